@@ -15,6 +15,9 @@
 // repeatable) or the real elapsed time in a window.
 #include <cstdint>
 #include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Routine.hpp"
@@ -58,6 +61,16 @@ public:
     // Lookups across the active and the persistent scene.
     SceneObject* find(std::string_view nameOrPath) const;
 
+    // The program's shared parts (preferences, storage, services, audio, renderer, input) are set
+    // by whoever builds the engine and looked up by type: `engine.service<Prefs>()`, null if unset.
+    template <class T>
+    void setService(T* service) { services_[std::type_index(typeid(T))] = service; }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
     void addSystem(EngineSystem* system);
     void removeSystem(EngineSystem* system);
 
@@ -74,6 +87,7 @@ private:
     RoutineScheduler routines_;
     SceneManager scenes_;
     std::vector<EngineSystem*> systems_;
+    std::unordered_map<std::type_index, void*> services_;
     Engine* previous_ = nullptr;
 };
 

@@ -1,0 +1,40 @@
+# The README's commands. Each one installs what is missing, configures and builds first.
+#   make play   build and start the game in a window
+#   make test   build with the sanitizers and run every test
+#   make demo   headless scripted run that writes screenshots to out/
+#   make bench  build optimised and run the benchmarks
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: deps release debug play test demo bench clean
+
+deps:
+	@./scripts/install-deps
+
+release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+debug: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+play: release
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make play: no display here (DISPLAY is not set); run 'make demo' for a headless run that writes screenshots to out/"; \
+	  exit 1; fi
+	@./build/release/dressup
+
+test: debug
+	@ctest --preset debug -j $(JOBS) --timeout 300
+
+demo: release
+	@mkdir -p out
+	@rm -rf out/demo-data
+	@./build/release/dressup --headless --data out/demo-data --script tests/e2e/demo.script
+	@echo "demo: screenshots are in out/"
+
+bench: release
+	@./build/release/dressup_bench --benchmark_min_time=0.5
+
+clean:
+	@rm -rf build out

@@ -1,0 +1,43 @@
+// Frame costs of the stage at phone resolution: composing the whole picture, and a frame in which
+// nothing changed (which must cost next to nothing, since the renderer skips it).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/GameHost.hpp"
+#include "platform/Renderer.hpp"
+
+namespace {
+
+app::HostConfig benchConfig() {
+    app::HostConfig c;
+    c.width = 1080;
+    c.height = 1920;
+    c.dataDir = std::filesystem::temp_directory_path() / "dressup-bench";
+    c.contentDir = DRESSUP_CONTENT_DIR;
+    return c;
+}
+
+void ComposeFullFrame(benchmark::State& state) {
+    app::GameHost host(benchConfig());
+    host.start();
+    host.frame();
+    for (auto _ : state) {
+        host.renderer().forceCompose();
+        benchmark::DoNotOptimize(host.renderer().frame().data());
+    }
+}
+BENCHMARK(ComposeFullFrame)->Unit(benchmark::kMillisecond);
+
+void UnchangedFrame(benchmark::State& state) {
+    app::GameHost host(benchConfig());
+    host.start();
+    host.frame();
+    host.frame();
+    const auto composed = host.renderer().composeCount();
+    for (auto _ : state) host.frame();
+    if (host.renderer().composeCount() != composed) state.SkipWithError("an unchanged frame was composed");
+}
+BENCHMARK(UnchangedFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

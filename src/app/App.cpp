@@ -1,0 +1,1 @@
+// The dressup binary's window and script runner.

@@ -1,0 +1,73 @@
+#include "app/GameHost.hpp"
+
+#include "content/Content.hpp"
+#include "platform/Animator.hpp"
+#include "platform/Input.hpp"
+#include "platform/Log.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/Ui.hpp"
+
+namespace app {
+
+GameHost::GameHost(HostConfig config) : config_(std::move(config)) {
+    storage_ = std::make_unique<platform::Storage>(config_.dataDir);
+    storage_->ensureFolders();
+    prefs_ = std::make_unique<platform::Prefs>(config_.dataDir / "prefs.json");
+    if (config_.headless) audioBackend_ = std::make_unique<platform::SilentAudioBackend>();
+    else audioBackend_ = std::make_unique<platform::SdlAudioBackend>();
+    audio_ = std::make_unique<platform::AudioSystem>(*audioBackend_);
+    auto quit = [this] {
+        engine_.quit();
+        if (config_.onQuit) config_.onQuit();
+    };
+    if (config_.headless) services_ = std::make_unique<platform::HeadlessServices>();
+    else services_ = std::make_unique<platform::DesktopServices>(quit);
+
+    renderer_ = std::make_unique<platform::Renderer>(config_.width, config_.height);
+    ui_ = std::make_unique<platform::UiRenderer>();
+    renderer_->addOverlay(ui_.get());
+    input_ = std::make_unique<platform::Input>();
+    animators_ = std::make_unique<platform::AnimatorSystem>();
+    engine_.addSystem(input_.get());
+    engine_.addSystem(animators_.get());
+    engine_.addSystem(renderer_.get());
+
+    engine_.setService(storage_.get());
+    engine_.setService(prefs_.get());
+    engine_.setService(services_.get());
+    engine_.setService(audio_.get());
+    engine_.setService(renderer_.get());
+    engine_.setService(input_.get());
+}
+
+GameHost::~GameHost() {
+    // Scenes go first: their behaviours may still talk to the parts below while they unload.
+    engine_.scenes().unloadAll();
+    engine_.removeSystem(renderer_.get());
+    engine_.removeSystem(animators_.get());
+    engine_.removeSystem(input_.get());
+}
+
+void GameHost::start() {
+    content::registerScenes(engine_.scenes(), content::Assets(config_.contentDir));
+    engine_.scenes().loadNow(0);
+}
+
+void GameHost::frame() { frame(platform::Engine::kFixedStep); }
+
+void GameHost::frame(double deltaTime) {
+    engine_.frame(deltaTime);
+    audio_->advance(static_cast<float>(deltaTime));
+}
+
+void GameHost::resize(int width, int height) { renderer_->setFrameSize(width, height); }
+
+const platform::HeadlessServices* GameHost::headlessServices() const {
+    return dynamic_cast<const platform::HeadlessServices*>(services_.get());
+}
+
+const platform::SilentAudioBackend* GameHost::silentAudio() const {
+    return dynamic_cast<const platform::SilentAudioBackend*>(audioBackend_.get());
+}
+
+}  // namespace app

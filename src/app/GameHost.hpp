@@ -1,0 +1,71 @@
+#pragma once
+// GameHost: everything one run of the game needs, built in one place for the window and the
+// headless runner alike, so both share every code path but the last device call. It makes the
+// engine and plugs in input, animation, rendering, audio, preferences, storage and services, then
+// registers the content's scenes and loads the first one.
+#include <filesystem>
+#include <memory>
+
+#include "platform/Audio.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Prefs.hpp"
+#include "platform/Services.hpp"
+#include "platform/Storage.hpp"
+
+namespace platform {
+class Renderer;
+class Input;
+class UiRenderer;
+class AnimatorSystem;
+}  // namespace platform
+
+namespace app {
+
+struct HostConfig {
+    bool headless = true;
+    int width = 540;
+    int height = 960;
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    std::function<void()> onQuit;  // the window closes; headless runs just record it
+};
+
+class GameHost {
+public:
+    explicit GameHost(HostConfig config);
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+    ~GameHost();
+
+    void start();
+    void frame();                 // fixed step
+    void frame(double deltaTime); // window time
+    void resize(int width, int height);
+
+    platform::Engine& engine() { return engine_; }
+    platform::Input& input() { return *input_; }
+    platform::Renderer& renderer() { return *renderer_; }
+    platform::Prefs& prefs() { return *prefs_; }
+    platform::Storage& storage() { return *storage_; }
+    platform::Services& services() { return *services_; }
+    platform::AudioSystem& audio() { return *audio_; }
+    // What the headless services and the silent audio recorded; null in a window.
+    const platform::HeadlessServices* headlessServices() const;
+    const platform::SilentAudioBackend* silentAudio() const;
+    const HostConfig& config() const { return config_; }
+
+private:
+    HostConfig config_;
+    platform::Engine engine_;
+    std::unique_ptr<platform::Storage> storage_;
+    std::unique_ptr<platform::Prefs> prefs_;
+    std::unique_ptr<platform::AudioBackend> audioBackend_;
+    std::unique_ptr<platform::AudioSystem> audio_;
+    std::unique_ptr<platform::Services> services_;
+    std::unique_ptr<platform::Input> input_;
+    std::unique_ptr<platform::AnimatorSystem> animators_;
+    std::unique_ptr<platform::UiRenderer> ui_;
+    std::unique_ptr<platform::Renderer> renderer_;
+};
+
+}  // namespace app

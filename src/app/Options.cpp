@@ -1,0 +1,69 @@
+#include "app/Options.hpp"
+
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X')) return false;
+    if (a < 90 || b < 160 || a > 8192 || b > 8192) return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+}  // namespace
+
+const char* usage() {
+    return "usage:\n"
+           "  dressup [--data DIR] [--size WxH] [--verbose]              play in a window\n"
+           "  dressup --headless [--data DIR] [--size WxH] --script FILE|-\n"
+           "                                                            run a script without a window\n"
+           "  dressup inspect FILE                                      print a save file as JSON\n"
+           "  dressup pack IN.json OUT                                  write a save file from JSON\n";
+}
+
+std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& out) {
+    std::size_t i = 0;
+    if (!args.empty() && (args[0] == "inspect" || args[0] == "pack")) {
+        out.mode = args[0] == "inspect" ? Options::Mode::Inspect : Options::Mode::Pack;
+        out.files.assign(args.begin() + 1, args.end());
+        const std::size_t want = out.mode == Options::Mode::Inspect ? 1 : 2;
+        if (out.files.size() != want) return args[0] + ": expected " + std::to_string(want) + " file name(s)";
+        return std::nullopt;
+    }
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) return nullptr;
+            return &args[++i];
+        };
+        if (a == "--headless") out.mode = Options::Mode::Headless;
+        else if (a == "--verbose") out.verbose = true;
+        else if (a == "--help" || a == "-h") out.mode = Options::Mode::Help;
+        else if (a == "--data") {
+            const std::string* v = value();
+            if (!v) return std::string("--data needs a folder");
+            out.dataDir = *v;
+        } else if (a == "--script") {
+            const std::string* v = value();
+            if (!v) return std::string("--script needs a file name or -");
+            out.script = *v;
+        } else if (a == "--size") {
+            const std::string* v = value();
+            if (!v || !parseSize(*v, out.width, out.height))
+                return std::string("--size needs WIDTHxHEIGHT, e.g. 540x960");
+        } else {
+            return "unknown argument '" + a + "'";
+        }
+    }
+    if (out.mode == Options::Mode::Headless && out.script.empty()) return std::string("--headless needs --script FILE|-");
+    if (out.mode != Options::Mode::Headless && !out.script.empty()) return std::string("--script needs --headless");
+    return std::nullopt;
+}
+
+}  // namespace app

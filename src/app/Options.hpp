@@ -1,0 +1,28 @@
+#pragma once
+// The dressup command line:
+//   dressup [--data DIR] [--size WxH] [--verbose]              play in a window
+//   dressup --headless [--data DIR] [--size WxH] --script FILE|- run a script of player actions
+//   dressup inspect FILE | dressup pack IN.json OUT            save-file tools
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    enum class Mode { Window, Headless, Inspect, Pack, Help };
+    Mode mode = Mode::Window;
+    std::optional<std::filesystem::path> dataDir;
+    int width = 540;
+    int height = 960;
+    std::string script;  // path or "-"
+    std::vector<std::string> files;
+    bool verbose = false;
+};
+
+// Fills `out` or returns a message saying what is wrong with the command line.
+std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& out);
+const char* usage();
+
+}  // namespace app

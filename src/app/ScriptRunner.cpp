@@ -1,0 +1,191 @@
+#include "app/ScriptRunner.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <istream>
+#include <ostream>
+
+#include "app/GameHost.hpp"
+#include "app/StateDump.hpp"
+#include "app/Targets.hpp"
+#include "platform/Input.hpp"
+#include "platform/Png.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/SceneObject.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr int kPointer = 0;
+constexpr int kDragSteps = 12;
+
+float number(const std::string& word, const char* what) {
+    try {
+        std::size_t used = 0;
+        const float v = std::stof(word, &used);
+        if (used == word.size() && std::isfinite(v)) return v;
+    } catch (...) {
+    }
+    throw std::invalid_argument(std::string(what) + " must be a number, not '" + word + "'");
+}
+
+void expectWords(const std::vector<std::string>& words, std::size_t min, std::size_t max, const char* form) {
+    if (words.size() < min || words.size() > max)
+        throw std::invalid_argument(std::string("expected '") + form + "'");
+}
+
+}  // namespace
+
+std::vector<std::string> splitWords(const std::string& line, std::string* rest) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        if (words.size() == 1 && rest) *rest = line.substr(i);
+        std::string word;
+        if (line[i] == '"') {
+            const std::size_t end = line.find('"', i + 1);
+            word = line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            i = end == std::string::npos ? line.size() : end + 1;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
+        }
+        words.push_back(word);
+    }
+    if (rest && words.size() < 2) rest->clear();
+    return words;
+}
+
+ScriptRunner::ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err)
+    : host_(host), out_(out), err_(err) {}
+
+int ScriptRunner::run(std::istream& script, const std::string& scriptName) {
+    std::string line;
+    int number = 0;
+    while (!quit_ && std::getline(script, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string rest;
+        const auto words = splitWords(line, &rest);
+        if (words.empty() || words[0].front() == '#') continue;
+        try {
+            runLine(words, rest);
+        } catch (const std::exception& e) {
+            err_ << scriptName << ":" << number << ": " << e.what() << "\n  in: " << line << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string& rest) {
+    const std::string& cmd = w[0];
+    if (cmd == "tap") {
+        expectWords(w, 2, 2, "tap TARGET");
+        const platform::Vec2 p = screenPointOf(host_, resolveTarget(host_, w[1]));
+        tapAt(p.x, p.y);
+    } else if (cmd == "tapat") {
+        expectWords(w, 3, 3, "tapat X Y");
+        tapAt(number(w[1], "X"), number(w[2], "Y"));
+    } else if (cmd == "drag") {
+        expectWords(w, 4, 4, "drag TARGET X Y");
+        const platform::Vec2 p = screenPointOf(host_, resolveTarget(host_, w[1]));
+        dragTo(p.x, p.y, number(w[2], "X"), number(w[3], "Y"));
+    } else if (cmd == "press") {
+        expectWords(w, 2, 2, "press KEY");
+        host_.input().keyDown(w[1]);
+        frames(1);
+    } else if (cmd == "type") {
+        if (w.size() < 2) throw std::invalid_argument("expected 'type TEXT'");
+        host_.input().textInput(rest);
+        frames(1);
+    } else if (cmd == "wait") {
+        expectWords(w, 2, 2, "wait SECONDS");
+        const float s = number(w[1], "SECONDS");
+        if (s < 0) throw std::invalid_argument("SECONDS must not be negative");
+        frames(static_cast<int>(std::ceil(s * 60.0f - 1e-4f)));
+    } else if (cmd == "frames") {
+        expectWords(w, 2, 2, "frames N");
+        const float n = number(w[1], "N");
+        if (n < 0 || n != std::floor(n)) throw std::invalid_argument("N must be a whole number of frames");
+        frames(static_cast<int>(n));
+    } else if (cmd == "shot") {
+        expectWords(w, 2, 2, "shot FILE.png");
+        shot(w[1]);
+    } else if (cmd == "state") {
+        expectWords(w, 2, 2, "state FILE|-");
+        writeState(w[1]);
+    } else if (cmd == "query") {
+        expectWords(w, 2, 2, "query TARGET");
+        out_ << queryObject(host_, resolveTarget(host_, w[1])).dump() << "\n";
+    } else if (cmd == "call") {
+        call(w);
+    } else if (cmd == "quit") {
+        expectWords(w, 1, 1, "quit");
+        host_.engine().quit();
+        frames(1);
+        quit_ = true;
+    } else {
+        throw std::invalid_argument("unknown command '" + cmd +
+                                    "' (known: tap, tapat, drag, press, type, wait, frames, shot, state, "
+                                    "query, call, quit)");
+    }
+}
+
+void ScriptRunner::frames(int n) {
+    for (int i = 0; i < n && !host_.engine().quitRequested(); ++i) host_.frame();
+}
+
+void ScriptRunner::tapAt(float x, float y) {
+    host_.input().pointerDown(kPointer, {x, y});
+    frames(1);
+    host_.input().pointerUp(kPointer, {x, y});
+    frames(1);
+}
+
+void ScriptRunner::dragTo(float fromX, float fromY, float toX, float toY) {
+    host_.input().pointerDown(kPointer, {fromX, fromY});
+    frames(1);
+    for (int i = 1; i <= kDragSteps; ++i) {
+        const float t = static_cast<float>(i) / kDragSteps;
+        host_.input().pointerMove(kPointer, {fromX + (toX - fromX) * t, fromY + (toY - fromY) * t});
+        frames(1);
+    }
+    host_.input().pointerUp(kPointer, {toX, toY});
+    frames(1);
+}
+
+void ScriptRunner::shot(const std::string& file) {
+    host_.renderer().forceCompose();
+    if (!platform::savePng(host_.renderer().frame(), file))
+        throw std::runtime_error("could not write the picture to '" + file + "' (see the log)");
+}
+
+void ScriptRunner::writeState(const std::string& file) {
+    const std::string text = gameState(host_).dump(2) + "\n";
+    if (file == "-") {
+        out_ << text;
+        return;
+    }
+    std::ofstream f(file, std::ios::binary);
+    if (!(f << text)) throw std::runtime_error("could not write the state to '" + file + "'");
+}
+
+void ScriptRunner::call(const std::vector<std::string>& w) {
+    expectWords(w, 3, 4, "call TARGET Behaviour.Operation [ARG]");
+    platform::SceneObject* target = resolveTarget(host_, w[1]);
+    const auto dot = w[2].find('.');
+    if (dot == std::string::npos) throw std::invalid_argument("expected Behaviour.Operation, not '" + w[2] + "'");
+    const std::string type = w[2].substr(0, dot), op = w[2].substr(dot + 1);
+    for (const auto& b : target->behaviours()) {
+        if (b->typeName() != type) continue;
+        if (!b->invoke(op, w.size() > 3 ? w[3] : std::string())) break;
+        frames(1);
+        return;
+    }
+    throw std::invalid_argument("'" + target->path() + "' has no behaviour " + type + " with an operation " + op);
+}
+
+}  // namespace app

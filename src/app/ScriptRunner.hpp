@@ -1,0 +1,41 @@
+#pragma once
+// Runs a script of player actions against a headless game, one command a line (see README.md).
+// Taps and drags go through the same input path as the window, so hit testing decides who gets
+// them. The first line that fails stops the run: the message names the line and says why, and
+// run() returns 1.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class GameHost;
+
+class ScriptRunner {
+public:
+    ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err);
+    int run(std::istream& script, const std::string& scriptName);
+
+private:
+    struct Failure {
+        std::string message;
+    };
+    void runLine(const std::vector<std::string>& words, const std::string& rest);
+    void tapAt(float x, float y);
+    void dragTo(float fromX, float fromY, float toX, float toY);
+    void frames(int n);
+    void shot(const std::string& file);
+    void writeState(const std::string& file);
+    void call(const std::vector<std::string>& words);
+
+    GameHost& host_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool quit_ = false;
+};
+
+// Splits a line into words; quotes group words ("My look"), and `rest` keeps the text after the
+// command word as it was typed (for `type`).
+std::vector<std::string> splitWords(const std::string& line, std::string* rest);
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include "app/Targets.hpp"
+
+#include <stdexcept>
+
+#include "app/GameHost.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SpriteRenderer.hpp"
+#include "platform/Ui.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kRegistryHolder = "ScriptHolder";
+
+// Finds the field among the registry holder's behaviours.
+class FieldFinder : public platform::RefVisitor {
+public:
+    explicit FieldFinder(std::string_view name) : name_(name) {}
+    void ref(std::string_view name, platform::SceneObject*& field) override {
+        if (name == name_) {
+            found = true;
+            object = field;
+        }
+    }
+    void refs(std::string_view name, std::vector<platform::SceneObject*>&) override {
+        if (name == name_) list = true;
+    }
+    bool found = false;
+    bool list = false;
+    platform::SceneObject* object = nullptr;
+
+private:
+    std::string_view name_;
+};
+
+platform::SceneObject* resolveField(GameHost& host, const std::string& field) {
+    platform::Scene* scene = host.engine().activeScene();
+    platform::SceneObject* holder = scene ? scene->findIncludingInactive(kRegistryHolder) : nullptr;
+    if (!holder)
+        throw std::invalid_argument("@" + field + " needs the stage registry on \"" + kRegistryHolder +
+                                    "\", and this scene has no such object");
+    FieldFinder finder(field);
+    for (const auto& b : holder->behaviours()) b->references(finder);
+    if (finder.list) throw std::invalid_argument("@" + field + " is a list, not one object");
+    if (!finder.found) throw std::invalid_argument("the stage registry has no object field \"" + field + "\"");
+    if (!finder.object) throw std::invalid_argument("@" + field + " refers to no object (the field is empty)");
+    return finder.object;
+}
+
+}  // namespace
+
+platform::SceneObject* resolveTarget(GameHost& host, const std::string& target) {
+    if (target.size() > 1 && target[0] == '@') return resolveField(host, target.substr(1));
+    if (platform::SceneObject* o = host.engine().find(target)) return o;
+    platform::Scene* scene = host.engine().activeScene();
+    if (scene && scene->findIncludingInactive(target))
+        throw std::invalid_argument("object \"" + target + "\" exists but is not shown (it or a parent is inactive)");
+    throw std::invalid_argument("no object named \"" + target + "\" in scene \"" +
+                                (scene ? scene->name() : std::string("(none)")) + "\"");
+}
+
+platform::Vec2 screenPointOf(GameHost& host, platform::SceneObject* o) {
+    if (const auto* rect = o->get<platform::RectTransform>()) {
+        const platform::Rect r = rect->screenRect();
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    const platform::Camera* camera = platform::Camera::main();
+    if (!camera) throw std::invalid_argument("no main camera to aim at \"" + o->path() + "\"");
+    platform::Vec2 world = o->position().xy();
+    if (const auto* sprite = o->get<platform::SpriteRenderer>(); sprite && sprite->drawn()) {
+        const platform::Rect b = sprite->worldBounds();
+        world = {b.x + b.w / 2, b.y + b.h / 2};
+    }
+    (void)host;
+    return camera->worldToScreen(world);
+}
+
+}  // namespace app

@@ -1,0 +1,194 @@
+#include "app/Window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Image.hpp"
+#include "platform/Input.hpp"
+#include "platform/Log.hpp"
+#include "platform/Renderer.hpp"
+
+namespace app {
+
+namespace {
+
+// Fits a 9:16 picture into the drawable area; returns the picture's place in drawable pixels.
+SDL_Rect fitPortrait(int w, int h, int pictureW, int pictureH) {
+    const double scale = std::min(static_cast<double>(w) / pictureW, static_cast<double>(h) / pictureH);
+    const int dw = static_cast<int>(pictureW * scale), dh = static_cast<int>(pictureH * scale);
+    return {(w - dw) / 2, (h - dh) / 2, dw, dh};
+}
+
+const char* keyName(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "Return";
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return "Escape";
+        case SDLK_BACKSPACE: return "Backspace";
+        case SDLK_DELETE: return "Delete";
+        case SDLK_LEFT: return "Left";
+        case SDLK_RIGHT: return "Right";
+        case SDLK_TAB: return "Tab";
+        default: return nullptr;
+    }
+}
+
+class Window {
+public:
+    explicit Window(HostConfig config) : config_(std::move(config)) {}
+    ~Window();
+    int run();
+
+private:
+    bool open();
+    void fitToWindow();
+    void handle(const SDL_Event& e);
+    platform::Vec2 toPicture(float drawableX, float drawableY) const;
+    platform::Vec2 fromWindow(int x, int y) const;
+    void present();
+
+    HostConfig config_;
+    std::unique_ptr<GameHost> host_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureW_ = 0, textureH_ = 0;
+    SDL_Rect place_{};
+    std::uint64_t shownCompose_ = ~0ull;
+    bool running_ = true;
+};
+
+Window::~Window() {
+    host_.reset();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool Window::open() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        platform::Log::error(std::string("could not start the window system: ") + SDL_GetError());
+        return false;
+    }
+    window_ = SDL_CreateWindow("Dress-up", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                               config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        platform::Log::error(std::string("could not open a window: ") + SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        platform::Log::error(std::string("could not draw into the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_StartTextInput();
+    return true;
+}
+
+// The picture is composed at the size it is shown, so it stays sharp at any window size.
+void Window::fitToWindow() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    place_ = fitPortrait(w, h, 9, 16);
+    if (place_.w < 9 || place_.h < 16) return;
+    if (place_.w == textureW_ && place_.h == textureH_) return;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, place_.w,
+                                 place_.h);
+    textureW_ = place_.w;
+    textureH_ = place_.h;
+    host_->resize(place_.w, place_.h);
+    shownCompose_ = ~0ull;
+}
+
+platform::Vec2 Window::toPicture(float x, float y) const {
+    const float sx = textureW_ ? static_cast<float>(textureW_) / place_.w : 1.f;
+    return {(x - place_.x) * sx, (y - place_.y) * sx};
+}
+
+platform::Vec2 Window::fromWindow(int x, int y) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    return toPicture(x * static_cast<float>(dw) / ww, y * static_cast<float>(dh) / wh);
+}
+
+void Window::handle(const SDL_Event& e) {
+    platform::Input& in = host_->input();
+    int dw = 1, dh = 1;
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    switch (e.type) {
+        case SDL_QUIT: host_->engine().quit(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitToWindow();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) in.pointerDown(0, fromWindow(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) in.pointerUp(0, fromWindow(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION: in.pointerMove(0, fromWindow(e.motion.x, e.motion.y)); break;
+        case SDL_FINGERDOWN:
+            in.pointerDown(1 + static_cast<int>(e.tfinger.fingerId % 1000), toPicture(e.tfinger.x * dw, e.tfinger.y * dh));
+            break;
+        case SDL_FINGERMOTION:
+            in.pointerMove(1 + static_cast<int>(e.tfinger.fingerId % 1000), toPicture(e.tfinger.x * dw, e.tfinger.y * dh));
+            break;
+        case SDL_FINGERUP:
+            in.pointerUp(1 + static_cast<int>(e.tfinger.fingerId % 1000), toPicture(e.tfinger.x * dw, e.tfinger.y * dh));
+            break;
+        case SDL_KEYDOWN:
+            if (const char* name = keyName(e.key.keysym.sym)) in.keyDown(name);
+            break;
+        case SDL_TEXTINPUT: in.textInput(e.text.text); break;
+        default: break;
+    }
+}
+
+void Window::present() {
+    platform::Renderer& r = host_->renderer();
+    if (texture_ && r.composeCount() != shownCompose_) {
+        const platform::Image& frame = r.frame();
+        SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride());
+        shownCompose_ = r.composeCount();
+    }
+    SDL_SetRenderDrawColor(renderer_, 24, 20, 32, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &place_);
+    SDL_RenderPresent(renderer_);
+}
+
+int Window::run() {
+    if (!open()) return 1;
+    config_.headless = false;
+    config_.onQuit = [this] { running_ = false; };
+    host_ = std::make_unique<GameHost>(config_);
+    host_->start();
+    fitToWindow();
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    while (running_ && !host_->engine().quitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const double dt = std::clamp(static_cast<double>(now - last) / SDL_GetPerformanceFrequency(), 0.0, 0.1);
+        last = now;
+        host_->frame(dt);
+        present();
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runWindow(HostConfig config) { return Window(std::move(config)).run(); }
+
+}  // namespace app

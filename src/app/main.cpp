@@ -1,0 +1,78 @@
+// dressup: the game in a window, the headless script runner, and the save-file tools.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/GameHost.hpp"
+#include "app/Options.hpp"
+#include "app/ScriptRunner.hpp"
+#include "app/Window.hpp"
+#include "platform/Log.hpp"
+
+// fontconfig keeps its caches for the life of the process; sanitized builds would report them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpango\nleak:libharfbuzz\n";
+}
+
+namespace {
+
+std::filesystem::path contentDir() {
+    if (const char* env = std::getenv("DRESSUP_CONTENT"); env && *env) return env;
+    return DRESSUP_CONTENT_DIR;
+}
+
+app::HostConfig hostConfig(const app::Options& o) {
+    app::HostConfig c;
+    c.headless = o.mode == app::Options::Mode::Headless;
+    c.width = o.width;
+    c.height = o.height;
+    c.dataDir = o.dataDir ? *o.dataDir : platform::Storage::defaultDataDir();
+    c.contentDir = contentDir();
+    return c;
+}
+
+int runHeadless(const app::Options& o) {
+    // No window and no speakers: SDL's dummy drivers keep clip loading working anywhere.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    std::ifstream file;
+    std::istream* script = &std::cin;
+    if (o.script != "-") {
+        file.open(o.script);
+        if (!file) {
+            std::cerr << "dressup: cannot read the script '" << o.script << "'\n";
+            return 1;
+        }
+        script = &file;
+    }
+    app::GameHost host(hostConfig(o));
+    host.start();
+    return app::ScriptRunner(host, std::cout, std::cerr).run(*script, o.script == "-" ? "stdin" : o.script);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options options;
+    if (auto problem = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
+        std::cerr << "dressup: " << *problem << "\n" << app::usage();
+        return 1;
+    }
+    if (options.mode == app::Options::Mode::Help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (options.mode == app::Options::Mode::Inspect || options.mode == app::Options::Mode::Pack) {
+        std::cerr << "dressup: the save-file tools are not part of this build yet\n";
+        return 1;
+    }
+    auto sink = std::make_shared<platform::StderrSink>(options.verbose);
+    platform::Log::addSink(sink);
+    const auto config = hostConfig(options);
+    std::error_code ec;
+    std::filesystem::create_directories(config.dataDir, ec);
+    platform::Log::addSink(std::make_shared<platform::FileSink>((config.dataDir / "dressup.log").string()));
+    if (options.mode == app::Options::Mode::Headless) return runHeadless(options);
+    return app::runWindow(config);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The content: what the game's scenes hold. This is the only code that knows which objects a
+// scene has, what they are called and which art they show; the game's behaviours find them by the
+// names given here. Art comes from SVG files in the content folder, drawn on one body grid.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Material.hpp"
+#include "platform/Sprite.hpp"
+
+namespace platform {
+class Scene;
+class SceneManager;
+class SceneObject;
+}  // namespace platform
+
+namespace content {
+
+// Where the content lives, and the art loaded from it. Copies share the loaded art.
+class Assets {
+public:
+    explicit Assets(std::filesystem::path folder);
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path art(const std::string& name) const { return folder_ / "art" / (name + ".svg"); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// The scenes in build order. Scene 0 is the one the game starts with.
+void registerScenes(platform::SceneManager& scenes, const Assets& assets);
+void buildStage(platform::Scene& scene, const Assets& assets);
+
+inline constexpr const char* kStageScene = "Stage";
+
+}  // namespace content

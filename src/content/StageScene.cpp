@@ -1,0 +1,153 @@
+// The stage scene: the background, the girl on the body grid, the category holders that later
+// hold her clothes, the registry's object, the camera and the wardrobe panel's canvas.
+#include <string>
+#include <vector>
+
+#include "content/Content.hpp"
+#include "content/Palette.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SceneManager.hpp"
+#include "platform/SortingLayers.hpp"
+#include "platform/SpriteRenderer.hpp"
+#include "platform/SvgLoader.hpp"
+#include "platform/Ui.hpp"
+
+namespace content {
+
+namespace {
+
+using platform::Scene;
+using platform::SceneObject;
+using platform::Vec3;
+
+// The camera frames the girl in the top two thirds of a portrait screen; the wardrobe panel
+// covers the rest. Every piece of art is drawn on this grid (see content/art/README.md).
+constexpr float kCameraSize = 12.0f;
+constexpr float kCameraY = -3.3f;
+constexpr float kArtPixelsPerUnit = 100.0f;
+
+const std::vector<std::string> kSortingLayers = {"Background", "HairBACK", "Body", "Face", "Default",
+                                                 "Pants", "Tops", "Jackets", "ACCESSORIES", "Hair", "UI"};
+
+// Category holders, in the order their items stack on her (back to front).
+const std::vector<std::string> kCategoryHolders = {
+    "UnderGarmentCategory", "SocksCategory", "ShoeCategory", "PantsCategory", "TopCategory", "DressCategory",
+    "JacketCategory", "AccessoryClothesEtcCategory", "AccessoryCategory", "PetCategory", "PetACCCategory"};
+
+struct Materials {
+    std::shared_ptr<platform::Material> skin, hair, eyes;
+};
+
+Materials makeMaterials() {
+    using platform::Material;
+    using platform::ShaderKind;
+    Materials m{Material::create("SkinMaterial", ShaderKind::GradientMap),
+                Material::create("HairMaterial", ShaderKind::GradientMap),
+                Material::create("EyeMaterial", ShaderKind::GradientMap)};
+    m.skin->setTexture(platform::kGradientMapTexture, defaultSkinMap());
+    m.hair->setTexture(platform::kGradientMapTexture, defaultHairMap());
+    m.eyes->setTexture(platform::kGradientMapTexture, defaultEyeMap());
+    return m;
+}
+
+class StageBuilder {
+public:
+    StageBuilder(Scene& scene, const Assets& assets) : scene_(scene), assets_(assets) {}
+
+    // A piece of body-grid art, placed where it was drawn.
+    SceneObject* piece(const std::string& name, SceneObject* parent, const std::string& art,
+                       const std::string& layer, int order,
+                       std::shared_ptr<platform::Material> material = nullptr) {
+        SceneObject* o = scene_.create(name, parent);
+        auto* r = o->add<platform::SpriteRenderer>();
+        // A missing or broken file was reported by the loader; the object stays, drawing nothing.
+        if (auto loaded = platform::loadBodyGridSvg(assets_.art(art), kArtPixelsPerUnit)) {
+            o->setPosition(loaded->placement);
+            r->setSprite(loaded->sprite);
+        }
+        r->setSortingLayer(layer);
+        r->setSortingOrder(order);
+        r->setMaterial(std::move(material));
+        return o;
+    }
+    SceneObject* holder(const std::string& name, SceneObject* parent) { return scene_.create(name, parent); }
+    Scene& scene() { return scene_; }
+
+private:
+    Scene& scene_;
+    const Assets& assets_;
+};
+
+void buildGirl(StageBuilder& b, const Materials& m) {
+    SceneObject* girl = b.holder("Girl", nullptr);
+    b.piece("HairBackDefault", b.holder("HairCategory4", girl), "hair_back_default", "HairBACK", 0, m.hair);
+    b.piece("BaseBody", girl, "body", "Body", 0, m.skin);
+    // Each base arm has a parent of its own: the arm variants of that side become its siblings.
+    b.piece("ArmLeft", b.holder("ArmLeftParent", girl), "arm_left", "Body", 1, m.skin);
+    b.piece("ArmRight", b.holder("ArmRightParent", girl), "arm_right", "Body", 1, m.skin);
+    b.holder("ArmLeftCategory", girl);
+    b.holder("ArmRightCategory", girl);
+    b.piece("DefaultShirt", girl, "shirt_default", "Body", 2, nullptr);
+    b.piece("Head", girl, "head", "Body", 5, m.skin);
+    b.piece("EyesDefaultBack", b.holder("EyeBackCategory", girl), "eyes_default_back", "Body", 10);
+    b.piece("EyesDefault", b.holder("EyeCategory", girl), "eyes_default", "Face", 1, m.eyes);
+    b.piece("EyebrowsDefault", b.holder("EyeBrowCategory", girl), "eyebrows_default", "Face", 2, m.hair);
+    b.piece("MouthDefault", b.holder("MouthCategory", girl), "mouth_default", "Face", 2);
+    b.holder("MakeUpCategory", girl);
+    for (const std::string& name : kCategoryHolders) b.holder(name, girl);
+    b.piece("HairFrontDefault", b.holder("HairCategory1", girl), "hair_front_default", "Hair", 0, m.hair);
+    b.holder("HairCategory2", girl);
+    b.holder("HairCategory3", girl);
+}
+
+void buildCamera(Scene& scene) {
+    SceneObject* o = scene.create("MainCamera");
+    o->setTag("MainCamera");
+    o->setLocalPosition(Vec3{0, kCameraY, -10});
+    auto* camera = o->add<platform::Camera>();
+    camera->setOrthographicSize(kCameraSize);
+    camera->setBackgroundColor(platform::Color::bytes(250, 236, 244));
+}
+
+void buildWardrobePanel(Scene& scene) {
+    SceneObject* canvas = scene.create("Canvas");
+    canvas->add<platform::Canvas>();
+    canvas->add<platform::RectTransform>();
+    SceneObject* panel = scene.create("WardrobePanel", canvas);
+    auto* rect = panel->add<platform::RectTransform>();
+    rect->setAnchors({0, 0}, {1, 0.34f});
+    rect->setSizeDelta({0, 0});
+    auto* image = panel->add<platform::UiImage>();
+    image->setColor(platform::Color::bytes(255, 248, 252));
+    SceneObject* title = scene.create("WardrobeTitle", panel);
+    auto* titleRect = title->add<platform::RectTransform>();
+    titleRect->setAnchors({0, 1}, {1, 1});
+    titleRect->setPivot({0.5f, 1});
+    titleRect->setSizeDelta({-80, 110});
+    titleRect->setAnchoredPosition({0, -20});
+    auto* label = title->add<platform::Label>();
+    label->setText("Wardrobe");
+    label->setFontSize(56);
+    label->setColor(platform::Color::bytes(150, 84, 128));
+}
+
+}  // namespace
+
+Assets::Assets(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+void buildStage(Scene& scene, const Assets& assets) {
+    platform::SortingLayers::set(kSortingLayers);
+    StageBuilder b(scene, assets);
+    buildCamera(scene);
+    b.piece("Stage", nullptr, "background", "Background", 0);
+    scene.create("ScriptHolder");
+    buildGirl(b, makeMaterials());
+    buildWardrobePanel(scene);
+}
+
+void registerScenes(platform::SceneManager& scenes, const Assets& assets) {
+    scenes.addToBuild(kStageScene, [assets](Scene& scene) { buildStage(scene, assets); });
+}
+
+}  // namespace content

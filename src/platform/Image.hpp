@@ -1,0 +1,56 @@
+#pragma once
+// Image: a picture in memory, laid out as cairo's CAIRO_FORMAT_ARGB32 so the renderer can wrap it
+// with cairo_image_surface_create_for_data(image.bytes(), CAIRO_FORMAT_ARGB32, w, h, stride) and
+// draw into it or from it without copying.
+//
+//   platform::Image image(64, 64);                 // transparent black
+//   image.setPixel(3, 4, {255, 128, 0, 200});      // straight colour in, stored premultiplied
+//   platform::Image::Rgba c = image.pixel(3, 4);   // straight colour out
+//
+// Each pixel is one 32-bit native-endian word 0xAARRGGBB with the colour premultiplied by alpha;
+// rows follow each other with no padding (stride = width * 4, which is what cairo asks for this
+// format). Premultiplying rounds to nearest, as cairo does, so a straight colour read back is off by
+// at most 127.5 / alpha + 0.5 per channel: exact when opaque, lost entirely when fully transparent.
+// Coordinates outside the image read as transparent black and writes there are ignored.
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class Image {
+public:
+    struct Rgba {
+        std::uint8_t r = 0, g = 0, b = 0, a = 0;
+        bool operator==(const Rgba&) const = default;
+    };
+
+    Image() = default;
+    // Zero-filled; a width or height below 1 gives an empty image.
+    Image(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int stride() const { return width_ * 4; }
+    bool empty() const { return pixels_.empty(); }
+
+    std::uint32_t* data() { return pixels_.data(); }
+    const std::uint32_t* data() const { return pixels_.data(); }
+    unsigned char* bytes() { return reinterpret_cast<unsigned char*>(pixels_.data()); }
+    std::uint32_t* row(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    const std::uint32_t* row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+
+    Rgba pixel(int x, int y) const;
+    void setPixel(int x, int y, Rgba colour);
+
+    static std::uint32_t premultiply(Rgba colour);
+    static Rgba unpremultiply(std::uint32_t word);
+
+private:
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace platform

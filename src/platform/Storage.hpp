@@ -1,0 +1,86 @@
+#pragma once
+// Storage: where the game keeps its files, and the few file operations it trusts with them.
+//
+//   platform::Storage storage(platform::Storage::defaultDataDir());
+//   storage.ensureFolders();                                  // once at start-up; logs failures
+//   platform::writeFileSafely(storage.saveFolder() / "look.json", text);
+//   auto bytes = platform::readFileBytes(path, 1 << 20, &why);
+//
+// The data folder is $XDG_DATA_HOME/dressup, else ~/.local/share/dressup. It holds files/ (saved
+// looks, prefs) and cache/ (anything that can be made again). Constructing a Storage touches
+// nothing on disk; ensureFolders() creates the folders when the game first needs them.
+//
+// writeFileSafely() never leaves a half-written file: it writes a temporary file beside the target,
+// flushes it to disk, renames it over the old file and flushes the folder. When any step fails the
+// old file stays as it was, the temporary file is removed, and the failure is logged as an error
+// naming the path and the OS error. New files get mode 0666 less the umask.
+//
+// readFileBytes() and removeFile() do not log: they report through `error` (which names the path)
+// and the caller decides whether the failure matters, since a missing file is often normal.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Storage {
+public:
+    explicit Storage(std::filesystem::path dataDir);
+
+    // $XDG_DATA_HOME/dressup when that variable holds an absolute path, else ~/.local/share/dressup.
+    static std::filesystem::path defaultDataDir();
+
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    std::filesystem::path saveFolder() const { return dataDir_ / "files"; }
+    std::filesystem::path cacheFolder() const { return dataDir_ / "cache"; }
+
+    // Creates the data, save and cache folders where missing. False (and an error line) on failure.
+    bool ensureFolders() const;
+
+private:
+    std::filesystem::path dataDir_;
+};
+
+// The user's home folder: $HOME, else the password database's entry, else the current folder.
+std::filesystem::path homeFolder();
+
+// The folder an XDG variable names, when it is set to an absolute path (relative ones are ignored,
+// as the XDG base directory rules ask).
+std::optional<std::filesystem::path> folderFromEnv(const char* variable);
+
+bool writeFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+bool writeFileSafely(const std::filesystem::path& target, std::string_view text);
+
+// The whole file, or nullopt when it cannot be read or holds more than maxBytes (checked on its
+// size before reading, and again while reading in case it grows).
+std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& file,
+                                                       std::size_t maxBytes,
+                                                       std::string* error = nullptr);
+
+// Removes one file. A file that is already gone counts as removed; folders are not removed.
+bool removeFile(const std::filesystem::path& file, std::string* error = nullptr);
+
+// For tests only: makes every writeFileSafely() fail at one step as if the OS had refused, since
+// tests may run as root, where permission bits stop nothing. A Write fault writes half the bytes
+// first, like a disk filling up. The game never sets it.
+struct StorageFaults {
+    enum class Step { None, Open, Write, Sync, Rename };
+    static void inject(Step step, int osError);
+    static void clear();
+};
+
+// Injects a fault for the lifetime of the object.
+class ScopedStorageFault {
+public:
+    ScopedStorageFault(StorageFaults::Step step, int osError) { StorageFaults::inject(step, osError); }
+    ~ScopedStorageFault() { StorageFaults::clear(); }
+    ScopedStorageFault(const ScopedStorageFault&) = delete;
+    ScopedStorageFault& operator=(const ScopedStorageFault&) = delete;
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// The dressup binary itself, run as a player or CI would run it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Png.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+int runDressup(const std::string& args, const testsupport::TempDir& dir, std::string* err) {
+    const auto errFile = dir / "stderr.txt";
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy \"") + DRESSUP_BINARY + "\" " + args + " >" +
+                            (dir / "stdout.txt").string() + " 2>" + errFile.string();
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    *err = ss.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(DressupBinary, HeadlessShotShowsTheGirlOnTheStage) {
+    testsupport::TempDir dir;
+    const auto script = dir / "look.script";
+    const auto shot = dir / "look.png";
+    std::ofstream(script) << "frames 2\nshot " << shot.string() << "\n";
+    std::string err;
+    ASSERT_EQ(runDressup("--headless --data " + (dir / "data").string() + " --script " + script.string(), dir, &err),
+              0)
+        << err;
+    std::string error;
+    auto picture = platform::loadPng(shot, &error);
+    ASSERT_TRUE(picture) << error;
+    // The camera puts world (0, -3.3) at the centre; 40 pixels a unit at 540 x 960.
+    auto at = [&](float wx, float wy) {
+        return picture->pixel(static_cast<int>(270 + wx * 40), static_cast<int>(480 - (wy + 3.3f) * 40));
+    };
+    const auto cheek = at(-0.9f, 4.6f);  // skin, through the skin map: warm and light
+    EXPECT_GT(cheek.r, 200);
+    EXPECT_GT(cheek.r, cheek.b + 20);
+    const auto hair = at(0.0f, 7.6f);  // brown hair on top of her head
+    EXPECT_LT(hair.r, 200);
+    EXPECT_GT(hair.r, hair.b + 30);
+    const auto iris = at(-0.73f, 5.17f);  // blue eyes, below the pupil
+    EXPECT_GT(iris.b, iris.r + 40);
+}
+
+TEST(DressupBinary, BadCommandLinesAndScriptsExitWithStatusOne) {
+    testsupport::TempDir dir;
+    std::string err;
+    EXPECT_EQ(runDressup("--size tiny", dir, &err), 1);
+    EXPECT_NE(err.find("--size needs WIDTHxHEIGHT"), std::string::npos) << err;
+    EXPECT_EQ(runDressup("--headless --script " + (dir / "missing.script").string(), dir, &err), 1);
+    EXPECT_NE(err.find("cannot read the script"), std::string::npos) << err;
+}

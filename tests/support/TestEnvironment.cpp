@@ -1,0 +1,15 @@
+// Every test runs without a window or speakers, whoever starts the test binary.
+#include <cstdlib>
+
+// fontconfig keeps its caches for the life of the process; LeakSanitizer would report them at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpango\nleak:libharfbuzz\n";
+}
+
+namespace {
+const bool kHeadless = [] {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    return true;
+}();
+}  // namespace
