@@ -121,7 +121,10 @@ void Input::press(int id, Vec2 at) {
     p.down = p.pressedThisFrame = true;
     p.dragging = false;
     p.position = p.pressPosition = at;
-    if (primary_ < 0) primary_ = id, wentDown_ = true;
+    if (primary_ < 0) {
+        primary_ = id;
+        wentDown_ = true;
+    }
     if (id == primary_) position_ = at;
     const PointerEvent e = event(id, at, {});
     SceneObject* element = raycastUi(at).element;
@@ -185,7 +188,10 @@ void Input::release(int id, Vec2 at) {
     SceneObject* world = std::exchange(p.worldObject, nullptr);
     const bool dragged = std::exchange(p.dragging, false);
     p.down = false;
-    if (id == primary_) primary_ = -1, wentUp_ = true;
+    if (id == primary_) {
+        primary_ = -1;
+        wentUp_ = true;
+    }
     SceneObject* under = raycastUi(at).element;
     SceneObject* target = under ? uiPointerHandler(under) : nullptr;
     if (handler) {

@@ -54,30 +54,33 @@ TEST_F(UiFixture, OnlyTheTopmostElementDecidesWhoGetsAPress) {
         const char* name;
         std::function<void(SceneObject* cover, int* clicks)> dress;
         int lower, cover;
+        const char* selected;  // the control the press went to, if any
     };
     const Case cases[] = {
-        {"a plain image covers the button", [](SceneObject*, int*) {}, 0, 0},
-        {"an image that is no raycast target", [](SceneObject* c, int*) { c->get<UiImage>()->setRaycastTarget(false); }, 1, 0},
-        {"a button on top takes it", [](SceneObject* c, int* n) { c->add<Button>()->onClick.addListener([n] { ++*n; }); }, 0, 1},
+        {"a plain image covers the button", [](SceneObject*, int*) {}, 0, 0, nullptr},
+        {"an image that is no raycast target", [](SceneObject* c, int*) { c->get<UiImage>()->setRaycastTarget(false); },
+         1, 0, "Lower"},
+        {"a button on top takes it", [](SceneObject* c, int* n) { c->add<Button>()->onClick.addListener([n] { ++*n; }); },
+         0, 1, "Cover"},
         {"a button that is not interactable swallows it",
          [](SceneObject* c, int* n) {
              auto* b = c->add<Button>();
              b->onClick.addListener([n] { ++*n; });
              b->interactable = false;
          },
-         0, 0},
+         0, 0, nullptr},
         {"a group turning interaction off swallows it",
          [](SceneObject* c, int* n) {
              c->add<Button>()->onClick.addListener([n] { ++*n; });
              c->add<UiGroup>()->setInteractable(false);
          },
-         0, 0},
+         0, 0, nullptr},
         {"a group that does not block raycasts lets it through",
          [](SceneObject* c, int* n) {
              c->add<Button>()->onClick.addListener([n] { ++*n; });
              c->add<UiGroup>()->setBlocksRaycasts(false);
          },
-         1, 0},
+         1, 0, "Lower"},
     };
     for (const Case& c : cases) {
         lowerClicks = coverClicks = 0;
@@ -86,6 +89,8 @@ TEST_F(UiFixture, OnlyTheTopmostElementDecidesWhoGetsAPress) {
         tap({150, 150});
         EXPECT_EQ(lowerClicks, c.lower) << c.name;
         EXPECT_EQ(coverClicks, c.cover) << c.name;
+        SceneObject* selected = input.currentSelected();
+        EXPECT_EQ(selected ? selected->name() : std::string(), c.selected ? c.selected : "") << c.name;
         scene->destroy(cover);
     }
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/GradientMap.hpp"
 #include "platform/Image.hpp"
+#include "platform/Material.hpp"
 #include "platform/Log.hpp"
 #include "platform/Revision.hpp"
 #include "UiFixture.hpp"
@@ -246,6 +248,33 @@ TEST_F(UiFixture, DrawingLayersCanvasesChildrenAndGroupAlpha) {
     EXPECT_EQ(frame.pixel(500, 500), (Image::Rgba{0, 255, 0, 255}));  // the low canvas alone
 }
 
+TEST_F(UiFixture, UiImageFitsOrStretchesItsSpriteAndRecoloursItThroughItsMaterial) {
+    auto grey = std::make_shared<Image>(20, 10);  // 2:1
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) grey->setPixel(x, y, {128, 128, 128, 255});
+    const Sprite sprite{grey, {10, 5}, 100, "grey"};
+    auto* fitted = box("Fitted", 0, 0, 400, 400)->get<UiImage>();  // frame 0..200 square
+    fitted->setSprite(sprite);
+    fitted->setPreserveAspect(true);
+    auto hair = Material::create("Hair", ShaderKind::GradientMap);
+    hair->setTexture(kGradientMapTexture, makeGradientMap({{0, {0, 0, 0, 1}}, {255, {1, 0, 0, 1}}}));
+    fitted->setMaterial(hair);
+    auto* stretched = box("Stretched", 600, 0, 400, 400)->get<UiImage>();  // frame 300..500
+    stretched->setSprite(sprite);
+    stretched->setColor({0, 1, 0, 1});
+
+    const Image frame = drawUi(540, 960);
+    EXPECT_EQ(frame.pixel(100, 20).a, 0);  // above the fitted 200x100 band
+    const Image::Rgba recoloured = frame.pixel(100, 100);
+    EXPECT_NEAR(recoloured.r, 128, 3);
+    EXPECT_EQ(recoloured.g, 0);
+    EXPECT_EQ(recoloured.a, 255);
+    const Image::Rgba tinted = frame.pixel(400, 20);  // stretched over the whole square
+    EXPECT_EQ(tinted.r, 0);
+    EXPECT_NEAR(tinted.g, 128, 1);
+    EXPECT_EQ(tinted.a, 255);
+}
+
 TEST_F(UiFixture, PressOnTheTrackSetsTheSliderAndDraggingTheHandleMovesIt) {
     SceneObject* o = box("Slider", 100, 100, 800, 80);
     auto* slider = o->add<Slider>();
@@ -265,6 +294,7 @@ TEST_F(UiFixture, PressOnTheTrackSetsTheSliderAndDraggingTheHandleMovesIt) {
     EXPECT_EQ(heard, (std::vector<float>{7, 8}));
 
     // Grab the handle 10 reference pixels right of its centre (740): the value stays put...
+    slider->setWholeNumbers(false);
     input.pointerDown(0, {750 / 2.f, 70});
     engine.frame();
     EXPECT_FLOAT_EQ(slider->value(), 8);
@@ -275,8 +305,8 @@ TEST_F(UiFixture, PressOnTheTrackSetsTheSliderAndDraggingTheHandleMovesIt) {
     }
     input.pointerUp(0, {510 / 2.f, 70});
     engine.frame();
-    EXPECT_FLOAT_EQ(slider->value(), 5);
-    EXPECT_FLOAT_EQ(handle->get<RectTransform>()->anchorMin().x, 0.5f);
+    EXPECT_NEAR(slider->value(), 5, 1e-4f);
+    EXPECT_NEAR(handle->get<RectTransform>()->anchorMin().x, 0.5f, 1e-5f);
 }
 
 TEST_F(UiFixture, InputFieldEndsItsEditOnReturnAndOnDeselect) {
