@@ -13,7 +13,7 @@
 // Pointer callbacks come from the input system: world objects get press / release / held, UI
 // elements enter / exit / click / drags / drop / select / deselect.
 //
-// Derive from BehaviourOf<T>: it gives the copy used by Scene::instantiate and the type name used by
+// Derive from BehaviourOf<T> (or BehaviourOf<T, Base> below an intermediate base): it gives the copy used by Scene::instantiate and the type name used by
 // the script runner and the state dump. Copies take every field (references are remapped afterwards
 // through references()) but not the owner, the lifecycle flags or the routines.
 #include <cxxabi.h>
@@ -105,8 +105,9 @@ private:
 
 std::string demangledTypeName(const std::type_info& info);
 
-template <class T>
-class BehaviourOf : public Behaviour {
+// Base is Behaviour itself, or an intermediate base such as UiGraphic or Selectable.
+template <class T, class Base = Behaviour>
+class BehaviourOf : public Base {
 public:
     std::unique_ptr<Behaviour> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));

@@ -10,13 +10,13 @@
 // no click. onClick's targeted listeners are wired references ("onClick"), so a copied button aims
 // listeners that pointed inside the copied tree at the copy. The script runner's
 // `call X Button.click` clicks it as a tap would.
-#include "platform/DerivedBehaviour.hpp"
+#include "platform/Behaviour.hpp"
 #include "platform/Event.hpp"
 #include "platform/Selectable.hpp"
 
 namespace platform {
 
-class Button : public DerivedBehaviourOf<Button, Selectable> {
+class Button : public BehaviourOf<Button, Selectable> {
 public:
     Event<> onClick;
 

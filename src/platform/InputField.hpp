@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/DerivedBehaviour.hpp"
+#include "platform/Behaviour.hpp"
 #include "platform/Event.hpp"
 #include "platform/Selectable.hpp"
 
@@ -25,7 +25,7 @@ namespace platform {
 
 class Label;
 
-class InputField : public DerivedBehaviourOf<InputField, Selectable> {
+class InputField : public BehaviourOf<InputField, Selectable> {
 public:
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;

@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "platform/DerivedBehaviour.hpp"
+#include "platform/Behaviour.hpp"
 #include "platform/UiGraphic.hpp"
 
 namespace platform {
@@ -31,7 +31,7 @@ enum class TextAlignment {
 
 inline constexpr const char* kDefaultFontFamilies = "Noto Sans, Noto Sans CJK JP, DejaVu Sans";
 
-class Label : public DerivedBehaviourOf<Label, UiGraphic> {
+class Label : public BehaviourOf<Label, UiGraphic> {
 public:
     Label();
 

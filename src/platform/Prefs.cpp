@@ -1,4 +1,5 @@
 #include "platform/Prefs.hpp"
+#include "platform/Text.hpp"
 
 #include <array>
 #include <cfloat>
@@ -20,15 +21,6 @@ constexpr std::array<const char*, 3> kSections{"ints", "floats", "strings"};
 
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// nlohmann::json refuses to write invalid UTF-8, so anything kept must pass this first.
-bool isUtf8(std::string_view text) {
-    try {
-        (void)json(std::string(text)).dump();
-        return true;
-    } catch (const json::type_error&) {
-        return false;
-    }
-}
 
 std::optional<int> readInt(const json& value) {
     if (value.is_number_unsigned()) {

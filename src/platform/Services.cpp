@@ -1,4 +1,5 @@
 #include "platform/Services.hpp"
+#include "platform/Text.hpp"
 
 #include <signal.h>
 #include <spawn.h>
@@ -35,15 +36,6 @@ std::string printable(std::string_view text) {
     return "\"" + out + "\"";
 }
 
-// nlohmann::json refuses to write invalid UTF-8, and records end up as JSON.
-bool isUtf8(std::string_view text) {
-    try {
-        (void)json(std::string(text)).dump();
-        return true;
-    } catch (const json::type_error&) {
-        return false;
-    }
-}
 
 bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
     return text.size() >= lowerPrefix.size() &&

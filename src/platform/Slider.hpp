@@ -12,7 +12,7 @@
 // handle where it is under the pointer and drags from there. Values are clamped to the range and
 // rounded when whole numbers are asked for; listeners hear only real changes. fillRect and
 // handleRect are wired references.
-#include "platform/DerivedBehaviour.hpp"
+#include "platform/Behaviour.hpp"
 #include "platform/Event.hpp"
 #include "platform/Selectable.hpp"
 
@@ -20,7 +20,7 @@ namespace platform {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public DerivedBehaviourOf<Slider, Selectable> {
+class Slider : public BehaviourOf<Slider, Selectable> {
 public:
     Event<float> onValueChanged;
     SceneObject* fillRect = nullptr;

@@ -12,7 +12,7 @@
 // clicked or set off. checkmark and group are wired references, as are targeted listeners.
 #include <vector>
 
-#include "platform/DerivedBehaviour.hpp"
+#include "platform/Behaviour.hpp"
 #include "platform/Event.hpp"
 #include "platform/Selectable.hpp"
 
@@ -30,7 +30,7 @@ public:
     void references(RefVisitor& v) override { v.value("allowSwitchOff", allowSwitchOff); }
 };
 
-class Toggle : public DerivedBehaviourOf<Toggle, Selectable> {
+class Toggle : public BehaviourOf<Toggle, Selectable> {
 public:
     Event<bool> onValueChanged;
     SceneObject* checkmark = nullptr;

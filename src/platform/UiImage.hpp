@@ -14,14 +14,14 @@
 
 #include <memory>
 
-#include "platform/DerivedBehaviour.hpp"
+#include "platform/Behaviour.hpp"
 #include "platform/Material.hpp"
 #include "platform/Sprite.hpp"
 #include "platform/UiGraphic.hpp"
 
 namespace platform {
 
-class UiImage : public DerivedBehaviourOf<UiImage, UiGraphic> {
+class UiImage : public BehaviourOf<UiImage, UiGraphic> {
 public:
     const Sprite& sprite() const { return sprite_; }
     void setSprite(Sprite sprite);
