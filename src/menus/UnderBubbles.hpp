@@ -1,0 +1,25 @@
+#pragma once
+// UnderBubbles: opens and closes the colour bubble, the pop-up beside the girl with the colour
+// choices of the garment just put on. Opening fades the choices in and only then lets them take
+// touches; closing hides them at once while the fade-out finishes unseen.
+#include "platform/Behaviour.hpp"
+
+namespace game {
+
+class UnderBubbles : public platform::BehaviourOf<UnderBubbles> {
+public:
+    platform::SceneObject* Panel = nullptr;        // carries the "isOpen" animation flag
+    platform::SceneObject* ThingToFade = nullptr;  // the choices shown, a UI group
+    platform::SceneObject* ScriptHolder = nullptr; // the registry, whose FadeCanvasUB fades the group
+    float speed = 1;
+
+    void TurnchildImageOn();
+    void TurnchildImageOff();
+    void references(platform::RefVisitor& v) override;
+    bool invoke(std::string_view operation, std::string_view argument) override;
+
+private:
+    platform::Routine FadeThenShowButtons(platform::SceneObject* group);
+};
+
+}  // namespace game

@@ -1,0 +1,246 @@
+#include "stage/ActiveItems.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editing/DragandDrop.hpp"
+#include "platform/Audio.hpp"
+#include "platform/Button.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Prefs.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/Slider.hpp"
+#include "platform/SpriteRenderer.hpp"
+#include "platform/UiGroup.hpp"
+#include "saving/HistoryStates.hpp"
+#include "stage/BTN_Instantiate.hpp"
+
+namespace game {
+
+namespace {
+
+platform::Prefs* prefs() {
+    auto* engine = platform::Engine::current();
+    return engine ? engine->service<platform::Prefs>() : nullptr;
+}
+
+platform::SpriteRenderer* spriteOf(platform::SceneObject* o) {
+    return o ? o->get<platform::SpriteRenderer>() : nullptr;
+}
+
+void setOrder(platform::SceneObject* o, int order) {
+    if (auto* s = spriteOf(o)) s->setSortingOrder(order);
+}
+
+int orderOf(platform::SceneObject* o) {
+    auto* s = spriteOf(o);
+    return s ? s->sortingOrder() : 0;
+}
+
+bool contains(const ObjectList& list, const platform::SceneObject* o) {
+    return std::find(list.begin(), list.end(), o) != list.end();
+}
+
+}  // namespace
+
+ActiveItems* registryOf(platform::SceneObject* scriptHolder) {
+    return scriptHolder ? scriptHolder->get<ActiveItems>() : nullptr;
+}
+
+void ActiveItems::awake() {
+    platform::Prefs* store = prefs();
+    PlayedTime = store ? store->getInt("PlayedTime", 0) : 0;
+    // Step 3: the pose buttons, in child order.
+    if (BTN_PoseContent)
+        for (platform::SceneObject* c : BTN_PoseContent->children()) GirlPoseBTNS.push_back(c);
+    // Step 4: the magnet, on at the first start.
+    if (store && store->hasKey("snapMagnet")) {
+        SnappingIsOn = store->getInt("snapMagnet") != 0;
+        CheckifSnapping();
+    } else {
+        if (store) store->setInt("snapMagnet", 1);
+        SnappingIsOn = true;
+        CheckifSnapping();
+        if (store) store->save();
+    }
+    // Step 5: saved volumes, as slider positions turned into decibels.
+    if (store && store->hasKey("MusicVolume") && MusicMixer)
+        MusicMixer->setFloat("MusicVol", 20.0f * std::log10(store->getFloat("MusicVolume")));
+    if (store && store->hasKey("SFXVolume") && SFXMixer)
+        SFXMixer->setFloat("SFX_MasterVol", 20.0f * std::log10(store->getFloat("SFXVolume")));
+    // Step 6.
+    if (PosenohandsLeft) PosenohandsLeft->setActive(false);
+    if (PosenohandsRight) PosenohandsRight->setActive(false);
+    defaultShirtToggle = true;
+    SelectedColour = 5;
+    GetSelectedHairColour();
+    GetSelectedHairColour();
+    // Step 7.
+    ActivateDeactivateUndoButtons();
+    ActivateDeactivateMagnetButton();
+    ActivateDeactivateFlipButton();
+    ActivateDeactivateBringToTopButton();
+    ActivateDeactivateDelButton();
+    // Step 8: the slot labels are read once the labels file exists; the first start only marks it.
+    if (store && !store->hasKey("Thisismorethenfirsttime")) store->setInt("Thisismorethenfirsttime", 1);
+    // Steps 9 to 12.
+    CurrentPage = 1;
+    CustomArmLeft = CustomArmRight = Thishassleeeves = false;
+    JustPressedLoad = true;
+    pressDefaultLook();
+    JustPressedLoad = false;
+    if (auto* history = object()->get<HistoryStates>()) history->saveHistorystate();
+}
+
+void ActiveItems::pressDefaultLook() {
+    if (auto* shorts = DefaultShortBTN ? DefaultShortBTN->get<BTN_Instantiate>() : nullptr) shorts->TurnItemOn();
+}
+
+void ActiveItems::start() {
+    platform::Prefs* store = prefs();
+    if (!store || store->hasKey("notfirsttimeopening")) return;
+    store->setInt("notfirsttimeopening", 1);
+    if (auto* button = TutorialBTN ? TutorialBTN->get<platform::Button>() : nullptr) button->onClick.invoke();
+    store->save();
+}
+
+void ActiveItems::ThingsThatUpdateEveryClick() {
+    if (JustPressedLoad) return;
+    if (auto* history = object()->get<HistoryStates>()) history->saveHistorystate();
+    ActivateDeactivateUndoButtons();
+    ActivateDeactivateMagnetButton();
+    ActivateDeactivateFlipButton();
+    ActivateDeactivateBringToTopButton();
+    ActivateDeactivateDelButton();
+    CheckifSnapping();
+    if (!CustomLegs.empty() && CustomLegs.front() && !CustomLegs.front()->activeInHierarchy()) {
+        CustomLegs.clear();
+        if (auto* body = spriteOf(BaseBody)) body->setMaskInteraction(platform::MaskInteraction::None);
+        BaseLegsHidden = false;
+    }
+}
+
+void ActiveItems::setAccepts(platform::SceneObject* button, bool accepts) {
+    if (auto* b = button ? button->get<platform::Button>() : nullptr) b->setInteractable(accepts);
+}
+
+void ActiveItems::ActivateDeactivateUndoButtons() {
+    setAccepts(ButtonUndo, UndoBtnActive);
+    setAccepts(ButtonRedo, RedoBtnActive);
+}
+
+void ActiveItems::ActivateDeactivateMagnetButton() { setAccepts(ButtonMagnet, ThereHasBeenMovement); }
+
+void ActiveItems::ActivateDeactivateFlipButton() { setAccepts(ButtonFlip, !FlippableItems.empty()); }
+
+void ActiveItems::ActivateDeactivateBringToTopButton() {
+    for (platform::SceneObject* e : PlayerSelectedActiveItem) {
+        auto* s = spriteOf(e);
+        if (s && s->sortingLayer() == "Default" && !contains(DefaultLayerItems, e)) DefaultLayerItems.push_back(e);
+    }
+    setAccepts(ButtonbringtoTop, DefaultLayerItems.size() > 1);
+}
+
+void ActiveItems::ActivateDeactivateDelButton() {
+    setAccepts(ButtonDelete, false);
+    const ObjectList faceAndHair = {EyeCategory,   EyeBrowCategory, MouthCategory, HairCategory1,
+                                    HairCategory2, HairCategory3,   HairCategory4};
+    for (platform::SceneObject* e : PlayerSelectedActiveItem) {
+        if (e && !contains(faceAndHair, e->parent())) {
+            setAccepts(ButtonDelete, true);
+            return;
+        }
+    }
+}
+
+void ActiveItems::CheckifSnapping() {
+    for (platform::SceneObject* e : PlayerSelectedActiveItem)
+        if (auto* drag = e ? e->get<DragandDrop>() : nullptr) drag->SnaptoPlace = SnappingIsOn;
+}
+
+void ActiveItems::SnapOn() {
+    SnappingIsOn = true;
+    CheckifSnapping();
+}
+
+void ActiveItems::SnapOff() {
+    SnappingIsOn = false;
+    CheckifSnapping();
+}
+
+void ActiveItems::MagnetSliderValueChanged() {
+    auto* slider = SettingsMagnetSwitch ? SettingsMagnetSwitch->get<platform::Slider>() : nullptr;
+    SnappingIsOn = slider && slider->value() != 0;
+    CheckifSnapping();
+    if (platform::Prefs* store = prefs()) {
+        store->setInt("snapMagnet", SnappingIsOn ? 1 : 0);
+        store->save();
+    }
+}
+
+void ActiveItems::PurgeAndRenumber() {
+    std::erase_if(PlayerSelectedActiveItem, [](platform::SceneObject* e) {
+        if (e && e->activeSelf()) return false;
+        setOrder(e, 0);
+        return true;
+    });
+    const int n = static_cast<int>(PlayerSelectedActiveItem.size());
+    for (int i = 0; i < n; ++i) setOrder(PlayerSelectedActiveItem[i], n - i);
+}
+
+void ActiveItems::BringToFront(platform::SceneObject* item) {
+    auto& list = PlayerSelectedActiveItem;
+    if (!list.empty() && list.front() == item) return;
+    std::erase(list, item);
+    for (platform::SceneObject* e : list) setOrder(e, orderOf(e) - 1);
+    list.insert(list.begin(), item);
+    setOrder(item, static_cast<int>(list.size()));
+}
+
+void ActiveItems::getDefaultShirt() {
+    if (DefaultShirt) DefaultShirt->setActive(defaultShirtToggle);
+}
+
+// Built with the steps they belong to; until then the look they would change stays as it is.
+void ActiveItems::ResetGame() {}
+void ActiveItems::ResetToDefault() {}
+void ActiveItems::CheckBaseLegs() {}
+void ActiveItems::CheckCoverEyes() {}
+void ActiveItems::CheckPoses() {}
+void ActiveItems::ResetAllArms() {}
+void ActiveItems::ResetMakInteraction() {}
+void ActiveItems::UpdateSleeves() {}
+void ActiveItems::GetSelectedColour() {}
+void ActiveItems::GetSelectedHairColour() {}
+void ActiveItems::ResetHairColour() {}
+void ActiveItems::TurnSecondColourOn() {}
+void ActiveItems::TurnSecondColourOff() {}
+void ActiveItems::SaveActiveItems() {}
+void ActiveItems::SaveActiveItemsWithCamera1() {}
+void ActiveItems::SaveActiveItemsWithCamera2() {}
+void ActiveItems::SaveActiveItemsWithCamera3() {}
+void ActiveItems::SaveActiveItemsLoad1() {}
+void ActiveItems::SaveActiveItemsLoad2() {}
+void ActiveItems::SaveActiveItemsLoad3() {}
+
+platform::Routine ActiveItems::FadeCanvasUB(platform::SceneObject* group, float startAlpha, float endAlpha,
+                                            float duration) {
+    auto* ui = group ? group->get<platform::UiGroup>() : nullptr;
+    if (!ui) co_return;
+    const double startTime = platform::Engine::current()->time();
+    const double endTime = startTime + duration;
+    ui->setAlpha(startAlpha);
+    for (;;) {
+        const double now = platform::Engine::current()->time();
+        if (now > endTime) {
+            ui->setAlpha(endAlpha);
+            co_return;
+        }
+        // The step assumes the two alphas lie 1 apart, as every fade here does (0 to 1, 1 to 0).
+        const float progress = static_cast<float>((now - startTime) / duration);
+        ui->setAlpha(endAlpha < startAlpha ? startAlpha - progress : startAlpha + progress);
+        co_await platform::endOfFrame();
+    }
+}
+
+}  // namespace game

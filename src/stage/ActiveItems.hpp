@@ -1,0 +1,157 @@
+#pragma once
+// ActiveItems: the stage registry on "ScriptHolder". It holds what the girl wears (the stage list
+// PlayerSelectedActiveItem, front item first), the side lists and flags around it, and the scene
+// objects the stage logic needs. Its creation step (awake) dresses the girl in the default look;
+// after every change of the look, the other behaviours call ThingsThatUpdateEveryClick(), which
+// records an undo state and refreshes the edit buttons.
+//
+// Fields keep the game's names and are public, as the scene and the other behaviours wire them.
+// Operations whose steps belong to behaviours built later exist with their final signatures.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.hpp"
+#include "platform/Material.hpp"
+
+namespace platform {
+class AudioMixer;
+}
+
+namespace game {
+
+using ObjectList = std::vector<platform::SceneObject*>;
+
+class ActiveItems : public platform::BehaviourOf<ActiveItems> {
+public:
+    // Stage lists.
+    ObjectList PlayerSelectedActiveItem, PlayerSelectedActiveItemNoSortingOrder, InactiveItemsList,
+        DefaultLayerItems, CustomNoHands, CustomHands, CustomLegs, FlippableItems, FlippedItems, GirlPoseBTNS;
+    std::vector<std::string> FlippedNames;
+
+    // Colour state.
+    ObjectList HairColours, SecondHairColourBTNList, InstantiatedEyeColours, hairsToColour, skinToColour,
+        secondhairToColour, shirtToColour, jacketToColour, dressToColour, bottomToColour, eyesColourBTNList,
+        skinColourBTNList, extrahairsToColour, DragSkinsToColourHere;
+    platform::SceneObject *AllShirtColourParent = nullptr, *AllDressColourParent = nullptr,
+                          *AllBottomColourParent = nullptr, *AllJacketColourParent = nullptr,
+                          *ClothingColourBubble = nullptr, *Palette_HairColourBtns = nullptr,
+                          *HairColourDyeContent = nullptr, *SkinColourContent = nullptr,
+                          *HairCategoryDye = nullptr, *HairCategoryDyeBack = nullptr, *SecondHairMask = nullptr,
+                          *SecondHairBackMask = nullptr, *CurrentSelectedEye = nullptr,
+                          *CurrentActiveHair = nullptr, *CurrentActiveHair2 = nullptr,
+                          *CurrentActiveHair3 = nullptr, *CurrentActiveHairBack = nullptr;
+    std::shared_ptr<platform::Material> DyeMaterialToBeAssigned, materialSpriteDefault;
+    int SelectedColour = 0, SecondSelectedColour = 0, SelectedEyeColour = 0, SelectedSkinColour = 0,
+        SelectedShirtColour = 0, SelectedJacketColour = 0, SelectedDressColour = 0, SelectedBottomColour = 0;
+    bool SecondHairOn = false;
+
+    // The girl.
+    int SelectedPose = 0;
+    bool CustomPoseButNoHandsLeft = false, CustomPoseButNoHandsRight = false, CustomPoseAndHandsLeft = false,
+         CustomPoseAndHandsRight = false, CustomArmLeft = false, CustomArmRight = false, Thishassleeeves = false,
+         EyesCovered = false, BaseLeftHandOff = false, BaseRightHandOff = false, BaseLegsHidden = false,
+         defaultShirtToggle = false;
+    platform::SceneObject *ArmLeft = nullptr, *ArmRight = nullptr, *ArmLeftCategory = nullptr,
+                          *ArmRightCategory = nullptr, *PosenohandsLeft = nullptr, *PosenohandsRight = nullptr,
+                          *BaseBody = nullptr, *DefaultShirt = nullptr;
+
+    // Category holders and wardrobe pages.
+    platform::SceneObject *HairCategory1 = nullptr, *HairCategory2 = nullptr, *HairCategory3 = nullptr,
+                          *HairCategory4 = nullptr, *EyeCategory = nullptr, *EyeBackCategory = nullptr,
+                          *EyeBrowCategory = nullptr, *MouthCategory = nullptr, *MakeUpCategory = nullptr,
+                          *UnderGarmentCategory = nullptr, *TopCategory = nullptr, *DressCategory = nullptr,
+                          *JacketCategory = nullptr, *PantsCategory = nullptr, *SocksCategory = nullptr,
+                          *ShoeCategory = nullptr, *AccessoryCategory = nullptr,
+                          *AccessoryClothesEtcCategory = nullptr, *PetCategory = nullptr,
+                          *PetACCCategory = nullptr, *BTN_PoseContent = nullptr, *BTN_HairContent = nullptr,
+                          *BTN_HairBackContent = nullptr, *BTN_HairExtraContent = nullptr;
+
+    // Default look.
+    platform::SceneObject *DefaultEyeBTN = nullptr, *DefaultHairBTN = nullptr, *DefaultHairBackBTN = nullptr,
+                          *DefaultEyebrowsBTN = nullptr, *DefaultMouthBTN = nullptr, *DefaultShortBTN = nullptr;
+
+    // Edit buttons and the magnet.
+    platform::SceneObject *ButtonFlip = nullptr, *ButtonUndo = nullptr, *ButtonRedo = nullptr,
+                          *ButtonbringtoTop = nullptr, *ButtonMagnet = nullptr, *ButtonDelete = nullptr,
+                          *SettingsMagnetSwitch = nullptr, *deletebtn = nullptr, *DeleteBtnDrag = nullptr;
+    bool UndoBtnActive = false, RedoBtnActive = false, ThereHasBeenMovement = false, SnappingIsOn = false;
+
+    // Flow flags.
+    bool JustPressedLoad = false, ThisisBeingLoadedHistory = false, MainPanelClosed = false;
+
+    // Save slots, panels, menus.
+    int SaveSlot = 0, LoadPageAdd = 0, CurrentPage = 0;
+    std::vector<std::string> SaveSection;
+    platform::SceneObject *SaveLoadCamera = nullptr, *PlayerwithScript = nullptr, *SaveSlot0 = nullptr,
+                          *SaveSlot1 = nullptr, *SaveSlot2 = nullptr, *PanelOpener = nullptr,
+                          *mainPanelSelectedTab = nullptr, *mainPanelFirstTab = nullptr,
+                          *mainPanelTabhair = nullptr, *mainPanelTabhairBack = nullptr,
+                          *mainPanelTabhairExtra = nullptr, *TutorialBTN = nullptr;
+
+    // Sound and time.
+    platform::AudioMixer *MusicMixer = nullptr, *SFXMixer = nullptr;
+    platform::SceneObject *BTNSound = nullptr, *Sound_Bin = nullptr;
+    int PlayedTime = 0;
+
+    platform::SceneObject* ScriptHolder = nullptr;
+
+    // Creation step and first-frame step.
+    void awake() override;
+    void start() override;
+
+    void ThingsThatUpdateEveryClick();
+    void ActivateDeactivateUndoButtons();
+    void ActivateDeactivateMagnetButton();
+    void ActivateDeactivateFlipButton();
+    void ActivateDeactivateBringToTopButton();
+    void ActivateDeactivateDelButton();
+    void CheckifSnapping();
+    void SnapOn();
+    void SnapOff();
+    void MagnetSliderValueChanged();
+
+    // Restacking of the stage list: purge and renumber, then bring an item to the front.
+    void PurgeAndRenumber();
+    void BringToFront(platform::SceneObject* item);
+
+    // Reset and defaults.
+    void ResetGame();
+    void ResetToDefault();
+    void getDefaultShirt();
+    // Poses, arms, legs and eyes.
+    void CheckBaseLegs();
+    void CheckCoverEyes();
+    void CheckPoses();
+    void ResetAllArms();
+    void ResetMakInteraction();
+    void UpdateSleeves();
+    // Colours.
+    void GetSelectedColour();
+    void GetSelectedHairColour();
+    void ResetHairColour();
+    void TurnSecondColourOn();
+    void TurnSecondColourOff();
+    // Save and load flows.
+    void SaveActiveItems();
+    void SaveActiveItemsWithCamera1();
+    void SaveActiveItemsWithCamera2();
+    void SaveActiveItemsWithCamera3();
+    void SaveActiveItemsLoad1();
+    void SaveActiveItemsLoad2();
+    void SaveActiveItemsLoad3();
+    // The alpha fade of a UI group, used by the colour bubble; a routine of the registry.
+    platform::Routine FadeCanvasUB(platform::SceneObject* group, float startAlpha, float endAlpha, float duration);
+
+    void references(platform::RefVisitor& v) override;
+    bool invoke(std::string_view operation, std::string_view argument) override;
+
+private:
+    void setAccepts(platform::SceneObject* button, bool accepts);
+    void pressDefaultLook();
+};
+
+// The registry reached through a ScriptHolder reference, or null.
+ActiveItems* registryOf(platform::SceneObject* scriptHolder);
+
+}  // namespace game

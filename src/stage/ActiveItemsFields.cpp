@@ -1,0 +1,191 @@
+#include "stage/ActiveItems.hpp"
+
+#include <functional>
+#include <string_view>
+#include <utility>
+
+namespace game {
+
+// Every wired field by name: copies, the script runner's @Field and the state dump read this list.
+void ActiveItems::references(platform::RefVisitor& v) {
+    v.refs("PlayerSelectedActiveItem", PlayerSelectedActiveItem);
+    v.refs("PlayerSelectedActiveItemNoSortingOrder", PlayerSelectedActiveItemNoSortingOrder);
+    v.refs("InactiveItemsList", InactiveItemsList);
+    v.refs("DefaultLayerItems", DefaultLayerItems);
+    v.refs("CustomNoHands", CustomNoHands);
+    v.refs("CustomHands", CustomHands);
+    v.refs("CustomLegs", CustomLegs);
+    v.refs("FlippableItems", FlippableItems);
+    v.refs("FlippedItems", FlippedItems);
+    v.refs("GirlPoseBTNS", GirlPoseBTNS);
+    v.refs("HairColours", HairColours);
+    v.refs("SecondHairColourBTNList", SecondHairColourBTNList);
+    v.refs("InstantiatedEyeColours", InstantiatedEyeColours);
+    v.refs("hairsToColour", hairsToColour);
+    v.refs("skinToColour", skinToColour);
+    v.refs("secondhairToColour", secondhairToColour);
+    v.refs("shirtToColour", shirtToColour);
+    v.refs("jacketToColour", jacketToColour);
+    v.refs("dressToColour", dressToColour);
+    v.refs("bottomToColour", bottomToColour);
+    v.refs("eyesColourBTNList", eyesColourBTNList);
+    v.refs("skinColourBTNList", skinColourBTNList);
+    v.refs("extrahairsToColour", extrahairsToColour);
+    v.refs("DragSkinsToColourHere", DragSkinsToColourHere);
+    v.ref("AllShirtColourParent", AllShirtColourParent);
+    v.ref("AllDressColourParent", AllDressColourParent);
+    v.ref("AllBottomColourParent", AllBottomColourParent);
+    v.ref("AllJacketColourParent", AllJacketColourParent);
+    v.ref("ClothingColourBubble", ClothingColourBubble);
+    v.ref("Palette_HairColourBtns", Palette_HairColourBtns);
+    v.ref("HairColourDyeContent", HairColourDyeContent);
+    v.ref("SkinColourContent", SkinColourContent);
+    v.ref("HairCategoryDye", HairCategoryDye);
+    v.ref("HairCategoryDyeBack", HairCategoryDyeBack);
+    v.ref("SecondHairMask", SecondHairMask);
+    v.ref("SecondHairBackMask", SecondHairBackMask);
+    v.ref("CurrentSelectedEye", CurrentSelectedEye);
+    v.ref("CurrentActiveHair", CurrentActiveHair);
+    v.ref("CurrentActiveHair2", CurrentActiveHair2);
+    v.ref("CurrentActiveHair3", CurrentActiveHair3);
+    v.ref("CurrentActiveHairBack", CurrentActiveHairBack);
+    v.ref("ArmLeft", ArmLeft);
+    v.ref("ArmRight", ArmRight);
+    v.ref("ArmLeftCategory", ArmLeftCategory);
+    v.ref("ArmRightCategory", ArmRightCategory);
+    v.ref("PosenohandsLeft", PosenohandsLeft);
+    v.ref("PosenohandsRight", PosenohandsRight);
+    v.ref("BaseBody", BaseBody);
+    v.ref("DefaultShirt", DefaultShirt);
+    v.ref("HairCategory1", HairCategory1);
+    v.ref("HairCategory2", HairCategory2);
+    v.ref("HairCategory3", HairCategory3);
+    v.ref("HairCategory4", HairCategory4);
+    v.ref("EyeCategory", EyeCategory);
+    v.ref("EyeBackCategory", EyeBackCategory);
+    v.ref("EyeBrowCategory", EyeBrowCategory);
+    v.ref("MouthCategory", MouthCategory);
+    v.ref("MakeUpCategory", MakeUpCategory);
+    v.ref("UnderGarmentCategory", UnderGarmentCategory);
+    v.ref("TopCategory", TopCategory);
+    v.ref("DressCategory", DressCategory);
+    v.ref("JacketCategory", JacketCategory);
+    v.ref("PantsCategory", PantsCategory);
+    v.ref("SocksCategory", SocksCategory);
+    v.ref("ShoeCategory", ShoeCategory);
+    v.ref("AccessoryCategory", AccessoryCategory);
+    v.ref("AccessoryClothesEtcCategory", AccessoryClothesEtcCategory);
+    v.ref("PetCategory", PetCategory);
+    v.ref("PetACCCategory", PetACCCategory);
+    v.ref("BTN_PoseContent", BTN_PoseContent);
+    v.ref("BTN_HairContent", BTN_HairContent);
+    v.ref("BTN_HairBackContent", BTN_HairBackContent);
+    v.ref("BTN_HairExtraContent", BTN_HairExtraContent);
+    v.ref("DefaultEyeBTN", DefaultEyeBTN);
+    v.ref("DefaultHairBTN", DefaultHairBTN);
+    v.ref("DefaultHairBackBTN", DefaultHairBackBTN);
+    v.ref("DefaultEyebrowsBTN", DefaultEyebrowsBTN);
+    v.ref("DefaultMouthBTN", DefaultMouthBTN);
+    v.ref("DefaultShortBTN", DefaultShortBTN);
+    v.ref("ButtonFlip", ButtonFlip);
+    v.ref("ButtonUndo", ButtonUndo);
+    v.ref("ButtonRedo", ButtonRedo);
+    v.ref("ButtonbringtoTop", ButtonbringtoTop);
+    v.ref("ButtonMagnet", ButtonMagnet);
+    v.ref("ButtonDelete", ButtonDelete);
+    v.ref("SettingsMagnetSwitch", SettingsMagnetSwitch);
+    v.ref("deletebtn", deletebtn);
+    v.ref("DeleteBtnDrag", DeleteBtnDrag);
+    v.ref("SaveLoadCamera", SaveLoadCamera);
+    v.ref("PlayerwithScript", PlayerwithScript);
+    v.ref("SaveSlot0", SaveSlot0);
+    v.ref("SaveSlot1", SaveSlot1);
+    v.ref("SaveSlot2", SaveSlot2);
+    v.ref("PanelOpener", PanelOpener);
+    v.ref("mainPanelSelectedTab", mainPanelSelectedTab);
+    v.ref("mainPanelFirstTab", mainPanelFirstTab);
+    v.ref("mainPanelTabhair", mainPanelTabhair);
+    v.ref("mainPanelTabhairBack", mainPanelTabhairBack);
+    v.ref("mainPanelTabhairExtra", mainPanelTabhairExtra);
+    v.ref("TutorialBTN", TutorialBTN);
+    v.ref("BTNSound", BTNSound);
+    v.ref("Sound_Bin", Sound_Bin);
+    v.ref("ScriptHolder", ScriptHolder);
+    v.value("SelectedColour", SelectedColour);
+    v.value("SecondSelectedColour", SecondSelectedColour);
+    v.value("SelectedEyeColour", SelectedEyeColour);
+    v.value("SelectedSkinColour", SelectedSkinColour);
+    v.value("SelectedShirtColour", SelectedShirtColour);
+    v.value("SelectedJacketColour", SelectedJacketColour);
+    v.value("SelectedDressColour", SelectedDressColour);
+    v.value("SelectedBottomColour", SelectedBottomColour);
+    v.value("SelectedPose", SelectedPose);
+    v.value("SaveSlot", SaveSlot);
+    v.value("LoadPageAdd", LoadPageAdd);
+    v.value("CurrentPage", CurrentPage);
+    v.value("PlayedTime", PlayedTime);
+    v.value("SecondHairOn", SecondHairOn);
+    v.value("CustomPoseButNoHandsLeft", CustomPoseButNoHandsLeft);
+    v.value("CustomPoseButNoHandsRight", CustomPoseButNoHandsRight);
+    v.value("CustomPoseAndHandsLeft", CustomPoseAndHandsLeft);
+    v.value("CustomPoseAndHandsRight", CustomPoseAndHandsRight);
+    v.value("CustomArmLeft", CustomArmLeft);
+    v.value("CustomArmRight", CustomArmRight);
+    v.value("Thishassleeeves", Thishassleeeves);
+    v.value("EyesCovered", EyesCovered);
+    v.value("BaseLeftHandOff", BaseLeftHandOff);
+    v.value("BaseRightHandOff", BaseRightHandOff);
+    v.value("BaseLegsHidden", BaseLegsHidden);
+    v.value("defaultShirtToggle", defaultShirtToggle);
+    v.value("UndoBtnActive", UndoBtnActive);
+    v.value("RedoBtnActive", RedoBtnActive);
+    v.value("ThereHasBeenMovement", ThereHasBeenMovement);
+    v.value("SnappingIsOn", SnappingIsOn);
+    v.value("JustPressedLoad", JustPressedLoad);
+    v.value("ThisisBeingLoadedHistory", ThisisBeingLoadedHistory);
+    v.value("MainPanelClosed", MainPanelClosed);
+}
+
+bool ActiveItems::invoke(std::string_view operation, std::string_view) {
+    static const std::pair<std::string_view, void (ActiveItems::*)()> kOperations[] = {
+        {"ThingsThatUpdateEveryClick", &ActiveItems::ThingsThatUpdateEveryClick},
+        {"ActivateDeactivateUndoButtons", &ActiveItems::ActivateDeactivateUndoButtons},
+        {"ActivateDeactivateMagnetButton", &ActiveItems::ActivateDeactivateMagnetButton},
+        {"ActivateDeactivateFlipButton", &ActiveItems::ActivateDeactivateFlipButton},
+        {"ActivateDeactivateBringToTopButton", &ActiveItems::ActivateDeactivateBringToTopButton},
+        {"ActivateDeactivateDelButton", &ActiveItems::ActivateDeactivateDelButton},
+        {"CheckifSnapping", &ActiveItems::CheckifSnapping},
+        {"SnapOn", &ActiveItems::SnapOn},
+        {"SnapOff", &ActiveItems::SnapOff},
+        {"MagnetSliderValueChanged", &ActiveItems::MagnetSliderValueChanged},
+        {"ResetGame", &ActiveItems::ResetGame},
+        {"ResetToDefault", &ActiveItems::ResetToDefault},
+        {"getDefaultShirt", &ActiveItems::getDefaultShirt},
+        {"CheckBaseLegs", &ActiveItems::CheckBaseLegs},
+        {"CheckCoverEyes", &ActiveItems::CheckCoverEyes},
+        {"CheckPoses", &ActiveItems::CheckPoses},
+        {"ResetAllArms", &ActiveItems::ResetAllArms},
+        {"ResetMakInteraction", &ActiveItems::ResetMakInteraction},
+        {"UpdateSleeves", &ActiveItems::UpdateSleeves},
+        {"GetSelectedColour", &ActiveItems::GetSelectedColour},
+        {"GetSelectedHairColour", &ActiveItems::GetSelectedHairColour},
+        {"ResetHairColour", &ActiveItems::ResetHairColour},
+        {"TurnSecondColourOn", &ActiveItems::TurnSecondColourOn},
+        {"TurnSecondColourOff", &ActiveItems::TurnSecondColourOff},
+        {"SaveActiveItems", &ActiveItems::SaveActiveItems},
+        {"SaveActiveItemsWithCamera1", &ActiveItems::SaveActiveItemsWithCamera1},
+        {"SaveActiveItemsWithCamera2", &ActiveItems::SaveActiveItemsWithCamera2},
+        {"SaveActiveItemsWithCamera3", &ActiveItems::SaveActiveItemsWithCamera3},
+        {"SaveActiveItemsLoad1", &ActiveItems::SaveActiveItemsLoad1},
+        {"SaveActiveItemsLoad2", &ActiveItems::SaveActiveItemsLoad2},
+        {"SaveActiveItemsLoad3", &ActiveItems::SaveActiveItemsLoad3},
+    };
+    for (const auto& [name, op] : kOperations)
+        if (name == operation) {
+            (this->*op)();
+            return true;
+        }
+    return false;
+}
+
+}  // namespace game

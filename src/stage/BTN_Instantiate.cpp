@@ -1,0 +1,316 @@
+#include "stage/BTN_Instantiate.hpp"
+
+#include <algorithm>
+
+#include "editing/AddToList.hpp"
+#include "editing/DragandDrop.hpp"
+#include "editing/sortingLayerTopScript.hpp"
+#include "menus/UnderBubbles.hpp"
+#include "platform/Button.hpp"
+#include "platform/Log.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SpriteRenderer.hpp"
+#include "stage/ActiveItems.hpp"
+
+namespace game {
+
+namespace {
+
+platform::SpriteRenderer* spriteOf(platform::SceneObject* o) {
+    return o ? o->get<platform::SpriteRenderer>() : nullptr;
+}
+
+bool contains(const ObjectList& list, const platform::SceneObject* o) {
+    return std::find(list.begin(), list.end(), o) != list.end();
+}
+
+void switchOffAndRemove(ActiveItems& r, platform::SceneObject* e) {
+    e->setActive(false);
+    std::erase(r.PlayerSelectedActiveItem, e);
+}
+
+}  // namespace
+
+void BTN_Instantiate::start() {
+    if (ActiveItems* r = registryOf(ScriptHolder)) {
+        ArmLeft = r->ArmLeft;
+        ArmRight = r->ArmRight;
+    }
+}
+
+bool BTN_Instantiate::isPose() const {
+    return ThisHasCustomPoseButNoHandsLeft || ThisHasCustomPoseButNoHandsRight || ThisHasCustomPoseAndHandsLeft ||
+           ThisHasCustomPoseAndHandsRight;
+}
+
+// Step 1: a tap on the button of an item that is worn takes it off.
+bool BTN_Instantiate::detectTakeOff(ActiveItems& r) {
+    for (platform::SceneObject* e : r.PlayerSelectedActiveItem) {
+        if (!e) continue;
+        auto* drag = e->get<DragandDrop>();
+        if (drag && drag->attachedBTN == object() && !ThishasExtraColours && !ThisisAnAccessory && !isPose()) {
+            Dontaddtolist = true;
+            e->setLocalPosition(drag->resetPosition);
+        }
+        auto* add = e->get<AddToList>();
+        if (add && add->attachedBTN == object() && !ThishasExtraColours && !ThisisAnAccessory) Dontaddtolist = true;
+    }
+    return Dontaddtolist;
+}
+
+// Step 2: whatever else of the category is worn comes off, except accessories and pets.
+void BTN_Instantiate::takeOffCategory(ActiveItems& r) {
+    const ObjectList keepers = {r.AccessoryCategory, r.PetCategory, r.PetACCCategory, r.AccessoryClothesEtcCategory};
+    const ObjectList worn = r.PlayerSelectedActiveItem;
+    for (platform::SceneObject* e : worn) {
+        if (!e || e->parent() != CategoryParent) continue;
+        if (!r.CustomNoHands.empty() && r.CustomNoHands.front() == e) {
+            r.CustomPoseButNoHandsLeft = r.CustomPoseButNoHandsRight = false;
+            r.CustomNoHands.clear();
+            switchOffAndRemove(r, e);
+        } else if (!r.CustomHands.empty() && r.CustomHands.front() == e) {
+            r.CustomPoseAndHandsLeft = r.CustomPoseAndHandsRight = false;
+            r.CustomHands.clear();
+            switchOffAndRemove(r, e);
+        } else if (!contains(keepers, CategoryParent)) {
+            switchOffAndRemove(r, e);
+        }
+    }
+}
+
+platform::SceneObject* BTN_Instantiate::makeCopy(ActiveItems& r) {
+    platform::Scene* scene = object()->scene();
+    const platform::Vec3 at = attachedClothingItem->position();
+    platform::SceneObject* n = scene->instantiate(attachedClothingItem, CategoryParent);
+    std::string name = attachedClothingItem->name() + "(Clone)";
+    auto* drag = n->get<DragandDrop>();
+    if (ThisisAnAccessory) {
+        name += "ACNumber" + std::to_string(UniqueACNumber);
+        if (drag) drag->AccessoryDontSnap = true;
+    }
+    n->setName(name);
+    if (ThisisBagOrPetDontSnap && drag) drag->BagOrPetDontSnap = true;
+    // The template's world position becomes the copy's local position under the holder.
+    n->setLocalPosition(at);
+    n->setRotation(0);
+    if (drag) {
+        drag->ScriptHolder = ScriptHolder;
+    } else if (auto* add = n->get<AddToList>()) {
+        add->ScriptHolder = ScriptHolder;
+        add->attachedBTN = object();
+    }
+    n->setActive(true);
+    r.PlayerSelectedActiveItem.insert(r.PlayerSelectedActiveItem.begin(), n);
+    if (auto* s = spriteOf(n)) s->setMaskInteraction(platform::MaskInteraction::None);
+    return n;
+}
+
+// Step 5.
+void BTN_Instantiate::showOrMake(ActiveItems& r) {
+    if (attachedClothingItemClone) {
+        attachedClothingItemClone->setActive(!(Dontaddtolist && !ThisisAnAccessory));
+        if (!ThisisAnAccessory) return;
+    }
+    if (attachedClothingItem) attachedClothingItemClone = makeCopy(r);
+}
+
+void BTN_Instantiate::closeBubble(ActiveItems& r) {
+    if (auto* bubble = r.ClothingColourBubble ? r.ClothingColourBubble->get<UnderBubbles>() : nullptr)
+        bubble->TurnchildImageOff();
+}
+
+// Step 13.
+void BTN_Instantiate::applyColour(ActiveItems& r) {
+    if (!ThishasExtraColours) {
+        closeBubble(r);
+    } else if (Dontaddtolist) {
+        closeBubble(r);
+        if (auto* s = spriteOf(attachedClothingItemClone)) s->setMaterial(r.materialSpriteDefault);
+    } else {
+        ThisHasExtraColours();
+    }
+}
+
+// Step 14: the forearm masks are the second and third objects below the instance, depth first.
+void BTN_Instantiate::findForearmMasks() {
+    platform::SceneObject* x = attachedClothingItemClone;
+    auto* drag = x ? x->get<DragandDrop>() : nullptr;
+    if (!drag) return;
+    if (Longsleeves) drag->Thishaslongsleeves = true;
+    if (x->childCount() == 0 || !drag->Thishaslongsleeves) return;
+    std::vector<platform::SceneObject*> below;
+    x->listDepthFirst(below);
+    if (below.size() < 3) {
+        platform::Log::error("'" + x->name() + "' has long sleeves but fewer than two forearm masks below it");
+        return;
+    }
+    drag->LeftForearmMask = below[1];
+    drag->RightForearmMask = below[2];
+    below[1]->setActive(false);
+    below[2]->setActive(false);
+}
+
+// Steps 16 to 18.
+void BTN_Instantiate::applyLegs(ActiveItems& r) {
+    platform::SceneObject* x = attachedClothingItemClone;
+    if (HideBaseLegs) {
+        r.BaseLegsHidden = true;
+        r.CustomLegs.clear();
+        r.CustomLegs.push_back(x);
+    } else if (x && x->parent() == r.PantsCategory) {
+        r.BaseLegsHidden = false;
+    }
+    r.CheckBaseLegs();
+    const bool legsCategory =
+        CategoryParent == r.PantsCategory || CategoryParent == r.SocksCategory || CategoryParent == r.ShoeCategory;
+    if (r.CustomLegs.empty() || !legsCategory) return;
+    if (r.CustomLegs.front() == x) {
+        for (platform::SceneObject* holder : {r.SocksCategory, r.ShoeCategory})
+            if (holder)
+                for (platform::SceneObject* c : std::vector<platform::SceneObject*>(holder->children()))
+                    switchOffAndRemove(r, c);
+    } else {
+        if (r.CustomLegs.front()) r.CustomLegs.front()->setActive(false);
+        r.BaseLegsHidden = false;
+        r.CustomLegs.clear();
+        r.CheckBaseLegs();
+    }
+}
+
+void BTN_Instantiate::TurnItemOn() {
+    ActiveItems* registry = registryOf(ScriptHolder);
+    if (!registry) return;
+    ActiveItems& r = *registry;
+    detectTakeOff(r);
+    if (!ThisisAnAccessory) takeOffCategory(r);
+    if (CategoryParent && (CategoryParent == r.TopCategory || CategoryParent == r.UnderGarmentCategory ||
+                           CategoryParent == r.DressCategory)) {
+        r.defaultShirtToggle = false;
+        r.getDefaultShirt();
+    }
+    if (ThishasPosenumber) r.SelectedPose = PoseNumber;
+    showOrMake(r);
+    platform::SceneObject* x = attachedClothingItemClone;
+    if (!x) {
+        Dontaddtolist = false;
+        return;
+    }
+    if (auto* drag = x->get<DragandDrop>()) drag->attachedBTN = object();
+    if (attachedButtonToTurnOn && !Dontaddtolist)
+        if (auto* companion = attachedButtonToTurnOn->get<BTN_Instantiate>()) companion->TurnItemOn();
+    if (This_is_Hair) TurnHairOn();
+    if (ThisHasCustomPoseButNoHandsLeft || ThisHasCustomPoseButNoHandsRight) {
+        r.CustomPoseButNoHandsLeft = ThisHasCustomPoseButNoHandsLeft;
+        r.CustomPoseButNoHandsRight = ThisHasCustomPoseButNoHandsRight;
+        r.CustomPoseAndHandsLeft = r.CustomPoseAndHandsRight = r.CustomArmLeft = r.CustomArmRight = false;
+        if (!r.CustomNoHands.empty()) {
+            if (r.CustomNoHands.front()) r.CustomNoHands.front()->setActive(false);
+            r.CustomNoHands.clear();
+        }
+        r.CustomNoHands.push_back(x);
+    }
+    if (ThisHasCustomPoseAndHandsLeft || ThisHasCustomPoseAndHandsRight) {
+        r.CustomPoseAndHandsLeft = ThisHasCustomPoseAndHandsLeft;
+        r.CustomPoseAndHandsRight = ThisHasCustomPoseAndHandsRight;
+        if (!r.CustomHands.empty()) {
+            if (r.CustomHands.front()) r.CustomHands.front()->setActive(false);
+            r.CustomHands.clear();
+        }
+        if (!contains(r.CustomHands, x)) r.CustomHands.push_back(x);
+    }
+    DoesThisHaveCustomArms();
+    if (auto* drag = x->get<DragandDrop>(); Flippable && drag) {
+        drag->ThisIsFlippable = true;
+        if (!contains(r.FlippableItems, x)) r.FlippableItems.push_back(x);
+    }
+    applyColour(r);
+    findForearmMasks();
+    CheckSetArms();
+    CheckCustomArms();
+    applyLegs(r);
+    if (!r.PlayerSelectedActiveItem.empty()) r.PurgeAndRenumber();
+    if (!Dontaddtolist) {
+        if (!contains(r.PlayerSelectedActiveItem, x))
+            if (auto* s = spriteOf(x)) sprite = s->sprite();
+        r.BringToFront(x);
+    }
+    if (x->childCount() > 0 && x->child(0)->get<sortingLayerTopScript>())
+        if (auto* top = spriteOf(x->child(0)); top && spriteOf(x))
+            top->setSortingOrder(spriteOf(x)->sortingOrder() + 1);
+    if (auto* s = spriteOf(x)) s->setMaterial(r.materialSpriteDefault);
+    if (!r.ThisisBeingLoadedHistory && !r.JustPressedLoad) r.ThingsThatUpdateEveryClick();
+    Dontaddtolist = false;
+}
+
+void BTN_Instantiate::TurnACCon() {
+    if (InstantiateCount >= MaxTimesToInstantiate) {
+        if (auto* button = object()->get<platform::Button>()) button->setInteractable(false);
+        return;
+    }
+    InstantiateCount += 1;
+    UniqueACNumber += 1;
+    ThisisAnAccessory = true;
+    TurnItemOn();
+}
+
+void BTN_Instantiate::TurnItemOff() {
+    if (attachedClothingItemClone) attachedClothingItemClone->setActive(false);
+}
+
+void BTN_Instantiate::TurnHairOn() { platform::Log::error("Should Not be using this function"); }
+
+void BTN_Instantiate::ThisHasExtraColours() {
+    ActiveItems* r = registryOf(ScriptHolder);
+    if (!r || r->JustPressedLoad) return;
+    ObjectList* list = ExtraShirtColour    ? &r->shirtToColour
+                       : ExtraJacketColour ? &r->jacketToColour
+                       : ExtraDressColour  ? &r->dressToColour
+                       : ExtraBottomColour ? &r->bottomToColour
+                                           : nullptr;
+    platform::SceneObject* x = attachedClothingItemClone;
+    if (list && !contains(*list, x)) {
+        for (platform::SceneObject* e : *list)
+            if (auto* s = spriteOf(e)) s->setMaterial(r->materialSpriteDefault);
+        list->clear();
+        list->push_back(x);
+    }
+    if (auto* bubble = r->ClothingColourBubble ? r->ClothingColourBubble->get<UnderBubbles>() : nullptr) {
+        bubble->ThingToFade = attachedColourChoices;
+        bubble->TurnchildImageOn();
+    }
+}
+
+// The arm and sleeve rules arrive with the poses; until then arms stay as they are.
+void BTN_Instantiate::DoesThisHaveCustomArms() {}
+void BTN_Instantiate::CheckSetArms() {}
+void BTN_Instantiate::CheckCustomArms() {}
+void BTN_Instantiate::CheckNoHandSleeve() {}
+void BTN_Instantiate::CheckSleeve() {}
+
+void BTN_Instantiate::references(platform::RefVisitor& v) {
+    v.ref("attachedClothingItem", attachedClothingItem);
+    v.ref("attachedClothingItemClone", attachedClothingItemClone);
+    v.ref("ScriptHolder", ScriptHolder);
+    v.ref("CategoryParent", CategoryParent);
+    v.ref("ArmLeft", ArmLeft);
+    v.ref("ArmRight", ArmRight);
+    v.ref("NewArmLeft", NewArmLeft);
+    v.ref("NewArmRight", NewArmRight);
+    v.ref("attachedColourChoices", attachedColourChoices);
+    v.ref("attachedButtonToTurnOn", attachedButtonToTurnOn);
+    v.value("PoseNumber", PoseNumber);
+    v.value("MaxTimesToInstantiate", MaxTimesToInstantiate);
+    v.value("InstantiateCount", InstantiateCount);
+    v.value("UniqueACNumber", UniqueACNumber);
+    v.value("ThisisAnAccessory", ThisisAnAccessory);
+}
+
+bool BTN_Instantiate::invoke(std::string_view operation, std::string_view) {
+    if (operation == "TurnItemOn") TurnItemOn();
+    else if (operation == "TurnACCon") TurnACCon();
+    else if (operation == "TurnItemOff") TurnItemOff();
+    else return false;
+    return true;
+}
+
+}  // namespace game
