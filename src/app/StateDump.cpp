@@ -4,7 +4,9 @@
 #include "platform/Material.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/SpriteRenderer.hpp"
+#include "platform/Scene.hpp"
 #include "platform/Ui.hpp"
+#include "stage/ActiveItems.hpp"
 
 namespace app {
 
@@ -36,10 +38,60 @@ nlohmann::json sprite(const platform::SpriteRenderer* r) {
             {"enabled", r->enabled()}};
 }
 
+// The registry's int and bool fields, by name.
+class ValueDump : public platform::RefVisitor {
+public:
+    nlohmann::json out = nlohmann::json::object();
+    void ref(std::string_view, platform::SceneObject*&) override {}
+    void refs(std::string_view, std::vector<platform::SceneObject*>&) override {}
+    void value(std::string_view name, int& v) override { out[std::string(name)] = v; }
+    void value(std::string_view name, bool& v) override { out[std::string(name)] = v; }
+};
+
+nlohmann::json stageEntry(platform::SceneObject* o) {
+    const auto* r = o->get<platform::SpriteRenderer>();
+    return {{"name", o->name()},
+            {"parent", o->parent() ? o->parent()->name() : std::string()},
+            {"order", r ? r->sortingOrder() : 0},
+            {"layer", r ? r->sortingLayer() : std::string()},
+            {"active", o->activeSelf()},
+            {"pos", vec(o->localPosition())},
+            {"scale", vec(o->localScale())},
+            {"mask", maskName(r ? r->maskInteraction() : platform::MaskInteraction::None)}};
+}
+
+game::ActiveItems* registry(GameHost& host) {
+    platform::Scene* scene = host.engine().activeScene();
+    platform::SceneObject* holder = scene ? scene->findIncludingInactive("ScriptHolder") : nullptr;
+    return holder ? holder->get<game::ActiveItems>() : nullptr;
+}
+
+nlohmann::json accepts(game::ActiveItems& r) {
+    const std::pair<const char*, platform::SceneObject*> buttons[] = {
+        {"ButtonFlip", r.ButtonFlip},           {"ButtonUndo", r.ButtonUndo},     {"ButtonRedo", r.ButtonRedo},
+        {"ButtonbringtoTop", r.ButtonbringtoTop}, {"ButtonMagnet", r.ButtonMagnet}, {"ButtonDelete", r.ButtonDelete}};
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [name, o] : buttons) {
+        const auto* b = o ? o->get<platform::Button>() : nullptr;
+        out[name] = b && b->interactable;
+    }
+    return out;
+}
+
 }  // namespace
 
 nlohmann::json gameState(GameHost& host) {
     nlohmann::json state = nlohmann::json::object();
+    if (game::ActiveItems* r = registry(host)) {
+        nlohmann::json stage = nlohmann::json::array();
+        for (platform::SceneObject* o : r->PlayerSelectedActiveItem)
+            if (o) stage.push_back(stageEntry(o));
+        state["stage"] = stage;
+        ValueDump values;
+        r->references(values);
+        state["registry"] = values.out;
+        state["accepts"] = accepts(*r);
+    }
     state["prefs"] = host.prefs().toJson();
     state["services"] = services(host);
     return state;

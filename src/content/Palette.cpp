@@ -39,4 +39,18 @@ std::shared_ptr<const platform::Image> defaultEyeMap() {
     return m;
 }
 
+std::shared_ptr<const platform::Image> garmentMap(Color base) {
+    auto mix = [&](float toward, float t) {
+        return Color{base.r + (toward - base.r) * t, base.g + (toward - base.g) * t, base.b + (toward - base.b) * t, 1};
+    };
+    return platform::makeGradientMap({{0x00, mix(0, 0.85f)},
+                                      {0x3c, mix(0, 0.62f)},
+                                      {0x7a, mix(0, 0.35f)},
+                                      {0xa0, mix(0, 0.16f)},
+                                      {0xc8, base},
+                                      {0xe0, mix(1, 0.35f)},
+                                      {0xf6, mix(1, 0.7f)},
+                                      {0xff, mix(1, 0.85f)}});
+}
+
 }  // namespace content

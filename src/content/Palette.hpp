@@ -5,11 +5,14 @@
 #include <memory>
 
 #include "platform/Image.hpp"
+#include "platform/Math.hpp"
 
 namespace content {
 
 std::shared_ptr<const platform::Image> defaultSkinMap();
 std::shared_ptr<const platform::Image> defaultHairMap();
 std::shared_ptr<const platform::Image> defaultEyeMap();
+// A garment's map from one base colour: shadows darken it, lights pale it towards white.
+std::shared_ptr<const platform::Image> garmentMap(platform::Color base);
 
 }  // namespace content

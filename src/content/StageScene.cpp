@@ -5,6 +5,12 @@
 
 #include "content/Content.hpp"
 #include "content/Palette.hpp"
+#include "content/StageInterface.hpp"
+#include "content/Wardrobe.hpp"
+#include "platform/Audio.hpp"
+#include "platform/Engine.hpp"
+#include "saving/HistoryStates.hpp"
+#include "stage/ActiveItems.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneManager.hpp"
@@ -79,7 +85,7 @@ private:
     const Assets& assets_;
 };
 
-void buildGirl(StageBuilder& b, const Materials& m) {
+SceneObject* buildGirl(StageBuilder& b, const Materials& m) {
     SceneObject* girl = b.holder("Girl", nullptr);
     b.piece("HairBackDefault", b.holder("HairCategory4", girl), "hair_back_default", "HairBACK", 0, m.hair);
     b.piece("BaseBody", girl, "body", "Body", 0, m.skin);
@@ -99,6 +105,7 @@ void buildGirl(StageBuilder& b, const Materials& m) {
     b.piece("HairFrontDefault", b.holder("HairCategory1", girl), "hair_front_default", "Hair", 0, m.hair);
     b.holder("HairCategory2", girl);
     b.holder("HairCategory3", girl);
+    return girl;
 }
 
 void buildCamera(Scene& scene) {
@@ -110,26 +117,47 @@ void buildCamera(Scene& scene) {
     camera->setBackgroundColor(platform::Color::bytes(250, 236, 244));
 }
 
-void buildWardrobePanel(Scene& scene) {
+// Objects that the registry's fields refer to carry the field's name.
+class WireByName : public platform::RefVisitor {
+public:
+    explicit WireByName(Scene& scene) : scene_(scene) {}
+    void ref(std::string_view name, SceneObject*& field) override {
+        if (!field) field = scene_.findIncludingInactive(name);
+    }
+    void refs(std::string_view, std::vector<SceneObject*>&) override {}
+
+private:
+    Scene& scene_;
+};
+
+SceneObject* buildRegistry(Scene& scene) {
+    SceneObject* holder = scene.create("ScriptHolder");
+    holder->add<game::ActiveItems>()->ScriptHolder = holder;
+    holder->add<game::HistoryStates>();
+    return holder;
+}
+
+void wireRegistry(Scene& scene, SceneObject* holder, std::shared_ptr<platform::Material> plain) {
+    auto* registry = holder->get<game::ActiveItems>();
+    WireByName wire(scene);
+    registry->references(wire);
+    registry->materialSpriteDefault = std::move(plain);
+    if (auto* audio = platform::Engine::current() ? platform::Engine::current()->service<platform::AudioSystem>()
+                                                  : nullptr) {
+        platform::AudioMixer& mixer = audio->mixer();
+        mixer.addGroup("Music");
+        mixer.addGroup("SFX");
+        mixer.exposeParameter("MusicVol", "Music");
+        mixer.exposeParameter("SFX_MasterVol", "SFX");
+        registry->MusicMixer = registry->SFXMixer = &mixer;
+    }
+}
+
+SceneObject* buildCanvas(Scene& scene) {
     SceneObject* canvas = scene.create("Canvas");
     canvas->add<platform::Canvas>();
     canvas->add<platform::RectTransform>();
-    SceneObject* panel = scene.create("WardrobePanel", canvas);
-    auto* rect = panel->add<platform::RectTransform>();
-    rect->setAnchors({0, 0}, {1, 0.34f});
-    rect->setSizeDelta({0, 0});
-    auto* image = panel->add<platform::UiImage>();
-    image->setColor(platform::Color::bytes(255, 248, 252));
-    SceneObject* title = scene.create("WardrobeTitle", panel);
-    auto* titleRect = title->add<platform::RectTransform>();
-    titleRect->setAnchors({0, 1}, {1, 1});
-    titleRect->setPivot({0.5f, 1});
-    titleRect->setSizeDelta({-80, 110});
-    titleRect->setAnchoredPosition({0, -20});
-    auto* label = title->add<platform::Label>();
-    label->setText("Wardrobe");
-    label->setFontSize(56);
-    label->setColor(platform::Color::bytes(150, 84, 128));
+    return canvas;
 }
 
 }  // namespace
@@ -141,9 +169,17 @@ void buildStage(Scene& scene, const Assets& assets) {
     StageBuilder b(scene, assets);
     buildCamera(scene);
     b.piece("Stage", nullptr, "background", "Background", 0);
-    scene.create("ScriptHolder");
-    buildGirl(b, makeMaterials());
-    buildWardrobePanel(scene);
+    StageParts parts;
+    parts.scriptHolder = buildRegistry(scene);
+    parts.girl = buildGirl(b, makeMaterials());
+    parts.canvas = buildCanvas(scene);
+    parts.plain = platform::Material::create("Sprites-Default");
+    buildColourBubble(scene, assets, parts);
+    if (auto catalogue = loadCatalogue(assets.folder() / "wardrobe.json"))
+        buildWardrobe(scene, assets, *catalogue, parts);
+    buildEditButtons(scene, assets, parts);
+    buildSettings(scene, assets, parts);
+    wireRegistry(scene, parts.scriptHolder, parts.plain);
 }
 
 void registerScenes(platform::SceneManager& scenes, const Assets& assets) {

@@ -73,7 +73,7 @@ void Compositor::drawItem(cairo_t* cr, const DrawItem& item, const DrawList& lis
     }
     std::shared_ptr<const Image> image = sprite.image;
     if (r.material())
-        if (auto strip = r.material()->activeGradientMap()) image = DerivedImages::shared().recoloured(image, strip);
+        if (auto strip = r.material()->activeGradientMap()) image = DerivedImages::shared().recoloured(sprite.mapSource(), strip);
     const Color c = r.color();
     // Alpha is applied while painting when it can be, so a fade does not build a tinted copy a frame.
     const bool bakeAlpha = mask != nullptr;

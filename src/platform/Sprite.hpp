@@ -21,7 +21,11 @@ struct Sprite {
     Vec2 pivot;                 // pixels from the image's top-left corner
     float pixelsPerUnit = 100;
     std::string name;
+    // The grey picture a gradient map reads, when it is not `image` itself: recolourable art whose
+    // plain look (`image`) already shows its own colours keeps its greys here. Same size as image.
+    std::shared_ptr<const Image> greys = nullptr;
 
+    const std::shared_ptr<const Image>& mapSource() const { return greys ? greys : image; }
     bool valid() const { return image && !image->empty() && pixelsPerUnit > 0; }
     // Image pixel space -> the sprite's local space (world units, y up, pivot at the origin).
     Affine pixelToLocal() const;

@@ -28,7 +28,7 @@ void drawSpriteInRect(cairo_t* cr, const Sprite& sprite, const Material* materia
     std::shared_ptr<const Image> image = sprite.image;
     DerivedImages& cache = DerivedImages::shared();
     if (material)
-        if (auto strip = material->activeGradientMap()) image = cache.recoloured(image, strip);
+        if (auto strip = material->activeGradientMap()) image = cache.recoloured(sprite.mapSource(), strip);
     if (tint.r < 1 || tint.g < 1 || tint.b < 1) image = cache.tinted(image, {toByte(tint.r), toByte(tint.g), toByte(tint.b), 255});
 
     cairo_surface_t* surface = wrap(*image);

@@ -119,3 +119,16 @@ TEST_F(MaterialRender, RecolouringIsRedoneOnlyWhenTheImageOrStripChanges) {
     engine.frame();
     EXPECT_EQ(cache.recolourBuilds(), before + 3);
 }
+
+TEST_F(MaterialRender, ArtWithItsOwnColoursIsRecolouredFromItsGreys) {
+    // A garment whose plain look is blue but whose greys say "160": the strip reads the greys.
+    auto gradient = Material::create("Shirt", ShaderKind::GradientMap);
+    gradient->setTexture(kGradientMapTexture, hairStrip());
+    SpriteRenderer* shirt = addSprite("Shirt", testsupport::solidImage(10, 10, testsupport::kBlue), {0, 0});
+    platform::Sprite withGreys = shirt->sprite();
+    withGreys.greys = greyArt();
+    shirt->setSprite(withGreys);
+    EXPECT_TRUE(near(pixelAt(20, 20), testsupport::kBlue));
+    shirt->setMaterial(gradient);
+    EXPECT_TRUE(near(pixelAt(20, 20), {200, 30, 60, 255}));
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The wardrobe catalogue, content/wardrobe.json: the categories in tab order and their items with
+// the flags that make each one what it is. Adding an item to the wardrobe is a change of that file.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Math.hpp"
+
+namespace content {
+
+struct WardrobeItem {
+    std::string name;
+    std::string art;                 // below content/art, without ".svg"
+    std::string colour;              // "", "shirt", "jacket", "dress" or "bottom"
+    std::optional<platform::Color> tint;  // own colours of a garment drawn in greys
+    bool longSleeves = false;
+    bool replacesLegs = false;
+    bool flippable = false;
+    bool noSnap = false;
+    bool isDefault = false;
+    int accessoryLimit = 0;          // > 0: the button adds numbered copies
+    std::string companion;
+};
+
+struct WardrobeCategory {
+    std::string holder;
+    std::string tab;
+    std::string layer;
+    std::vector<WardrobeItem> items;
+};
+
+// Reads the catalogue; a missing or malformed file is reported in the log and gives nothing.
+std::optional<std::vector<WardrobeCategory>> loadCatalogue(const std::filesystem::path& file);
+
+}  // namespace content
