@@ -119,7 +119,7 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         writeState(w[1]);
     } else if (cmd == "query") {
         expectWords(w, 2, 2, "query TARGET");
-        out_ << queryObject(host_, resolveTarget(host_, w[1])).dump() << "\n";
+        out_ << queryObject(host_, resolveTarget(host_, w[1], true)).dump() << "\n";
     } else if (cmd == "call") {
         call(w);
     } else if (cmd == "quit") {
@@ -175,7 +175,7 @@ void ScriptRunner::writeState(const std::string& file) {
 
 void ScriptRunner::call(const std::vector<std::string>& w) {
     expectWords(w, 3, 4, "call TARGET Behaviour.Operation [ARG]");
-    platform::SceneObject* target = resolveTarget(host_, w[1]);
+    platform::SceneObject* target = resolveTarget(host_, w[1], true);
     const auto dot = w[2].find('.');
     if (dot == std::string::npos) throw std::invalid_argument("expected Behaviour.Operation, not '" + w[2] + "'");
     const std::string type = w[2].substr(0, dot), op = w[2].substr(dot + 1);

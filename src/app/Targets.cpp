@@ -52,10 +52,17 @@ platform::SceneObject* resolveField(GameHost& host, const std::string& field) {
 
 }  // namespace
 
-platform::SceneObject* resolveTarget(GameHost& host, const std::string& target) {
-    if (target.size() > 1 && target[0] == '@') return resolveField(host, target.substr(1));
+platform::SceneObject* resolveTarget(GameHost& host, const std::string& target, bool hiddenToo) {
+    if (target.size() > 1 && target[0] == '@') {
+        platform::SceneObject* o = resolveField(host, target.substr(1));
+        if (!hiddenToo && !o->activeInHierarchy())
+            throw std::invalid_argument(target + " refers to \"" + o->path() + "\", which is not shown");
+        return o;
+    }
     if (platform::SceneObject* o = host.engine().find(target)) return o;
     platform::Scene* scene = host.engine().activeScene();
+    if (platform::SceneObject* hidden = scene ? scene->findIncludingInactive(target) : nullptr; hidden && hiddenToo)
+        return hidden;
     if (scene && scene->findIncludingInactive(target))
         throw std::invalid_argument("object \"" + target + "\" exists but is not shown (it or a parent is inactive)");
     throw std::invalid_argument("no object named \"" + target + "\" in scene \"" +

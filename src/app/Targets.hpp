@@ -14,7 +14,8 @@ namespace app {
 
 class GameHost;
 
-platform::SceneObject* resolveTarget(GameHost& host, const std::string& target);
+// Taps need a shown object; `query` and `call` also reach hidden ones (query reports whether it shows).
+platform::SceneObject* resolveTarget(GameHost& host, const std::string& target, bool hiddenToo = false);
 // Where a tap on the object lands, in picture pixels: the centre of a UI element's rectangle as
 // last drawn, or the centre of a world object's sprite through the main camera.
 platform::Vec2 screenPointOf(GameHost& host, platform::SceneObject* object);

@@ -74,6 +74,8 @@ public:
     ~ScopedMemorySink();
     MemorySink& operator*() { return *sink_; }
     MemorySink* operator->() { return sink_.get(); }
+    const MemorySink& operator*() const { return *sink_; }
+    const MemorySink* operator->() const { return sink_.get(); }
 
 private:
     std::shared_ptr<MemorySink> sink_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/GameHost.hpp"
@@ -74,4 +75,30 @@ TEST(ScriptRunner, QueryStateAndShotReportTheScene) {
     ASSERT_TRUE(picture) << error;
     EXPECT_EQ(picture->width(), 540);
     EXPECT_EQ(picture->height(), 960);
+}
+
+TEST(ScriptRunner, DressingByTapsShowsInStateAndQueries) {
+    testsupport::TempDir dir;
+    std::ifstream file(std::string(DRESSUP_E2E_DIR) + "/dressing.script");
+    const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const ScriptResult run = runScript(script, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string open, closed, flowerButton;
+    std::getline(lines, open);
+    std::getline(lines, closed);
+    std::getline(lines, flowerButton);
+    EXPECT_EQ(nlohmann::json::parse(open)["shown"], true) << "the top's colour choices show";
+    EXPECT_EQ(nlohmann::json::parse(closed)["shown"], false) << "a touch on the stage closes the bubble";
+    EXPECT_EQ(nlohmann::json::parse(flowerButton)["acceptsTaps"], false) << "three copies, then no more";
+    const std::string rest((std::istreambuf_iterator<char>(lines)), std::istreambuf_iterator<char>());
+    const auto state = nlohmann::json::parse(rest);
+    std::vector<std::string> worn;
+    for (const auto& e : state["stage"]) worn.push_back(e["name"]);
+    EXPECT_EQ(worn, (std::vector<std::string>{"Flower(Clone)ACNumber3", "Flower(Clone)ACNumber2",
+                                              "Flower(Clone)ACNumber1", "TShirt(Clone)", "DefaultShort(Clone)"}))
+        << "the sneakers came off again with their second tap";
+    EXPECT_EQ(state["stage"][0]["order"], 5);
+    EXPECT_EQ(state["accepts"]["ButtonDelete"], true);
+    EXPECT_EQ(state["prefs"]["snapMagnet"], 1);
 }
