@@ -107,8 +107,15 @@ SceneObject* buildItemButton(UiBuilder& ui, SceneObject* page, const WardrobeIte
     return o;
 }
 
+// Object names leave out the spaces of the tab's label: "Pet wear" gives "PetwearTab".
+std::string tabKey(const WardrobeCategory& category) {
+    std::string key = category.tab;
+    std::erase(key, ' ');
+    return key;
+}
+
 SceneObject* buildPage(UiBuilder& ui, SceneObject* pages, const WardrobeCategory& category) {
-    SceneObject* page = ui.rect(category.tab + "Page", pages, {0, 0}, {1, 1});
+    SceneObject* page = ui.rect(tabKey(category) + "Page", pages, {0, 0}, {1, 1});
     auto* layout = page->add<platform::HorizontalLayout>();
     layout->setSpacing(kItemSpacing);
     layout->setChildAlignment(platform::TextAlignment::MiddleCenter);
@@ -117,7 +124,7 @@ SceneObject* buildPage(UiBuilder& ui, SceneObject* pages, const WardrobeCategory
 
 void buildTab(UiBuilder& ui, SceneObject* tabs, SceneObject* pages, SceneObject* page,
               const WardrobeCategory& category, const platform::Sprite& icon) {
-    SceneObject* tab = ui.rect(category.tab + "Tab", tabs, {0, 0.5f}, {0, 0.5f}, {}, {kTabWidth, kTabHeight});
+    SceneObject* tab = ui.rect(tabKey(category) + "Tab", tabs, {0, 0.5f}, {0, 0.5f}, {}, {kTabWidth, kTabHeight});
     ui.image(tab, kTab, "card");
     ui.picture(ui.rect("Icon", tab, {0, 0}, {1, 1}, {}, {-22, -22}), icon);
     // Showing one page hides the others: the pages' HideItems keeps only its chosen child on.
@@ -140,7 +147,7 @@ void buildWardrobe(platform::Scene& scene, const Assets& assets, const std::vect
     auto* tabLayout = tabs->add<platform::HorizontalLayout>();
     tabLayout->setSpacing(4);
     tabLayout->setChildAlignment(platform::TextAlignment::MiddleCenter);
-    SceneObject* pages = ui.rect("WardrobePages", panel, {0, 0}, {1, 1}, {0, -70}, {-20, -180});
+    SceneObject* pages = ui.rect("WardrobePages", panel, {0, 0}, {1, 1}, {0, -65}, {-20, -130});
     auto* hide = pages->add<game::HideItems>();
     for (const WardrobeCategory& category : catalogue) {
         SceneObject* holder = scene.findIncludingInactive(category.holder);
