@@ -27,6 +27,9 @@ WardrobeItem readItem(const json& j) {
     item.isDefault = j.value("default", false);
     item.accessoryLimit = j.value("accessoryLimit", 0);
     item.companion = j.value("companion", std::string());
+    item.back = j.value("back", std::string());
+    item.length = j.value("length", std::string());
+    item.coverEyes = j.value("coverEyes", false);
     return item;
 }
 
@@ -44,7 +47,8 @@ std::optional<std::vector<WardrobeCategory>> loadCatalogue(const std::filesystem
         std::vector<WardrobeCategory> out;
         for (const json& c : doc.at("categories")) {
             WardrobeCategory category{c.at("holder").get<std::string>(), c.at("tab").get<std::string>(),
-                                      c.at("layer").get<std::string>(), {}};
+                                      c.at("layer").get<std::string>(), c.value("kind", std::string("item")),
+                                      c.value("page", std::string()), c.value("material", std::string()), {}};
             for (const json& i : c.at("items")) category.items.push_back(readItem(i));
             out.push_back(std::move(category));
         }

@@ -22,12 +22,18 @@ struct WardrobeItem {
     bool isDefault = false;
     int accessoryLimit = 0;          // > 0: the button adds numbered copies
     std::string companion;
+    std::string back;                // eyes: the back part's art
+    std::string length;              // hair: boycut, short, medium, long or superlong
+    bool coverEyes = false;
 };
 
 struct WardrobeCategory {
     std::string holder;
     std::string tab;
     std::string layer;
+    std::string kind;                // "item" (put on and off), "piece" (one worn at a time)
+    std::string page;                // the page's object name when the stage refers to it
+    std::string material;            // "hair", "eyes" or "" for the plain sprite material
     std::vector<WardrobeItem> items;
 };
 

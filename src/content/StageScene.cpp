@@ -87,7 +87,7 @@ private:
 
 SceneObject* buildGirl(StageBuilder& b, const Materials& m) {
     SceneObject* girl = b.holder("Girl", nullptr);
-    b.piece("HairBackDefault", b.holder("HairCategory4", girl), "hair_back_default", "HairBACK", 0, m.hair);
+    b.holder("HairCategory4", girl);
     b.piece("BaseBody", girl, "body", "Body", 0, m.skin);
     // Each base arm has a parent of its own: the arm variants of that side become its siblings.
     b.piece("ArmLeft", b.holder("ArmLeftParent", girl), "arm_left", "Body", 1, m.skin);
@@ -96,13 +96,11 @@ SceneObject* buildGirl(StageBuilder& b, const Materials& m) {
     b.holder("ArmRightCategory", girl);
     b.piece("DefaultShirt", girl, "shirt_default", "Body", 2, nullptr);
     b.piece("Head", girl, "head", "Body", 5, m.skin);
-    b.piece("EyesDefaultBack", b.holder("EyeBackCategory", girl), "eyes_default_back", "Body", 10);
-    b.piece("EyesDefault", b.holder("EyeCategory", girl), "eyes_default", "Face", 1, m.eyes);
-    b.piece("EyebrowsDefault", b.holder("EyeBrowCategory", girl), "eyebrows_default", "Face", 2, m.hair);
-    b.piece("MouthDefault", b.holder("MouthCategory", girl), "mouth_default", "Face", 2);
-    b.holder("MakeUpCategory", girl);
+    // Hair and face pieces come from the wardrobe; the holders keep them in stacking order.
+    for (const char* name : {"EyeBackCategory", "EyeCategory", "EyeBrowCategory", "MouthCategory", "MakeUpCategory"})
+        b.holder(name, girl);
     for (const std::string& name : kCategoryHolders) b.holder(name, girl);
-    b.piece("HairFrontDefault", b.holder("HairCategory1", girl), "hair_front_default", "Hair", 0, m.hair);
+    b.holder("HairCategory1", girl);
     b.holder("HairCategory2", girl);
     b.holder("HairCategory3", girl);
     return girl;
@@ -171,7 +169,10 @@ void buildStage(Scene& scene, const Assets& assets) {
     b.piece("Stage", nullptr, "background", "Background", 0);
     StageParts parts;
     parts.scriptHolder = buildRegistry(scene);
-    parts.girl = buildGirl(b, makeMaterials());
+    const Materials materials = makeMaterials();
+    parts.girl = buildGirl(b, materials);
+    parts.hair = materials.hair;
+    parts.eyes = materials.eyes;
     parts.canvas = buildCanvas(scene);
     parts.plain = platform::Material::create("Sprites-Default");
     buildColourBubble(scene, assets, parts);

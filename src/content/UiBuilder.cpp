@@ -26,9 +26,11 @@ platform::UiImage* UiBuilder::image(platform::SceneObject* o, platform::Color co
     return image;
 }
 
-platform::UiImage* UiBuilder::picture(platform::SceneObject* o, const platform::Sprite& sprite) {
+platform::UiImage* UiBuilder::picture(platform::SceneObject* o, const platform::Sprite& sprite,
+                                      std::shared_ptr<platform::Material> material) {
     auto* image = o->add<platform::UiImage>();
     image->setSprite(sprite);
+    image->setMaterial(std::move(material));
     image->setPreserveAspect(true);
     image->setRaycastTarget(false);
     return image;

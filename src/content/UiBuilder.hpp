@@ -21,7 +21,8 @@ public:
         return rect(name, parent, anchor, anchor, position, size);
     }
     platform::UiImage* image(platform::SceneObject* o, platform::Color color, const std::string& uiArt = "");
-    platform::UiImage* picture(platform::SceneObject* o, const platform::Sprite& sprite);
+    platform::UiImage* picture(platform::SceneObject* o, const platform::Sprite& sprite,
+                               std::shared_ptr<platform::Material> material = nullptr);
     platform::Label* label(platform::SceneObject* o, const std::string& text, float size, platform::Color color,
                            platform::TextAlignment alignment = platform::TextAlignment::MiddleCenter);
     platform::Button* button(platform::SceneObject* o);

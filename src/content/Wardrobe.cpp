@@ -4,6 +4,8 @@
 
 #include "content/Palette.hpp"
 #include "content/UiBuilder.hpp"
+#include "editing/AddToList.hpp"
+#include "editing/AttachToHair.hpp"
 #include "editing/DragandDrop.hpp"
 #include "menus/HideItems.hpp"
 #include "platform/GradientMap.hpp"
@@ -11,6 +13,7 @@
 #include "platform/SpriteMask.hpp"
 #include "platform/SpriteRenderer.hpp"
 #include "platform/SvgLoader.hpp"
+#include "stage/BTNHair.hpp"
 #include "stage/BTN_Instantiate.hpp"
 
 namespace content {
@@ -22,7 +25,8 @@ using platform::SceneObject;
 using platform::Vec2;
 
 constexpr float kArtPixelsPerUnit = 100.0f;
-constexpr float kTabWidth = 92, kTabHeight = 104, kItemSize = 190, kItemSpacing = 14;
+constexpr float kTabWidth = 104, kTabHeight = 96, kItemSize = 168, kItemSpacing = 14;
+constexpr std::size_t kTabsPerRow = 9, kItemsPerRow = 5;
 const Color kPage = Color::bytes(255, 248, 252);
 const Color kCard = Color::bytes(255, 255, 255);
 const Color kTab = Color::bytes(252, 226, 238);
@@ -49,25 +53,68 @@ void addMask(platform::Scene& scene, const Assets& assets, SceneObject* item, co
     }
 }
 
-SceneObject* buildTemplate(platform::Scene& scene, const Assets& assets, const WardrobeCategory& category,
-                           const WardrobeItem& item, SceneObject* holder, platform::Sprite* icon) {
-    SceneObject* t = scene.create(item.name, holder);
+std::shared_ptr<platform::Material> materialFor(const WardrobeCategory& category, const StageParts& parts) {
+    if (category.material == "hair") return parts.hair;
+    if (category.material == "eyes") return parts.eyes;
+    return nullptr;
+}
+
+SceneObject* buildPiece(platform::Scene& scene, const Assets& assets, const std::string& name, const std::string& art,
+                        const std::string& layer, int order, SceneObject* holder, const WardrobeItem& item,
+                        std::shared_ptr<platform::Material> material, platform::Sprite* icon) {
+    SceneObject* t = scene.create(name, holder);
     auto* r = t->add<platform::SpriteRenderer>();
-    r->setSortingLayer(category.layer);
-    if (auto placed = platform::loadBodyGridSvg(assets.art(item.art), kArtPixelsPerUnit)) {
+    r->setSortingLayer(layer);
+    r->setSortingOrder(order);
+    r->setMaterial(std::move(material));
+    if (auto placed = platform::loadBodyGridSvg(assets.art(art), kArtPixelsPerUnit)) {
         t->setPosition(placed->placement);
         *icon = itemSprite(*placed, item);
         r->setSprite(*icon);
     }
-    t->add<game::DragandDrop>();
+    t->setActive(false);  // templates wait under their holder; the buttons switch their copies on
+    return t;
+}
+
+SceneObject* buildTemplate(platform::Scene& scene, const Assets& assets, const WardrobeCategory& category,
+                           const WardrobeItem& item, SceneObject* holder, const StageParts& parts,
+                           platform::Sprite* icon) {
+    SceneObject* t = buildPiece(scene, assets, item.name, item.art, category.layer, 0, holder, item,
+                                materialFor(category, parts), icon);
+    if (category.kind == "piece") {
+        t->add<game::AddToList>();
+        if (category.material == "hair") t->add<game::AttachToHair>();
+    } else {
+        t->add<game::DragandDrop>();
+    }
     if (item.longSleeves) {
         // The first two objects below a long-sleeved garment are its forearm masks.
         addMask(scene, assets, t, item.name + "LeftForearm", "masks/forearm_left", category.layer);
         addMask(scene, assets, t, item.name + "RightForearm", "masks/forearm_right", category.layer);
     }
     if (item.replacesLegs) addMask(scene, assets, t, item.name + "LegsMask", "masks/legs", "Body");
-    t->setActive(false);  // templates wait under their holder; the buttons switch their copies on
+    if (item.coverEyes) addMask(scene, assets, t, item.name + "EyesMask", "masks/eyes_cover", "Face");
     return t;
+}
+
+// Hair, eyes, eyebrows and mouths: one worn at a time, the press never takes it off.
+void wirePieceButton(game::BTNHair& b, const WardrobeItem& item, SceneObject* templ, SceneObject* holder,
+                     const StageParts& parts, platform::Scene& scene, const Assets& assets) {
+    b.attachedClothingItem = templ;
+    b.CategoryParent = holder;
+    b.ScriptHolder = parts.scriptHolder;
+    b.CoverEyes = item.coverEyes;
+    b.AttachedIsBoyCutHair = item.length == "boycut";
+    b.AttachedIsShortHair = item.length == "short";
+    b.AttachedIsMediumHair = item.length == "medium";
+    b.AttachedIsLongHair = item.length == "long";
+    b.AttachedIsSuperLongHair = item.length == "superlong";
+    if (!item.back.empty()) {
+        platform::Sprite unused;
+        // Eye whites sit under the face layer, above the head.
+        b.attachedSecondItem = buildPiece(scene, assets, item.name + "Back", item.back, "Body", 10,
+                                          scene.findIncludingInactive("EyeBackCategory"), item, nullptr, &unused);
+    }
 }
 
 void wireButton(game::BTN_Instantiate& b, const WardrobeItem& item, SceneObject* templ, SceneObject* holder,
@@ -92,13 +139,19 @@ void wireButton(game::BTN_Instantiate& b, const WardrobeItem& item, SceneObject*
     }
 }
 
-SceneObject* buildItemButton(UiBuilder& ui, SceneObject* page, const WardrobeItem& item, const platform::Sprite& icon) {
+// Icons of hair and eyes show through the same shared material as the pieces, so they recolour too.
+SceneObject* buildItemButton(UiBuilder& ui, SceneObject* page, const WardrobeItem& item, const platform::Sprite& icon,
+                             bool piece, std::shared_ptr<platform::Material> material) {
     SceneObject* o = ui.rect(item.name + "BTN", page, {0, 0.5f}, {0, 0.5f}, {}, {kItemSize, kItemSize});
     ui.image(o, kCard, "card");
-    ui.picture(ui.rect("Icon", o, {0, 0}, {1, 1}, {}, {-36, -36}), icon);
+    ui.picture(ui.rect("Icon", o, {0, 0}, {1, 1}, {}, {-36, -36}), icon, std::move(material));
     auto* button = ui.button(o);
     const bool accessory = item.accessoryLimit > 0;
-    button->onClick.addListener(o, [accessory](SceneObject* self) {
+    button->onClick.addListener(o, [accessory, piece](SceneObject* self) {
+        if (piece) {
+            if (auto* hair = self->get<game::BTNHair>()) hair->ClickedOnItem();
+            return;
+        }
         auto* b = self->get<game::BTN_Instantiate>();
         if (!b) return;
         if (accessory) b->TurnACCon();
@@ -114,19 +167,28 @@ std::string tabKey(const WardrobeCategory& category) {
     return key;
 }
 
+// A page holds rows of up to five buttons, one above the other.
 SceneObject* buildPage(UiBuilder& ui, SceneObject* pages, const WardrobeCategory& category) {
-    SceneObject* page = ui.rect(tabKey(category) + "Page", pages, {0, 0}, {1, 1});
-    auto* layout = page->add<platform::HorizontalLayout>();
+    const std::string name = category.page.empty() ? tabKey(category) + "Page" : category.page;
+    return ui.rect(name, pages, {0, 0}, {1, 1});
+}
+
+SceneObject* pageRow(UiBuilder& ui, SceneObject* page, std::size_t index, std::size_t rows) {
+    const float pitch = kItemSize + kItemSpacing;
+    const float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(index)) * pitch;
+    SceneObject* row = ui.rect("Row" + std::to_string(index + 1), page, {0, 0.5f}, {1, 0.5f}, {0, y}, {0, kItemSize});
+    auto* layout = row->add<platform::HorizontalLayout>();
     layout->setSpacing(kItemSpacing);
     layout->setChildAlignment(platform::TextAlignment::MiddleCenter);
-    return page;
+    return row;
 }
 
 void buildTab(UiBuilder& ui, SceneObject* tabs, SceneObject* pages, SceneObject* page,
-              const WardrobeCategory& category, const platform::Sprite& icon) {
+              const WardrobeCategory& category, const platform::Sprite& icon,
+              std::shared_ptr<platform::Material> material) {
     SceneObject* tab = ui.rect(tabKey(category) + "Tab", tabs, {0, 0.5f}, {0, 0.5f}, {}, {kTabWidth, kTabHeight});
     ui.image(tab, kTab, "card");
-    ui.picture(ui.rect("Icon", tab, {0, 0}, {1, 1}, {}, {-22, -22}), icon);
+    ui.picture(ui.rect("Icon", tab, {0, 0}, {1, 1}, {}, {-22, -22}), icon, std::move(material));
     // Showing one page hides the others: the pages' HideItems keeps only its chosen child on.
     ui.button(tab)->onClick.addListener(pages, [page](SceneObject* holder) {
         if (auto* hide = holder->get<game::HideItems>()) {
@@ -143,26 +205,41 @@ void buildWardrobe(platform::Scene& scene, const Assets& assets, const std::vect
     UiBuilder ui(scene, assets);
     SceneObject* panel = ui.rect("WardrobePanel", parts.canvas, {0, 0}, {1, 0.34f});
     ui.image(panel, kPage);
-    SceneObject* tabs = ui.rect("WardrobeTabs", panel, {0, 1}, {1, 1}, {0, -18}, {-20, kTabHeight}, {0.5f, 1});
-    auto* tabLayout = tabs->add<platform::HorizontalLayout>();
-    tabLayout->setSpacing(4);
-    tabLayout->setChildAlignment(platform::TextAlignment::MiddleCenter);
-    SceneObject* pages = ui.rect("WardrobePages", panel, {0, 0}, {1, 1}, {0, -65}, {-20, -130});
+    const std::size_t tabRows = (catalogue.size() + kTabsPerRow - 1) / kTabsPerRow;
+    std::vector<SceneObject*> tabRow;
+    for (std::size_t i = 0; i < tabRows; ++i) {
+        const float y = -14 - static_cast<float>(i) * (kTabHeight + 8);
+        SceneObject* row = ui.rect("WardrobeTabs" + std::to_string(i + 1), panel, {0, 1}, {1, 1}, {0, y},
+                                   {-20, kTabHeight}, {0.5f, 1});
+        auto* layout = row->add<platform::HorizontalLayout>();
+        layout->setSpacing(8);
+        layout->setChildAlignment(platform::TextAlignment::MiddleCenter);
+        tabRow.push_back(row);
+    }
+    const float tabsHeight = 14 + static_cast<float>(tabRows) * (kTabHeight + 8);
+    SceneObject* pages = ui.rect("WardrobePages", panel, {0, 0}, {1, 1}, {0, -tabsHeight / 2}, {-20, -tabsHeight - 10});
     auto* hide = pages->add<game::HideItems>();
-    for (const WardrobeCategory& category : catalogue) {
+    for (std::size_t c = 0; c < catalogue.size(); ++c) {
+        const WardrobeCategory& category = catalogue[c];
         SceneObject* holder = scene.findIncludingInactive(category.holder);
         if (!holder) holder = scene.create(category.holder, parts.girl);
         SceneObject* page = buildPage(ui, pages, category);
         if (!hide->ObjectToShow) hide->ObjectToShow = page;
+        const std::size_t rows = (category.items.size() + kItemsPerRow - 1) / kItemsPerRow;
         platform::Sprite first;
-        for (const WardrobeItem& item : category.items) {
+        for (std::size_t i = 0; i < category.items.size(); ++i) {
+            const WardrobeItem& item = category.items[i];
+            SceneObject* row = i % kItemsPerRow == 0 ? pageRow(ui, page, i / kItemsPerRow, rows)
+                                                     : page->child(page->childCount() - 1);
             platform::Sprite icon;
-            SceneObject* templ = buildTemplate(scene, assets, category, item, holder, &icon);
+            SceneObject* templ = buildTemplate(scene, assets, category, item, holder, parts, &icon);
             if (!first.image) first = icon;
-            SceneObject* button = buildItemButton(ui, page, item, icon);
-            wireButton(*button->add<game::BTN_Instantiate>(), item, templ, holder, parts, scene);
+            const bool piece = category.kind == "piece";
+            SceneObject* button = buildItemButton(ui, row, item, icon, piece, materialFor(category, parts));
+            if (piece) wirePieceButton(*button->add<game::BTNHair>(), item, templ, holder, parts, scene, assets);
+            else wireButton(*button->add<game::BTN_Instantiate>(), item, templ, holder, parts, scene);
         }
-        buildTab(ui, tabs, pages, page, category, first);
+        buildTab(ui, tabRow[c / kTabsPerRow], pages, page, category, first, materialFor(category, parts));
     }
     // Companions are wired once every button exists.
     for (const WardrobeCategory& category : catalogue)

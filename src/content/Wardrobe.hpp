@@ -13,6 +13,7 @@ struct StageParts {
     platform::SceneObject* scriptHolder = nullptr;
     platform::SceneObject* canvas = nullptr;
     std::shared_ptr<platform::Material> plain;  // the plain sprite material
+    std::shared_ptr<platform::Material> hair, eyes;
 };
 
 void buildWardrobe(platform::Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue,

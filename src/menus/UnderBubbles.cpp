@@ -30,6 +30,7 @@ void UnderBubbles::TurnchildImageOn() {
     if (ThingToFade) ThingToFade->setActive(true);
     if (auto* animator = Panel->get<platform::Animator>()) {
         animator->setBool("isOpen", true);
+        setTouches(ThingToFade, false);  // the choices take no touches until they have faded in
         startRoutine(FadeThenShowButtons(ThingToFade));
     }
 }

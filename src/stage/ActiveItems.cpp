@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editing/DragandDrop.hpp"
+#include "editing/NoSortScript.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Button.hpp"
 #include "platform/Engine.hpp"
@@ -13,6 +14,7 @@
 #include "platform/SpriteRenderer.hpp"
 #include "platform/UiGroup.hpp"
 #include "saving/HistoryStates.hpp"
+#include "stage/BTNHair.hpp"
 #include "stage/BTN_Instantiate.hpp"
 
 namespace game {
@@ -50,6 +52,12 @@ ActiveItems* registryOf(platform::SceneObject* scriptHolder) {
 void ActiveItems::awake() {
     platform::Prefs* store = prefs();
     PlayedTime = store ? store->getInt("PlayedTime", 0) : 0;
+    // Step 2: the colour lists are gathered with the colours; the face and hair pieces never sort.
+    for (platform::SceneObject* holder : {HairCategory1, HairCategory2, HairCategory3, HairCategory4, EyeCategory,
+                                          EyeBrowCategory, MouthCategory, MakeUpCategory})
+        if (holder)
+            for (platform::SceneObject* c : holder->children())
+                if (!c->get<NoSortScript>()) c->add<NoSortScript>();
     // Step 3: the pose buttons, in child order.
     if (BTN_PoseContent)
         for (platform::SceneObject* c : BTN_PoseContent->children()) GirlPoseBTNS.push_back(c);
@@ -89,10 +97,16 @@ void ActiveItems::awake() {
     JustPressedLoad = true;
     pressDefaultLook();
     JustPressedLoad = false;
+    if (auto* hair = DefaultHairBTN ? DefaultHairBTN->get<BTNHair>() : nullptr) CurrentActiveHair = hair->attachedClothingItem;
+    if (auto* back = DefaultHairBackBTN ? DefaultHairBackBTN->get<BTNHair>() : nullptr)
+        CurrentActiveHairBack = back->attachedClothingItem;
     if (auto* history = object()->get<HistoryStates>()) history->saveHistorystate();
 }
 
 void ActiveItems::pressDefaultLook() {
+    for (platform::SceneObject* b : {DefaultEyeBTN, DefaultHairBTN, DefaultHairBackBTN, DefaultEyebrowsBTN,
+                                     DefaultMouthBTN})
+        if (auto* hair = b ? b->get<BTNHair>() : nullptr) hair->ClickedOnItem();
     if (auto* shorts = DefaultShortBTN ? DefaultShortBTN->get<BTN_Instantiate>() : nullptr) shorts->TurnItemOn();
 }
 
@@ -204,12 +218,6 @@ void ActiveItems::getDefaultShirt() {
 // Built with the steps they belong to; until then the look they would change stays as it is.
 void ActiveItems::ResetGame() {}
 void ActiveItems::ResetToDefault() {}
-void ActiveItems::CheckBaseLegs() {}
-void ActiveItems::CheckCoverEyes() {}
-void ActiveItems::CheckPoses() {}
-void ActiveItems::ResetAllArms() {}
-void ActiveItems::ResetMakInteraction() {}
-void ActiveItems::UpdateSleeves() {}
 void ActiveItems::GetSelectedColour() {}
 void ActiveItems::GetSelectedHairColour() {}
 void ActiveItems::ResetHairColour() {}

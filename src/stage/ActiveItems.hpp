@@ -151,6 +151,9 @@ private:
     void pressDefaultLook();
 };
 
+// Switches off every arm object of the arm's side (all children of its parent, itself included).
+void clearSide(platform::SceneObject* arm);
+
 // The registry reached through a ScriptHolder reference, or null.
 ActiveItems* registryOf(platform::SceneObject* scriptHolder);
 

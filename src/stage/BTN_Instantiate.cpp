@@ -90,8 +90,8 @@ platform::SceneObject* BTN_Instantiate::makeCopy(ActiveItems& r) {
     }
     n->setName(name);
     if (ThisisBagOrPetDontSnap && drag) drag->BagOrPetDontSnap = true;
-    // The template's world position becomes the copy's local position under the holder.
-    n->setLocalPosition(at);
+    // The copy stands where the template stands, whatever the holder's own place.
+    n->setPosition(at);
     n->setRotation(0);
     if (drag) {
         drag->ScriptHolder = ScriptHolder;
@@ -280,12 +280,6 @@ void BTN_Instantiate::ThisHasExtraColours() {
     }
 }
 
-// The arm and sleeve rules arrive with the poses; until then arms stay as they are.
-void BTN_Instantiate::DoesThisHaveCustomArms() {}
-void BTN_Instantiate::CheckSetArms() {}
-void BTN_Instantiate::CheckCustomArms() {}
-void BTN_Instantiate::CheckNoHandSleeve() {}
-void BTN_Instantiate::CheckSleeve() {}
 
 void BTN_Instantiate::references(platform::RefVisitor& v) {
     v.ref("attachedClothingItem", attachedClothingItem);

@@ -96,9 +96,11 @@ TEST(ScriptRunner, DressingByTapsShowsInStateAndQueries) {
     std::vector<std::string> worn;
     for (const auto& e : state["stage"]) worn.push_back(e["name"]);
     EXPECT_EQ(worn, (std::vector<std::string>{"Flower(Clone)ACNumber3", "Flower(Clone)ACNumber2",
-                                              "Flower(Clone)ACNumber1", "TShirt(Clone)", "DefaultShort(Clone)"}))
-        << "the sneakers came off again with their second tap";
-    EXPECT_EQ(state["stage"][0]["order"], 5);
+                                              "Flower(Clone)ACNumber1", "TShirt(Clone)", "DefaultShort(Clone)",
+                                              "DefaultMouth(Clone)", "DefaultEyebrows(Clone)",
+                                              "DefaultHairBack(Clone)", "DefaultHair(Clone)", "DefaultEye(Clone)"}))
+        << "the default look, then what was tapped on; the sneakers came off again with their second tap";
+    EXPECT_EQ(state["stage"][0]["order"], 10);
     EXPECT_EQ(state["accepts"]["ButtonDelete"], true);
     EXPECT_EQ(state["prefs"]["snapMagnet"], 1);
 }

@@ -1,0 +1,195 @@
+#include "stage/BTNHair.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "editing/AddToList.hpp"
+#include "editing/AttachToHair.hpp"
+#include "editing/DragandDrop.hpp"
+#include "platform/Log.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SpriteRenderer.hpp"
+#include "stage/ActiveItems.hpp"
+
+namespace game {
+
+namespace {
+
+bool contains(const ObjectList& list, const platform::SceneObject* o) {
+    return std::find(list.begin(), list.end(), o) != list.end();
+}
+
+void hideChildren(platform::SceneObject* holder) {
+    if (holder)
+        for (platform::SceneObject* c : std::vector<platform::SceneObject*>(holder->children())) c->setActive(false);
+}
+
+// Heights of the second colour's masks by the front hair's length class.
+struct MaskHeights {
+    float front, back;
+};
+
+std::optional<MaskHeights> maskHeights(const platform::SceneObject* hair) {
+    const auto* a = hair ? hair->get<AttachToHair>() : nullptr;
+    if (!a) return std::nullopt;
+    if (a->ThisIsBoyCutHair) return MaskHeights{0.5f, 0.5f};
+    if (a->ThisIsShortHair) return MaskHeights{5.02f, 4.67f};
+    if (a->ThisIsMediumHair) return MaskHeights{3.66f, 3.11f};
+    if (a->ThisIsLongHair) return MaskHeights{1.14f, 0.55f};
+    if (a->ThisIsSuperLongHair) return MaskHeights{0.95f, 0.25f};
+    return std::nullopt;
+}
+
+platform::SceneObject* dyeCloneOf(const platform::SceneObject* hair) {
+    const auto* a = hair ? hair->get<AttachToHair>() : nullptr;
+    return a ? a->HairCloneforDye : nullptr;
+}
+
+}  // namespace
+
+void BTNHair::start() { ActiveItemslist = registryOf(ScriptHolder); }
+
+platform::SceneObject* BTNHair::copyUnder(platform::SceneObject* templ, platform::SceneObject* holder) {
+    const platform::Vec3 at = templ->position();
+    platform::SceneObject* copy = object()->scene()->instantiate(templ, holder);
+    copy->setLocalPosition(at);  // the template's world position, taken as the place under the holder
+    return copy;
+}
+
+void BTNHair::TurnItemOn() {
+    if (attachedClothingItemClone) {
+        attachedClothingItemClone->setActive(true);
+        return;
+    }
+    if (!attachedClothingItem) return;
+    ActiveItems* r = registryOf(ScriptHolder);
+    platform::SceneObject* copy = copyUnder(attachedClothingItem, CategoryParent);
+    if (auto* drag = copy->get<DragandDrop>()) {
+        drag->ScriptHolder = ScriptHolder;
+    } else if (auto* add = copy->get<AddToList>()) {
+        add->ScriptHolder = ScriptHolder;
+        add->attachedBTN = object();
+    }
+    copy->setActive(true);
+    if (r && CategoryParent == r->EyeCategory) {
+        r->CurrentSelectedEye = object();
+        if (!contains(r->InstantiatedEyeColours, copy)) r->InstantiatedEyeColours.push_back(copy);
+    }
+    if (r) r->PlayerSelectedActiveItem.insert(r->PlayerSelectedActiveItem.begin(), copy);
+    attachedClothingItemClone = copy;
+    if (auto* s = copy->get<platform::SpriteRenderer>()) s->setMaskInteraction(platform::MaskInteraction::None);
+    if (auto* drag = copy->get<DragandDrop>()) drag->attachedBTN = object();
+    else if (auto* add = copy->get<AddToList>()) add->attachedBTN = object();
+}
+
+void BTNHair::TurnItemOff() {
+    if (attachedClothingItemClone) attachedClothingItemClone->setActive(false);
+}
+
+void BTNHair::recordCurrentHair(ActiveItems& r) {
+    platform::SceneObject* piece = attachedClothingItemClone;
+    if (CategoryParent == r.HairCategory1) r.CurrentActiveHair = piece;
+    else if (CategoryParent == r.HairCategory2) r.CurrentActiveHair2 = piece;
+    else if (CategoryParent == r.HairCategory3) r.CurrentActiveHair3 = piece;
+    else if (CategoryParent == r.HairCategory4) r.CurrentActiveHairBack = piece;
+}
+
+void BTNHair::copyLengthFlags() {
+    auto* a = attachedClothingItemClone ? attachedClothingItemClone->get<AttachToHair>() : nullptr;
+    if (!a) return;
+    a->ThisIsBoyCutHair |= AttachedIsBoyCutHair;
+    a->ThisIsShortHair |= AttachedIsShortHair;
+    a->ThisIsMediumHair |= AttachedIsMediumHair;
+    a->ThisIsLongHair |= AttachedIsLongHair;
+    a->ThisIsSuperLongHair |= AttachedIsSuperLongHair;
+}
+
+// The dye copies of the current front and back hair show while the second colour is on.
+void BTNHair::followSecondColour(ActiveItems& r) {
+    if (!r.SecondHairOn) return;
+    const auto heights = maskHeights(r.CurrentActiveHair);
+    for (platform::SceneObject* dye : r.secondhairToColour) {
+        if (r.SecondHairMask) r.SecondHairMask->setActive(true);
+        if (r.SecondHairBackMask) r.SecondHairBackMask->setActive(true);
+        if (dye && dye == dyeCloneOf(r.CurrentActiveHair)) {
+            dye->setActive(true);
+            if (heights && r.SecondHairMask) r.SecondHairMask->setLocalPosition(platform::Vec3{-0.349f, heights->front, 0});
+        }
+        if (dye && dye == dyeCloneOf(r.CurrentActiveHairBack)) {
+            dye->setActive(true);
+            if (heights && r.SecondHairBackMask)
+                r.SecondHairBackMask->setLocalPosition(platform::Vec3{-0.349f, heights->back, 0});
+        }
+    }
+}
+
+void BTNHair::bringToFront(ActiveItems& r) {
+    platform::SceneObject* piece = attachedClothingItemClone;
+    if (!piece) return;
+    const bool listed = contains(r.PlayerSelectedActiveItem, piece);
+    if (!listed && alreadybeenremovedfromlist) return;
+    if (!listed)
+        if (auto* s = piece->get<platform::SpriteRenderer>()) sprite = s->sprite();
+    r.BringToFront(piece);
+}
+
+void BTNHair::showSecondPiece(ActiveItems& r) {
+    if (!attachedSecondItem) return;
+    if (alreadybeenremovedfromlist) {
+        if (attachedSecondItemClone) attachedSecondItemClone->setActive(false);
+        return;
+    }
+    if (!attachedSecondItemClone) attachedSecondItemClone = copyUnder(attachedSecondItem, r.EyeBackCategory);
+    attachedSecondItemClone->setActive(true);
+}
+
+void BTNHair::ClickedOnItem() {
+    ActiveItemslist = registryOf(ScriptHolder);
+    if (!ActiveItemslist) return;
+    ActiveItems& r = *ActiveItemslist;
+    if (attachedClothingItem) platform::Log::info(attachedClothingItem->name());
+    for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
+        if (e && e->parent() == CategoryParent) e->setActive(false);
+    if (attachedClothingItemClone && contains(r.PlayerSelectedActiveItem, attachedClothingItemClone))
+        turneveryclickupdateoff = true;
+    TurnItemOn();
+    r.EyesCovered = CoverEyes;
+    r.CheckCoverEyes();
+    hideChildren(r.HairCategoryDye);
+    hideChildren(r.HairCategoryDyeBack);
+    recordCurrentHair(r);
+    copyLengthFlags();
+    followSecondColour(r);
+    r.PurgeAndRenumber();
+    bringToFront(r);
+    if (CategoryParent == r.EyeCategory) hideChildren(r.EyeBackCategory);
+    showSecondPiece(r);
+    alreadybeenremovedfromlist = false;
+    if (r.ThisisBeingLoadedHistory || r.JustPressedLoad || turneveryclickupdateoff) {
+        turneveryclickupdateoff = false;
+        return;
+    }
+    r.ThingsThatUpdateEveryClick();
+}
+
+void BTNHair::references(platform::RefVisitor& v) {
+    v.ref("attachedClothingItem", attachedClothingItem);
+    v.ref("attachedSecondItem", attachedSecondItem);
+    v.ref("attachedClothingItemClone", attachedClothingItemClone);
+    v.ref("attachedSecondItemClone", attachedSecondItemClone);
+    v.ref("CategoryParent", CategoryParent);
+    v.ref("ScriptHolder", ScriptHolder);
+    v.value("CoverEyes", CoverEyes);
+    v.value("alreadybeenremovedfromlist", alreadybeenremovedfromlist);
+    v.value("turneveryclickupdateoff", turneveryclickupdateoff);
+}
+
+bool BTNHair::invoke(std::string_view operation, std::string_view) {
+    if (operation == "ClickedOnItem") ClickedOnItem();
+    else if (operation == "TurnItemOn") TurnItemOn();
+    else if (operation == "TurnItemOff") TurnItemOff();
+    else return false;
+    return true;
+}
+
+}  // namespace game
