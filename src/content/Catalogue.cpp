@@ -30,6 +30,18 @@ WardrobeItem readItem(const json& j) {
     item.back = j.value("back", std::string());
     item.length = j.value("length", std::string());
     item.coverEyes = j.value("coverEyes", false);
+    item.layer = j.value("layer", std::string());
+    item.icon = j.value("icon", std::string());
+    for (const json& part : j.value("parts", json::array()))
+        item.parts.push_back({part.at("art").get<std::string>(), part.value("layer", std::string()),
+                              part.value("skin", false), part.value("top", false)});
+    item.handsLeft = j.value("handsLeft", false);
+    item.handsRight = j.value("handsRight", false);
+    item.noHandsLeft = j.value("noHandsLeft", false);
+    item.noHandsRight = j.value("noHandsRight", false);
+    item.pose = j.value("pose", -1);
+    item.left = j.value("left", std::string());
+    item.right = j.value("right", std::string());
     return item;
 }
 
@@ -46,7 +58,7 @@ std::optional<std::vector<WardrobeCategory>> loadCatalogue(const std::filesystem
         const json doc = json::parse(bytes->begin(), bytes->end());
         std::vector<WardrobeCategory> out;
         for (const json& c : doc.at("categories")) {
-            WardrobeCategory category{c.at("holder").get<std::string>(), c.at("tab").get<std::string>(),
+            WardrobeCategory category{c.value("holder", std::string()), c.at("tab").get<std::string>(),
                                       c.at("layer").get<std::string>(), c.value("kind", std::string("item")),
                                       c.value("page", std::string()), c.value("material", std::string()), {}};
             for (const json& i : c.at("items")) category.items.push_back(readItem(i));

@@ -10,6 +10,14 @@
 
 namespace content {
 
+// A picture drawn with an item, below it in the tree: in greys it takes her skin colour.
+struct ItemPart {
+    std::string art;
+    std::string layer;
+    bool skin = false;
+    bool top = false;  // drawn just above the item
+};
+
 struct WardrobeItem {
     std::string name;
     std::string art;                 // below content/art, without ".svg"
@@ -25,6 +33,12 @@ struct WardrobeItem {
     std::string back;                // eyes: the back part's art
     std::string length;              // hair: boycut, short, medium, long or superlong
     bool coverEyes = false;
+    std::string layer;               // the category's drawing layer unless set
+    std::string icon;                // the button's picture when it is not the item's art
+    std::vector<ItemPart> parts;
+    bool handsLeft = false, handsRight = false, noHandsLeft = false, noHandsRight = false;
+    int pose = -1;                   // pose pages: the pose number
+    std::string left, right;         // pose pages: the arms the pose brings
 };
 
 struct WardrobeCategory {

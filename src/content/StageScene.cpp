@@ -33,7 +33,8 @@ constexpr float kCameraSize = 12.0f;
 constexpr float kCameraY = -3.3f;
 constexpr float kArtPixelsPerUnit = 100.0f;
 
-const std::vector<std::string> kSortingLayers = {"Background", "HairBACK", "Body", "Face", "Default",
+// Arms draw over the body and under every garment; the face draws over the head.
+const std::vector<std::string> kSortingLayers = {"Background", "HairBACK", "Body", "Arms", "Face", "Default",
                                                  "Pants", "Tops", "Jackets", "ACCESSORIES", "Hair", "UI"};
 
 // Category holders, in the order their items stack on her (back to front).
@@ -90,11 +91,11 @@ SceneObject* buildGirl(StageBuilder& b, const Materials& m) {
     b.holder("HairCategory4", girl);
     b.piece("BaseBody", girl, "body", "Body", 0, m.skin);
     // Each base arm has a parent of its own: the arm variants of that side become its siblings.
-    b.piece("ArmLeft", b.holder("ArmLeftParent", girl), "arm_left", "Body", 1, m.skin);
-    b.piece("ArmRight", b.holder("ArmRightParent", girl), "arm_right", "Body", 1, m.skin);
+    b.piece("ArmLeft", b.holder("ArmLeftParent", girl), "arm_left", "Arms", 0, m.skin);
+    b.piece("ArmRight", b.holder("ArmRightParent", girl), "arm_right", "Arms", 0, m.skin);
     b.holder("ArmLeftCategory", girl);
     b.holder("ArmRightCategory", girl);
-    b.piece("DefaultShirt", girl, "shirt_default", "Body", 2, nullptr);
+    b.piece("DefaultShirt", girl, "shirt_default", "Tops", 0, nullptr);
     b.piece("Head", girl, "head", "Body", 5, m.skin);
     // Hair and face pieces come from the wardrobe; the holders keep them in stacking order.
     for (const char* name : {"EyeBackCategory", "EyeCategory", "EyeBrowCategory", "MouthCategory", "MakeUpCategory"})
@@ -173,6 +174,7 @@ void buildStage(Scene& scene, const Assets& assets) {
     parts.girl = buildGirl(b, materials);
     parts.hair = materials.hair;
     parts.eyes = materials.eyes;
+    parts.skin = materials.skin;
     parts.canvas = buildCanvas(scene);
     parts.plain = platform::Material::create("Sprites-Default");
     buildColourBubble(scene, assets, parts);

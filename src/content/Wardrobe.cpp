@@ -13,7 +13,9 @@
 #include "platform/SpriteMask.hpp"
 #include "platform/SpriteRenderer.hpp"
 #include "platform/SvgLoader.hpp"
+#include "editing/sortingLayerTopScript.hpp"
 #include "stage/BTNHair.hpp"
+#include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_Instantiate.hpp"
 
 namespace content {
@@ -79,8 +81,18 @@ SceneObject* buildPiece(platform::Scene& scene, const Assets& assets, const std:
 SceneObject* buildTemplate(platform::Scene& scene, const Assets& assets, const WardrobeCategory& category,
                            const WardrobeItem& item, SceneObject* holder, const StageParts& parts,
                            platform::Sprite* icon) {
-    SceneObject* t = buildPiece(scene, assets, item.name, item.art, category.layer, 0, holder, item,
+    const std::string& layer = item.layer.empty() ? category.layer : item.layer;
+    SceneObject* t = buildPiece(scene, assets, item.name, item.art, layer, 0, holder, item,
                                 materialFor(category, parts), icon);
+    for (const ItemPart& part : item.parts) {
+        platform::Sprite unused;
+        SceneObject* p = buildPiece(scene, assets, item.name + "Part", part.art, part.layer.empty() ? layer : part.layer,
+                                    0, t, WardrobeItem{}, part.skin ? parts.skin : nullptr, &unused);
+        p->setActive(true);
+        if (part.top) p->add<game::sortingLayerTopScript>();
+    }
+    if (!item.icon.empty())
+        if (auto placed = platform::loadBodyGridSvg(assets.art(item.icon), kArtPixelsPerUnit)) *icon = placed->sprite;
     if (category.kind == "piece") {
         t->add<game::AddToList>();
         if (category.material == "hair") t->add<game::AttachToHair>();
@@ -127,6 +139,10 @@ void wireButton(game::BTN_Instantiate& b, const WardrobeItem& item, SceneObject*
     b.Flippable = item.flippable;
     b.ThisisBagOrPetDontSnap = item.noSnap;
     b.MaxTimesToInstantiate = item.accessoryLimit;
+    b.ThisHasCustomPoseAndHandsLeft = item.handsLeft;
+    b.ThisHasCustomPoseAndHandsRight = item.handsRight;
+    b.ThisHasCustomPoseButNoHandsLeft = item.noHandsLeft;
+    b.ThisHasCustomPoseButNoHandsRight = item.noHandsRight;
     if (!item.colour.empty()) {
         b.ThishasExtraColours = true;
         b.ExtraShirtColour = item.colour == "shirt";
@@ -165,6 +181,43 @@ std::string tabKey(const WardrobeCategory& category) {
     std::string key = category.tab;
     std::erase(key, ' ');
     return key;
+}
+
+// A pose's own arm waits, switched off, beside the base arm of its side.
+SceneObject* poseArm(platform::Scene& scene, const Assets& assets, const std::string& name, const std::string& art,
+                     const std::string& side, const StageParts& parts) {
+    if (art.empty()) return nullptr;
+    platform::Sprite unused;
+    SceneObject* arm = buildPiece(scene, assets, name, art, "Arms", 0,
+                                  scene.findIncludingInactive(side == "left" ? "ArmLeftParent" : "ArmRightParent"),
+                                  WardrobeItem{}, parts.skin, &unused);
+    return arm;
+}
+
+// The pose page's buttons are the page's own children, in pose order: the pose check reads them so.
+void buildPosePage(UiBuilder& ui, platform::Scene& scene, const Assets& assets, SceneObject* page,
+                   const WardrobeCategory& category, const StageParts& parts, platform::Sprite* first) {
+    auto* layout = page->add<platform::HorizontalLayout>();
+    layout->setSpacing(kItemSpacing);
+    layout->setChildAlignment(platform::TextAlignment::MiddleCenter);
+    for (const WardrobeItem& item : category.items) {
+        platform::Sprite icon;
+        if (auto placed = platform::loadBodyGridSvg(assets.art(item.art), kArtPixelsPerUnit)) icon = placed->sprite;
+        if (!first->image) *first = icon;
+        SceneObject* o = ui.rect(item.name + "BTN", page, {0, 0.5f}, {0, 0.5f}, {}, {kItemSize, kItemSize});
+        ui.image(o, kCard, "card");
+        ui.picture(ui.rect("Icon", o, {0, 0}, {1, 1}, {}, {-36, -36}), icon, parts.skin);
+        ui.button(o)->onClick.addListener(o, [](SceneObject* self) {
+            if (auto* pose = self->get<game::BTNItemWHands>()) pose->ClickedOnItem();
+        });
+        auto* pose = o->add<game::BTNItemWHands>();
+        pose->PoseNumber = item.pose;
+        pose->ScriptHolder = parts.scriptHolder;
+        pose->ArmLeft = scene.findIncludingInactive("ArmLeft");
+        pose->ArmRight = scene.findIncludingInactive("ArmRight");
+        pose->NewArmLeft = poseArm(scene, assets, item.name + "ArmLeft", item.left, "left", parts);
+        pose->NewArmRight = poseArm(scene, assets, item.name + "ArmRight", item.right, "right", parts);
+    }
 }
 
 // A page holds rows of up to five buttons, one above the other.
@@ -221,10 +274,16 @@ void buildWardrobe(platform::Scene& scene, const Assets& assets, const std::vect
     auto* hide = pages->add<game::HideItems>();
     for (std::size_t c = 0; c < catalogue.size(); ++c) {
         const WardrobeCategory& category = catalogue[c];
-        SceneObject* holder = scene.findIncludingInactive(category.holder);
-        if (!holder) holder = scene.create(category.holder, parts.girl);
+        SceneObject* holder = category.holder.empty() ? nullptr : scene.findIncludingInactive(category.holder);
+        if (!holder && !category.holder.empty()) holder = scene.create(category.holder, parts.girl);
         SceneObject* page = buildPage(ui, pages, category);
         if (!hide->ObjectToShow) hide->ObjectToShow = page;
+        if (category.kind == "pose") {
+            platform::Sprite first;
+            buildPosePage(ui, scene, assets, page, category, parts, &first);
+            buildTab(ui, tabRow[c / kTabsPerRow], pages, page, category, first, parts.skin);
+            continue;
+        }
         const std::size_t rows = (category.items.size() + kItemsPerRow - 1) / kItemsPerRow;
         platform::Sprite first;
         for (std::size_t i = 0; i < category.items.size(); ++i) {

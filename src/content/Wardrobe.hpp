@@ -13,7 +13,7 @@ struct StageParts {
     platform::SceneObject* scriptHolder = nullptr;
     platform::SceneObject* canvas = nullptr;
     std::shared_ptr<platform::Material> plain;  // the plain sprite material
-    std::shared_ptr<platform::Material> hair, eyes;
+    std::shared_ptr<platform::Material> hair, eyes, skin;
 };
 
 void buildWardrobe(platform::Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue,
