@@ -153,6 +153,8 @@ private:
 
 // Switches off every arm object of the arm's side (all children of its parent, itself included).
 void clearSide(platform::SceneObject* arm);
+// Puts both base arms back (every other arm of their sides off), with no item masked before or after.
+void restoreBaseArms(platform::SceneObject* left, platform::SceneObject* right, const ObjectList& stage);
 
 // The registry reached through a ScriptHolder reference, or null.
 ActiveItems* registryOf(platform::SceneObject* scriptHolder);

@@ -120,13 +120,10 @@ void BTNItemWHands::ResetMakInteraction() {
 }
 
 void BTNItemWHands::ResetArms() {
-    ResetMakInteraction();
-    clearSide(ArmLeft);
-    setActive(ArmLeft, true);
-    clearSide(ArmRight);
-    setActive(ArmRight, true);
-    ResetMakInteraction();
-    if (ActiveItems* r = registryOf(ScriptHolder)) r->CustomArmLeft = r->CustomArmRight = false;
+    ActiveItems* r = registryOf(ScriptHolder);
+    if (!r) return;
+    restoreBaseArms(ArmLeft, ArmRight, r->PlayerSelectedActiveItem);
+    r->CustomArmLeft = r->CustomArmRight = false;
 }
 
 void BTNItemWHands::TurnItemOn() { setActive(attachedClothingItem, true); }

@@ -31,6 +31,15 @@ void clearSide(platform::SceneObject* arm) {
     for (platform::SceneObject* c : std::vector<platform::SceneObject*>(arm->parent()->children())) c->setActive(false);
 }
 
+void restoreBaseArms(platform::SceneObject* left, platform::SceneObject* right, const ObjectList& stage) {
+    for (platform::SceneObject* e : stage) setMask(e, MaskInteraction::None);
+    clearSide(left);
+    setActive(left, true);
+    clearSide(right);
+    setActive(right, true);
+    for (platform::SceneObject* e : stage) setMask(e, MaskInteraction::None);
+}
+
 void ActiveItems::CheckBaseLegs() {
     setMask(BaseBody, BaseLegsHidden ? MaskInteraction::VisibleOutsideMask : MaskInteraction::None);
 }
@@ -62,12 +71,7 @@ void ActiveItems::ResetMakInteraction() {
 
 void ActiveItems::ResetAllArms() {
     CustomNoHands.clear();
-    ResetMakInteraction();
-    clearSide(ArmLeft);
-    setActive(ArmLeft, true);
-    clearSide(ArmRight);
-    setActive(ArmRight, true);
-    ResetMakInteraction();
+    restoreBaseArms(ArmLeft, ArmRight, PlayerSelectedActiveItem);
     CustomArmLeft = CustomArmRight = false;
     platform::Log::info("arms reset: " + (ArmLeft ? ArmLeft->name() : std::string("-")) + " and " +
                         (ArmRight ? ArmRight->name() : std::string("-")) + " on; custom arms off");
