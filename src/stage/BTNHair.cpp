@@ -52,7 +52,7 @@ void BTNHair::start() { ActiveItemslist = registryOf(ScriptHolder); }
 platform::SceneObject* BTNHair::copyUnder(platform::SceneObject* templ, platform::SceneObject* holder) {
     const platform::Vec3 at = templ->position();
     platform::SceneObject* copy = object()->scene()->instantiate(templ, holder);
-    copy->setLocalPosition(at);  // the template's world position, taken as the place under the holder
+    copy->setPosition(at);  // on the template, wherever the holder sits
     return copy;
 }
 

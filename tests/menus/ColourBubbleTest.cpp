@@ -1,0 +1,185 @@
+// The colour bubble: which choices it shows, how they fade in and out, when they take touches and
+// which touches close it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/StageFixture.hpp"
+
+using namespace stagetest;
+using game::BTN_Instantiate;
+
+namespace {
+
+struct Bubble : StageFixture {
+    BTN_Instantiate *tee = nullptr, *blouse = nullptr, *vest = nullptr;
+    SceneObject *teeColours = nullptr, *blouseColours = nullptr, *teePick = nullptr;
+
+    void SetUp() override {
+        StageFixture::SetUp();
+        open();
+        tee = addItem("Tee", registry->TopCategory);
+        blouse = addItem("Blouse", registry->TopCategory);
+        vest = addItem("Vest", registry->TopCategory);
+        teeColours = addColourChoices(tee);
+        blouseColours = addColourChoices(blouse);
+        tee->ExtraShirtColour = blouse->ExtraShirtColour = true;
+        teePick = teeColours->child(0);
+        engine.frame();
+    }
+
+    platform::UiGroup* group() const { return teeColours->get<platform::UiGroup>(); }
+    float alpha() const { return group()->alpha(); }
+    // A touch on the colour would reach it and be taken.
+    bool takesTouches() const { return reachable(teePick) && accepts(teePick); }
+    bool isOpen() const { return bubbleAnimator->getBool("isOpen") && teeColours->activeInHierarchy(); }
+};
+
+// One frame of a fade as seen after the frame ran.
+struct Sample {
+    double elapsed;
+    float alpha;
+    bool touches;
+};
+
+}  // namespace
+
+TEST_F(Bubble, OpeningShowsOnlyTheGarmentsChoices) {
+    SceneObject* title = scene->create("BubbleTitle", bubble);
+    title->setActive(false);
+    bubble->get<game::HideItems>()->ObjectToShow = title;
+    blouseColours->setActive(true);  // left over from an earlier garment
+
+    tee->TurnItemOn();
+    EXPECT_EQ(bubbleControl->ThingToFade, teeColours);
+    EXPECT_TRUE(teeColours->activeSelf());
+    EXPECT_FALSE(blouseColours->activeSelf());
+    EXPECT_TRUE(title->activeSelf());
+    EXPECT_TRUE(bubbleAnimator->getBool("isOpen"));
+}
+
+TEST_F(Bubble, WithoutAPanelNothingOpens) {
+    blouseColours->setActive(true);
+    bubbleControl->Panel = nullptr;
+    bubbleControl->ThingToFade = teeColours;
+    bubbleControl->TurnchildImageOn();
+    EXPECT_FALSE(teeColours->activeSelf());
+    EXPECT_TRUE(blouseColours->activeSelf());
+    EXPECT_FALSE(bubbleAnimator->getBool("isOpen"));
+}
+
+TEST_F(Bubble, ChoicesFadeInAndOnlyThenTakeTouches) {
+    const double opened = engine.time();
+    tee->TurnItemOn();
+    std::vector<Sample> samples;
+    for (int i = 0; i < 40; ++i) {
+        engine.frame();
+        samples.push_back({engine.time() - opened, alpha(), takesTouches()});
+    }
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(testing::Message() << "at " << s.elapsed << " s");
+        EXPECT_NEAR(s.alpha, std::min(s.elapsed / 0.4, 1.0), 1e-4);
+        if (s.elapsed < 0.4 - 1e-6) {
+            EXPECT_FALSE(s.touches);
+        }
+        if (s.touches) {
+            EXPECT_EQ(s.alpha, 1.0f);
+        }
+    }
+    EXPECT_EQ(samples.back().alpha, 1.0f);
+    EXPECT_TRUE(samples.back().touches);
+    EXPECT_TRUE(isOpen());
+}
+
+TEST_F(Bubble, ClosingHidesTheChoicesAtOnceWhileTheyFadeOut) {
+    tee->TurnItemOn();
+    frames(40);
+    ASSERT_TRUE(takesTouches());
+
+    const double closed = engine.time();
+    vest->TurnItemOn();
+    EXPECT_FALSE(bubbleAnimator->getBool("isOpen"));
+    EXPECT_FALSE(teeColours->activeSelf());
+    EXPECT_FALSE(group()->blocksRaycasts());
+    EXPECT_FALSE(group()->interactable());
+    for (int i = 0; i < 25; ++i) {
+        engine.frame();
+        const double elapsed = engine.time() - closed;
+        EXPECT_NEAR(alpha(), std::max(1.0 - elapsed / 0.25, 0.0), 1e-4) << "at " << elapsed << " s";
+    }
+    EXPECT_EQ(alpha(), 0.0f);
+}
+
+TEST_F(Bubble, OpeningTwiceEndsOpenAndTakingTouches) {
+    tee->TurnItemOn();
+    frames(10);
+    tee->TurnItemOn();
+    EXPECT_EQ(alpha(), 0.0f) << "a second fade starts";
+    frames(40);
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(alpha(), 1.0f);
+    EXPECT_TRUE(takesTouches());
+}
+
+TEST_F(Bubble, ClosingNeedsThePanelsAnimator) {
+    tee->TurnItemOn();
+    frames(40);
+    bubbleControl->Panel = elsewhere;
+    bubbleControl->TurnchildImageOff();
+    EXPECT_TRUE(teeColours->activeSelf());
+    EXPECT_TRUE(bubbleAnimator->getBool("isOpen"));
+}
+
+namespace {
+
+enum class Where { OnAColour, InsideTheBubble, OnTheStage, OnAnotherControl };
+
+struct TouchCase {
+    const char* name;
+    Where where;
+    int pointer;
+    bool staysOpen;
+};
+
+struct BubbleTouch : Bubble, ::testing::WithParamInterface<TouchCase> {
+    Vec2 point(Where w) const {
+        switch (w) {
+            case Where::OnAColour: return centre(teePick);
+            case Where::InsideTheBubble: return {450, 200};
+            case Where::OnTheStage: return {100, 400};
+            case Where::OnAnotherControl: return centre(elsewhere);
+        }
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST_P(BubbleTouch, TouchesInsideKeepItOpenAndTouchesElsewhereCloseIt) {
+    const TouchCase& c = GetParam();
+    tapOn(tee->object(), c.pointer);  // the wardrobe button opens the bubble
+    frames(40);
+    ASSERT_TRUE(isOpen());
+    ASSERT_TRUE(input.uiElementAt(point(Where::OnTheStage)) == nullptr);
+
+    tap(point(c.where), c.pointer);
+    EXPECT_EQ(isOpen(), c.staysOpen);
+    if (c.staysOpen) {
+        tap(point(Where::OnTheStage), c.pointer);
+        EXPECT_FALSE(isOpen()) << "a later touch on the stage still closes it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bubble, BubbleTouch,
+    ::testing::Values(TouchCase{"MouseOnAColour", Where::OnAColour, platform::Input::kMouse, true},
+                      TouchCase{"MouseInside", Where::InsideTheBubble, platform::Input::kMouse, true},
+                      TouchCase{"MouseOnTheStage", Where::OnTheStage, platform::Input::kMouse, false},
+                      TouchCase{"MouseOnAnotherControl", Where::OnAnotherControl, platform::Input::kMouse, false},
+                      TouchCase{"FingerOnAColour", Where::OnAColour, 1, true},
+                      TouchCase{"FingerInside", Where::InsideTheBubble, 1, true},
+                      TouchCase{"FingerOnTheStage", Where::OnTheStage, 1, false},
+                      TouchCase{"FingerOnAnotherControl", Where::OnAnotherControl, 1, false}),
+    [](const ::testing::TestParamInfo<TouchCase>& param) { return std::string(param.param.name); });

@@ -1,0 +1,128 @@
+#pragma once
+// A small stage for the wardrobe behaviours, built by hand: "ScriptHolder" with the registry and
+// the undo controller, the girl with her category holders (the girl stands off the origin, so a
+// holder's local and world positions differ), the edit buttons, the magnet slider, the tutorial
+// button, two sound mixers, the colour bubble and a row of wardrobe buttons. The default shorts
+// are the only item the stage starts with; tests add the items they need with addItem().
+//
+// The scene is built cold and goes live in load() (the registry's creation step runs there) and
+// the first frame runs in open(), as the game's own scenes do. Preferences live in a file of the
+// test's own; relaunch() starts the same player's next run on that file.
+//
+// Layout (the canvas is written for 1080x1920 and shows at half size in a 540x960 frame):
+//   colour bubble     reference (600, 100), 400 x 400; a garment's choices fill it and their
+//                     colour button sits at (50, 50) inside, 100 x 100
+//   wardrobe buttons  100 x 100, nine to a row from reference (20, 1400), 110 apart, in the
+//                     order they are added
+//   "Elsewhere"       a plain button at (20, 1800), 100 x 100
+//   The rest of the frame (the stage) is empty.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editing/AddToList.hpp"
+#include "editing/DragandDrop.hpp"
+#include "menus/HideItems.hpp"
+#include "menus/UIPointerHandle.hpp"
+#include "menus/UnderBubbles.hpp"
+#include "platform/Animator.hpp"
+#include "platform/AudioMixer.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Input.hpp"
+#include "platform/Log.hpp"
+#include "platform/Prefs.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SpriteRenderer.hpp"
+#include "platform/Ui.hpp"
+#include "saving/HistoryStates.hpp"
+#include "stage/ActiveItems.hpp"
+#include "stage/BTN_Instantiate.hpp"
+#include "support/TempDir.hpp"
+
+namespace stagetest {
+
+using platform::SceneObject;
+using platform::Vec2;
+using platform::Vec3;
+
+struct ItemOptions {
+    std::string layer = "Tops";
+    bool draggable = true;       // DragandDrop; otherwise AddToList
+    Vec2 at{0.5f, -1.0f};        // the template's place under its holder
+};
+
+struct StageFixture : ::testing::Test {
+    testsupport::TempDir dir;
+    std::unique_ptr<platform::Prefs> prefs;
+    platform::AudioMixer music, sfx;
+    platform::Engine engine;
+    platform::Input input;
+    platform::ScopedMemorySink log;
+
+    platform::Scene* scene = nullptr;
+    SceneObject* holder = nullptr;  // "ScriptHolder"
+    game::ActiveItems* registry = nullptr;
+    SceneObject* girl = nullptr;
+    SceneObject* canvas = nullptr;
+    SceneObject* bubble = nullptr;
+    game::UnderBubbles* bubbleControl = nullptr;
+    platform::Animator* bubbleAnimator = nullptr;
+    SceneObject* elsewhere = nullptr;
+    game::BTN_Instantiate* shorts = nullptr;  // DefaultShortBTN
+    std::shared_ptr<platform::Material> defaultMaterial = platform::Material::create("SpriteDefault");
+    int tutorialOpened = 0;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The creation step of every behaviour (the registry dresses the girl here).
+    void load();
+    // load(), then the first frame.
+    void open();
+    // Ends this run and starts the next one on the same preferences file.
+    void relaunch();
+    // The preferences as the file holds them now.
+    platform::Prefs savedPrefs() const { return platform::Prefs(prefsFile()); }
+    std::filesystem::path prefsFile() const { return dir / "prefs.json"; }
+
+    // A template under `category` (hidden, as wardrobe templates are) and its wardrobe button,
+    // whose Button taps TurnItemOn.
+    game::BTN_Instantiate* addItem(const std::string& name, SceneObject* category, ItemOptions options = {});
+    // The same for an accessory button: taps go to TurnACCon, up to `max` copies.
+    game::BTN_Instantiate* addAccessory(const std::string& name, SceneObject* category, int max);
+    // Makes the item colourable: its choices are a group in the bubble with one colour button.
+    SceneObject* addColourChoices(game::BTN_Instantiate* item);
+    // A hidden template child below `parent`.
+    SceneObject* addChild(const std::string& name, SceneObject* parent, const std::string& layer = "Tops");
+
+    // What the girl wears, front first, and the sprite orders in the same order.
+    std::vector<std::string> worn() const;
+    std::vector<int> orders() const;
+    static int orderOf(SceneObject* o);
+    bool isWorn(SceneObject* o) const;
+    // The copy a wardrobe button put on last.
+    static SceneObject* copyOf(game::BTN_Instantiate* b) { return b->attachedClothingItemClone; }
+    static bool accepts(SceneObject* control);
+    // Whether a press at the centre of `element` reaches it.
+    bool reachable(SceneObject* element) const;
+
+    void frames(int n);
+    void tap(Vec2 at, int pointer = platform::Input::kMouse);
+    void tapOn(SceneObject* element, int pointer = platform::Input::kMouse) { tap(centre(element), pointer); }
+    static Vec2 centre(SceneObject* element);
+    bool logged(std::string_view text) const { return log->containsAny(text); }
+
+private:
+    void build(platform::Scene& s);
+    void buildGirl(platform::Scene& s);
+    void buildControls(platform::Scene& s);
+    void buildBubble(platform::Scene& s);
+    SceneObject* box(const std::string& name, Vec2 at, Vec2 size, SceneObject* parent);
+    SceneObject* spriteObject(const std::string& name, SceneObject* parent, const std::string& layer);
+    game::BTN_Instantiate* wardrobeButton(const std::string& name, SceneObject* templ, SceneObject* category);
+    int wardrobeButtons_ = 0;
+};
+
+}  // namespace stagetest
