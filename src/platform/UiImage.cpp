@@ -31,17 +31,20 @@ void drawSpriteInRect(cairo_t* cr, const Sprite& sprite, const Material* materia
         if (auto strip = material->activeGradientMap()) image = cache.recoloured(sprite.mapSource(), strip);
     if (tint.r < 1 || tint.g < 1 || tint.b < 1) image = cache.tinted(image, {toByte(tint.r), toByte(tint.g), toByte(tint.b), 255});
 
+    // Scaled once to the size it is shown at and kept: the wardrobe's many icons then cost a copy a frame.
+    const int w = static_cast<int>(std::lround(dest.w)), h = static_cast<int>(std::lround(dest.h));
+    if (w > 0 && h > 0 && (w != image->width() || h != image->height())) image = cache.scaled(image, w, h, false, false);
+    const double x = std::round(dest.x), y = std::round(dest.y);
     cairo_surface_t* surface = wrap(*image);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     // Pattern matrices map user space to image pixels.
     cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, image->width() / double(dest.w), image->height() / double(dest.h));
-    cairo_matrix_translate(&m, -dest.x, -dest.y);
+    cairo_matrix_init_translate(&m, -x, -y);
     cairo_pattern_set_matrix(pattern, &m);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);  // no see-through seam at the edges
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_FAST);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
     cairo_save(cr);
-    cairo_rectangle(cr, dest.x, dest.y, dest.w, dest.h);
+    cairo_rectangle(cr, x, y, image->width(), image->height());
     cairo_clip(cr);
     cairo_set_source(cr, pattern);
     cairo_paint_with_alpha(cr, alpha);
