@@ -42,6 +42,11 @@ WardrobeItem readItem(const json& j) {
     item.pose = j.value("pose", -1);
     item.left = j.value("left", std::string());
     item.right = j.value("right", std::string());
+    if (j.contains("arm")) {
+        const json& a = j.at("arm");
+        item.arm = GarmentArm{a.at("side").get<std::string>(), a.at("art").get<std::string>(),
+                              a.value("part", std::string())};
+    }
     return item;
 }
 

@@ -18,6 +18,13 @@ struct ItemPart {
     bool top = false;  // drawn just above the item
 };
 
+// A garment's own arm: drawn with it, in place of her arm of that side.
+struct GarmentArm {
+    std::string side;  // "left" or "right"
+    std::string art;
+    std::string part;  // drawn on the arm (a bag it holds)
+};
+
 struct WardrobeItem {
     std::string name;
     std::string art;                 // below content/art, without ".svg"
@@ -39,6 +46,7 @@ struct WardrobeItem {
     bool handsLeft = false, handsRight = false, noHandsLeft = false, noHandsRight = false;
     int pose = -1;                   // pose pages: the pose number
     std::string left, right;         // pose pages: the arms the pose brings
+    std::optional<GarmentArm> arm;
 };
 
 struct WardrobeCategory {

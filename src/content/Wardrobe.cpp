@@ -78,6 +78,23 @@ SceneObject* buildPiece(platform::Scene& scene, const Assets& assets, const std:
     return t;
 }
 
+// The garment's own arm comes with it, and a mask shaped like her hanging arm hides that one while
+// the garment is worn (her arms are drawn visible outside such masks).
+void addGarmentArm(platform::Scene& scene, const Assets& assets, SceneObject* t, const WardrobeItem& item,
+                   const StageParts& parts) {
+    platform::Sprite unused;
+    SceneObject* arm = buildPiece(scene, assets, item.name + "Arm", item.arm->art, "Arms", 2, t, WardrobeItem{},
+                                  parts.skin, &unused);
+    arm->setActive(true);
+    if (!item.arm->part.empty())
+        buildPiece(scene, assets, item.name + "ArmPart", item.arm->part, "Arms", 3, arm, WardrobeItem{}, nullptr, &unused)
+            ->setActive(true);
+    const bool left = item.arm->side == "left";
+    addMask(scene, assets, t, item.name + "ArmCover", left ? "arm_left" : "arm_right", "Arms");
+    // The forearm mask is a little wider than the arm, so no edge of her hand is left showing.
+    addMask(scene, assets, t, item.name + "HandCover", left ? "masks/forearm_left" : "masks/forearm_right", "Arms");
+}
+
 SceneObject* buildTemplate(platform::Scene& scene, const Assets& assets, const WardrobeCategory& category,
                            const WardrobeItem& item, SceneObject* holder, const StageParts& parts,
                            platform::Sprite* icon) {
@@ -106,6 +123,7 @@ SceneObject* buildTemplate(platform::Scene& scene, const Assets& assets, const W
     }
     if (item.replacesLegs) addMask(scene, assets, t, item.name + "LegsMask", "masks/legs", "Body");
     if (item.coverEyes) addMask(scene, assets, t, item.name + "EyesMask", "masks/eyes_cover", "Face");
+    if (item.arm) addGarmentArm(scene, assets, t, item, parts);
     return t;
 }
 
@@ -139,6 +157,10 @@ void wireButton(game::BTN_Instantiate& b, const WardrobeItem& item, SceneObject*
     b.Flippable = item.flippable;
     b.ThisisBagOrPetDontSnap = item.noSnap;
     b.MaxTimesToInstantiate = item.accessoryLimit;
+    if (item.arm) {
+        SceneObject* arm = templ->findChild(item.name + "Arm");
+        (item.arm->side == "left" ? b.NewArmLeft : b.NewArmRight) = arm;
+    }
     b.ThisHasCustomPoseAndHandsLeft = item.handsLeft;
     b.ThisHasCustomPoseAndHandsRight = item.handsRight;
     b.ThisHasCustomPoseButNoHandsLeft = item.noHandsLeft;
