@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "editing/AttachToHair.hpp"
 #include "platform/SortingLayers.hpp"
 
 namespace stagetest {
@@ -26,6 +27,15 @@ const std::pair<const char*, SceneObject* game::ActiveItems::*> kHolders[] = {
     {"AccessoryCategory", &game::ActiveItems::AccessoryCategory},
     {"PetCategory", &game::ActiveItems::PetCategory},
     {"PetACCCategory", &game::ActiveItems::PetACCCategory},
+    {"HairCategory2", &game::ActiveItems::HairCategory2},
+    {"HairCategory3", &game::ActiveItems::HairCategory3},
+    {"HairCategory4", &game::ActiveItems::HairCategory4},
+    {"EyeBackCategory", &game::ActiveItems::EyeBackCategory},
+    {"MakeUpCategory", &game::ActiveItems::MakeUpCategory},
+    {"HairCategoryDye", &game::ActiveItems::HairCategoryDye},
+    {"HairCategoryDyeBack", &game::ActiveItems::HairCategoryDyeBack},
+    {"ArmLeftCategory", &game::ActiveItems::ArmLeftCategory},
+    {"ArmRightCategory", &game::ActiveItems::ArmRightCategory},
 };
 
 const std::pair<const char*, SceneObject* game::ActiveItems::*> kEditButtons[] = {
@@ -94,6 +104,7 @@ void StageFixture::build(platform::Scene& s) {
     buildBubble(s);
     shorts = addItem("Shorts", registry->PantsCategory, {.layer = "Pants"});
     registry->DefaultShortBTN = shorts->object();
+    if (beforeLoad) beforeLoad();
 }
 
 void StageFixture::buildGirl(platform::Scene& s) {
@@ -104,6 +115,12 @@ void StageFixture::buildGirl(platform::Scene& s) {
     registry->PosenohandsLeft = s.create("PosenohandsLeft", girl);
     registry->PosenohandsRight = s.create("PosenohandsRight", girl);
     for (const auto& [name, field] : kHolders) registry->*field = s.create(name, girl);
+    registry->ArmLeft = spriteObject("ArmLeft", registry->ArmLeftCategory, "Body");
+    registry->ArmRight = spriteObject("ArmRight", registry->ArmRightCategory, "Body");
+    registry->SecondHairMask = s.create("SecondHairMask", girl);
+    registry->SecondHairBackMask = s.create("SecondHairBackMask", girl);
+    registry->SecondHairMask->setActive(false);
+    registry->SecondHairBackMask->setActive(false);
 }
 
 void StageFixture::buildControls(platform::Scene& s) {
@@ -158,12 +175,17 @@ SceneObject* StageFixture::addChild(const std::string& name, SceneObject* parent
     return spriteObject(name, parent, layer);
 }
 
-game::BTN_Instantiate* StageFixture::wardrobeButton(const std::string& name, SceneObject* templ,
-                                                    SceneObject* category) {
+SceneObject* StageFixture::buttonBox(const std::string& name) {
     const int slot = wardrobeButtons_++;
     const Vec2 at{20.0f + 110.0f * static_cast<float>(slot % 9), 1400.0f + 110.0f * static_cast<float>(slot / 9)};
     SceneObject* o = box(name + "BTN", at, {100, 100}, canvas);
     o->add<platform::Button>();
+    return o;
+}
+
+game::BTN_Instantiate* StageFixture::wardrobeButton(const std::string& name, SceneObject* templ,
+                                                    SceneObject* category) {
+    SceneObject* o = buttonBox(name);
     auto* b = o->add<game::BTN_Instantiate>();
     b->attachedClothingItem = templ;
     b->CategoryParent = category;
@@ -192,6 +214,50 @@ game::BTN_Instantiate* StageFixture::addAccessory(const std::string& name, Scene
     click.addListener([b] { b->TurnACCon(); });
     b->MaxTimesToInstantiate = max;
     return b;
+}
+
+game::BTNHair* StageFixture::addHair(const std::string& name, SceneObject* category, HairOptions options) {
+    SceneObject* templ = scene->create(name, category);
+    templ->setActive(false);
+    templ->setLocalPosition(options.at);
+    auto* sprite = templ->add<platform::SpriteRenderer>();
+    sprite->setSprite({tinyImage(), {1, 1}, 100, name});
+    sprite->setSortingLayer("Body");
+    if (options.draggable) templ->add<game::DragandDrop>();
+    else templ->add<game::AddToList>();
+    for (SceneObject* hair : {registry->HairCategory1, registry->HairCategory2, registry->HairCategory3,
+                              registry->HairCategory4})
+        if (category == hair) templ->add<game::AttachToHair>();
+    SceneObject* o = buttonBox(name);
+    auto* b = o->add<game::BTNHair>();
+    b->attachedClothingItem = templ;
+    b->CategoryParent = category;
+    b->ScriptHolder = holder;
+    o->get<platform::Button>()->onClick.addListener([b] { b->ClickedOnItem(); });
+    return b;
+}
+
+game::BTNItemWHands* StageFixture::addPose(const std::string& name, int number) {
+    SceneObject* o = buttonBox(name);
+    auto* p = o->add<game::BTNItemWHands>();
+    p->PoseNumber = number;
+    p->ArmLeft = registry->ArmLeft;
+    p->ArmRight = registry->ArmRight;
+    p->ScriptHolder = holder;
+    o->get<platform::Button>()->onClick.addListener([p] { p->ClickedOnItem(); });
+    return p;
+}
+
+SceneObject* StageFixture::addArm(const std::string& name, bool left) {
+    SceneObject* arm = spriteObject(name, left ? registry->ArmLeftCategory : registry->ArmRightCategory, "Body");
+    arm->setActive(false);
+    return arm;
+}
+
+void StageFixture::addLongSleeves(game::BTN_Instantiate* item) {
+    addChild("LeftForearmMask", item->attachedClothingItem);
+    addChild("RightForearmMask", item->attachedClothingItem);
+    item->Longsleeves = true;
 }
 
 SceneObject* StageFixture::addColourChoices(game::BTN_Instantiate* item) {
@@ -238,6 +304,12 @@ bool StageFixture::accepts(SceneObject* control) {
 }
 
 bool StageFixture::reachable(SceneObject* element) const { return input.uiElementAt(centre(element)) == element; }
+
+bool StageFixture::bookkeepingRan(const std::function<void()>& press) {
+    registry->ButtonDelete->get<platform::Button>()->setInteractable(false);
+    press();
+    return accepts(registry->ButtonDelete);
+}
 
 void StageFixture::frames(int n) {
     for (int i = 0; i < n; ++i) engine.frame();

@@ -16,8 +16,14 @@
 //                     order they are added
 //   "Elsewhere"       a plain button at (20, 1800), 100 x 100
 //   The rest of the frame (the stage) is empty.
+//
+// The girl's arms: ArmLeftCategory and ArmRightCategory hold the base arms ArmLeft and ArmRight
+// (shown); addArm() puts more arms on a side. The second hair colour's masks stand hidden beside
+// the hair holders. beforeLoad, when set, runs at the end of building the cold scene, so a test
+// can wire what the creation step reads (the default look) before load().
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +43,8 @@
 #include "platform/SpriteRenderer.hpp"
 #include "platform/Ui.hpp"
 #include "saving/HistoryStates.hpp"
+#include "stage/BTNHair.hpp"
+#include "stage/BTNItemWHands.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "support/TempDir.hpp"
@@ -51,6 +59,11 @@ struct ItemOptions {
     std::string layer = "Tops";
     bool draggable = true;       // DragandDrop; otherwise AddToList
     Vec2 at{0.5f, -1.0f};        // the template's place under its holder
+};
+
+struct HairOptions {
+    bool draggable = false;    // DragandDrop; otherwise AddToList
+    Vec2 at{0.25f, 1.5f};
 };
 
 struct StageFixture : ::testing::Test {
@@ -73,6 +86,7 @@ struct StageFixture : ::testing::Test {
     game::BTN_Instantiate* shorts = nullptr;  // DefaultShortBTN
     std::shared_ptr<platform::Material> defaultMaterial = platform::Material::create("SpriteDefault");
     int tutorialOpened = 0;
+    std::function<void()> beforeLoad;
 
     void SetUp() override;
     void TearDown() override;
@@ -94,6 +108,15 @@ struct StageFixture : ::testing::Test {
     game::BTN_Instantiate* addAccessory(const std::string& name, SceneObject* category, int max);
     // Makes the item colourable: its choices are a group in the bubble with one colour button.
     SceneObject* addColourChoices(game::BTN_Instantiate* item);
+    // A one-per-category piece (hair, eyes, eyebrows, mouth): a hidden template under `category`
+    // (with AttachToHair when it is a hair holder) and its BTNHair button, whose taps press it.
+    game::BTNHair* addHair(const std::string& name, SceneObject* category, HairOptions options = {});
+    // A pose button (taps press it) on the base arms, with the given pose number.
+    game::BTNItemWHands* addPose(const std::string& name, int number);
+    // Another arm on the girl's left or right side, hidden.
+    SceneObject* addArm(const std::string& name, bool left);
+    // Gives the item long sleeves and the two forearm masks below its template (left, then right).
+    void addLongSleeves(game::BTN_Instantiate* item);
     // A hidden template child below `parent`.
     SceneObject* addChild(const std::string& name, SceneObject* parent, const std::string& layer = "Tops");
 
@@ -108,6 +131,10 @@ struct StageFixture : ::testing::Test {
     // Whether a press at the centre of `element` reaches it.
     bool reachable(SceneObject* element) const;
 
+    // Whether `press` ran the registry's bookkeeping, seen on the delete button (a garment must be
+    // worn for the bookkeeping to switch it on).
+    bool bookkeepingRan(const std::function<void()>& press);
+
     void frames(int n);
     void tap(Vec2 at, int pointer = platform::Input::kMouse);
     void tapOn(SceneObject* element, int pointer = platform::Input::kMouse) { tap(centre(element), pointer); }
@@ -120,6 +147,7 @@ private:
     void buildControls(platform::Scene& s);
     void buildBubble(platform::Scene& s);
     SceneObject* box(const std::string& name, Vec2 at, Vec2 size, SceneObject* parent);
+    SceneObject* buttonBox(const std::string& name);
     SceneObject* spriteObject(const std::string& name, SceneObject* parent, const std::string& layer);
     game::BTN_Instantiate* wardrobeButton(const std::string& name, SceneObject* templ, SceneObject* category);
     int wardrobeButtons_ = 0;

@@ -1,0 +1,217 @@
+// The pose buttons: which arms a pose shows and how the long sleeves worn are cut to fit them,
+// alone, beside a worn no-hand pose item and beside a pose item with its own hands.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/StageFixture.hpp"
+
+using namespace stagetest;
+using game::BTN_Instantiate;
+using game::BTNItemWHands;
+using platform::MaskInteraction;
+
+namespace {
+
+struct Sleeve {
+    bool right, left;
+    MaskInteraction interaction;
+    bool operator==(const Sleeve&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Sleeve& s) {
+    return os << "{right " << s.right << ", left " << s.left << ", interaction " << static_cast<int>(s.interaction)
+              << "}";
+}
+
+constexpr auto kOutside = MaskInteraction::VisibleOutsideMask;
+constexpr auto kInside = MaskInteraction::VisibleInsideMask;  // never set by the rules: marks "untouched"
+
+struct Poses : StageFixture {
+    BTN_Instantiate *sweater = nullptr, *vest = nullptr;
+    SceneObject *newLeft = nullptr, *newRight = nullptr;
+
+    void SetUp() override {
+        StageFixture::SetUp();
+        open();
+        sweater = addItem("Sweater", registry->TopCategory);
+        vest = addItem("Vest", registry->JacketCategory);
+        addLongSleeves(sweater);
+        sweater->TurnItemOn();
+        vest->TurnItemOn();
+        newLeft = addArm("NewArmLeft", true);
+        newRight = addArm("NewArmRight", false);
+        engine.frame();
+    }
+
+    BTNItemWHands* pose(int number, bool left, bool right) {
+        BTNItemWHands* p = addPose("Pose" + std::to_string(number), number);
+        p->NewArmLeft = left ? newLeft : nullptr;
+        p->NewArmRight = right ? newRight : nullptr;
+        return p;
+    }
+    static platform::SpriteRenderer* sprite(SceneObject* o) { return o->get<platform::SpriteRenderer>(); }
+    Sleeve sleeve() const {
+        auto* d = copyOf(sweater)->get<game::DragandDrop>();
+        return {d->RightForearmMask->activeSelf(), d->LeftForearmMask->activeSelf(),
+                sprite(copyOf(sweater))->maskInteraction()};
+    }
+    void setSleeve(Sleeve s) {
+        auto* d = copyOf(sweater)->get<game::DragandDrop>();
+        d->RightForearmMask->setActive(s.right);
+        d->LeftForearmMask->setActive(s.left);
+        sprite(copyOf(sweater))->setMaskInteraction(s.interaction);
+        sprite(copyOf(vest))->setMaskInteraction(kInside);
+    }
+    // ArmLeft, ArmRight, the new left arm, the new right arm.
+    std::vector<bool> arms() const {
+        return {registry->ArmLeft->activeSelf(), registry->ArmRight->activeSelf(), newLeft->activeSelf(),
+                newRight->activeSelf()};
+    }
+    void setArms(std::vector<bool> on) {
+        registry->ArmLeft->setActive(on[0]);
+        registry->ArmRight->setActive(on[1]);
+        newLeft->setActive(on[2]);
+        newRight->setActive(on[3]);
+    }
+};
+
+}  // namespace
+
+TEST_F(Poses, APoseAloneSwapsItsArmsAndCutsTheLongSleeves) {
+    struct Case {
+        const char* name;
+        bool left, right, noLeft, noRight;
+        Sleeve after;
+        std::vector<bool> arms;
+    };
+    const Case cases[] = {
+        {"new arms on both sides", true, true, false, false, {true, true, kOutside}, {false, false, true, true}},
+        {"a new left arm", true, false, false, false, {false, true, kOutside}, {false, true, true, false}},
+        {"a new left arm, no right hand", true, false, false, true, {false, true, kOutside},
+         {false, false, true, false}},
+        {"a new right arm", false, true, false, false, {true, false, kOutside}, {true, false, false, true}},
+        {"a new right arm, no left hand", false, true, true, false, {true, false, kOutside},
+         {false, false, false, true}},
+        {"no new arms: the base arms come back", false, false, false, false, {false, false, kOutside},
+         {true, true, false, false}},
+    };
+    int number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BTNItemWHands* p = pose(++number, c.left, c.right);
+        setSleeve({!c.after.right, !c.after.left, kInside});
+        setArms({!c.arms[0], !c.arms[1], !c.arms[2], !c.arms[3]});
+        registry->CustomPoseButNoHandsLeft = c.noLeft;
+        registry->CustomPoseButNoHandsRight = c.noRight;
+        log->clear();
+        EXPECT_TRUE(bookkeepingRan([&] { tapOn(p->object()); }));
+        EXPECT_EQ(registry->SelectedPose, number);
+        EXPECT_TRUE(logged("PoseNumber: " + std::to_string(number)));
+        EXPECT_TRUE(logged("SelectedPose: " + std::to_string(number)));
+        EXPECT_EQ(registry->CustomArmLeft, c.left);
+        EXPECT_EQ(registry->CustomArmRight, c.right);
+        EXPECT_EQ(sleeve(), c.after);
+        EXPECT_EQ(arms(), c.arms);
+        EXPECT_EQ(sprite(copyOf(vest))->maskInteraction(), kInside) << "short sleeves keep their cut";
+    }
+}
+
+TEST_F(Poses, APoseTakesOffAWornNoHandItemAndFitsTheSleevesBesideIt) {
+    struct Case {
+        const char* name;
+        bool noLeft, noRight, left, right;
+        Sleeve after;
+        std::vector<bool> arms;
+    };
+    const Case cases[] = {
+        {"no hands, a new left arm", true, true, true, false, {true, true, kOutside}, {false, false, true, false}},
+        {"no left hand, a new left arm", true, false, true, false, {false, true, kOutside},
+         {false, true, true, false}},
+        {"no left hand, a new right arm", true, false, false, true, {true, true, kOutside},
+         {false, false, false, true}},
+        {"no right hand, a new right arm", false, true, false, true, {true, false, kOutside},
+         {true, false, false, true}},
+        {"no hands, new arms on both sides", true, true, true, true, {true, true, kOutside},
+         {false, false, true, true}},
+        {"no hands, no new arms", true, true, false, false, {false, false, kOutside}, {true, true, false, false}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BTN_Instantiate* shawl = addItem("Shawl" + std::to_string(n), registry->AccessoryClothesEtcCategory);
+        shawl->ThisHasCustomPoseButNoHandsLeft = c.noLeft;
+        shawl->ThisHasCustomPoseButNoHandsRight = c.noRight;
+        shawl->TurnItemOn();
+        ASSERT_EQ(registry->CustomNoHands, game::ObjectList{copyOf(shawl)});
+        BTNItemWHands* p = pose(10 + n++, c.left, c.right);
+        setSleeve({!c.after.right, !c.after.left, kInside});
+        setArms({!c.arms[0], !c.arms[1], !c.arms[2], !c.arms[3]});
+        p->ClickedOnItem();
+        EXPECT_FALSE(copyOf(shawl)->activeSelf());
+        EXPECT_FALSE(isWorn(copyOf(shawl)));
+        EXPECT_EQ(registry->CustomNoHands, game::ObjectList{copyOf(shawl)}) << "the no-hand list keeps it";
+        EXPECT_EQ(sleeve(), c.after);
+        EXPECT_EQ(arms(), c.arms);
+        registry->CustomNoHands.clear();
+    }
+}
+
+TEST_F(Poses, APoseOverAPoseItemWithHandsOnlyHidesThatItemsArms) {
+    SceneObject* gloveLeft = addChild("GloveLeft", scene->create("GloveLeftHolder", girl), "Body");
+    SceneObject* gloveRight = addChild("GloveRight", scene->create("GloveRightHolder", girl), "Body");
+    BTN_Instantiate* gloves = addItem("Gloves", registry->AccessoryClothesEtcCategory);
+    gloves->ThisHasCustomPoseAndHandsLeft = gloves->ThisHasCustomPoseAndHandsRight = true;
+    gloves->NewArmLeft = gloveLeft;
+    gloves->NewArmRight = gloveRight;
+    gloves->TurnItemOn();
+    ASSERT_EQ(registry->CustomHands, game::ObjectList{copyOf(gloves)});
+    struct Case {
+        const char* name;
+        bool left, right;
+    };
+    const Sleeve before{true, false, kInside};
+    int number = 20;
+    for (const Case& c : {Case{"a new left arm", true, false}, Case{"a new right arm", false, true},
+                          Case{"new arms on both sides", true, true}, Case{"no new arms", false, false}}) {
+        SCOPED_TRACE(c.name);
+        gloveLeft->setActive(true);
+        gloveRight->setActive(true);
+        setSleeve(before);
+        pose(number++, c.left, c.right)->ClickedOnItem();
+        EXPECT_EQ(gloveLeft->activeSelf(), !c.left);
+        EXPECT_EQ(gloveRight->activeSelf(), !c.right);
+        EXPECT_EQ(sleeve(), (Sleeve{before.right, before.left, kOutside})) << "the masks stay, the cut goes on";
+        EXPECT_EQ(arms(), (std::vector<bool>{!c.left, !c.right, c.left, c.right}));
+        EXPECT_TRUE(isWorn(copyOf(gloves)));
+    }
+}
+
+TEST_F(Poses, APoseButtonWithAnItemOfItsOwnOnlyComplains) {
+    BTN_Instantiate* shawl = addItem("Shawl", registry->AccessoryClothesEtcCategory);
+    shawl->ThisHasCustomPoseButNoHandsLeft = true;
+    shawl->TurnItemOn();
+    BTNItemWHands* p = pose(5, true, true);
+    p->attachedClothingItem = addChild("OldPoseItem", girl);
+    setArms({true, false, false, true});
+    setSleeve({true, false, kInside});
+    EXPECT_TRUE(bookkeepingRan([&] { p->ClickedOnItem(); }));
+    EXPECT_EQ(registry->SelectedPose, 5);
+    EXPECT_TRUE(logged("OldPoseItem"));
+    EXPECT_TRUE(log->contains("THIS ITEM SHOULD NOT HAVE BTNWHANDS, OBSOLTE SCRIPT. Change to BTN Instantiate.",
+                              platform::LogLevel::Error));
+    EXPECT_FALSE(isWorn(copyOf(shawl))) << "the no-hand item still comes off";
+    EXPECT_EQ(arms(), (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(sleeve(), (Sleeve{true, false, kInside}));
+}
+
+TEST_F(Poses, APoseWhileAHistoryStateIsPutOnRecordsNothing) {
+    for (bool loading : {true, false}) {
+        SCOPED_TRACE(loading ? "putting a history state on" : "a player's press");
+        registry->ThisisBeingLoadedHistory = loading;
+        BTNItemWHands* p = pose(loading ? 30 : 31, true, false);
+        EXPECT_EQ(bookkeepingRan([&] { p->ClickedOnItem(); }), !loading);
+        EXPECT_TRUE(newLeft->activeSelf()) << "the pose itself is put on either way";
+    }
+}
