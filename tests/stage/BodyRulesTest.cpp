@@ -15,17 +15,6 @@ using platform::MaskInteraction;
 
 namespace {
 
-struct Sleeve {
-    bool right, left;
-    MaskInteraction interaction;
-    bool operator==(const Sleeve&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Sleeve& s) {
-    return os << "{right " << s.right << ", left " << s.left << ", interaction " << static_cast<int>(s.interaction)
-              << "}";
-}
-
 constexpr auto kNone = MaskInteraction::None;
 constexpr auto kOutside = MaskInteraction::VisibleOutsideMask;
 constexpr auto kInside = MaskInteraction::VisibleInsideMask;  // never set by the rules: marks "untouched"

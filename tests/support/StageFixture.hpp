@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,18 @@
 #include "support/TempDir.hpp"
 
 namespace stagetest {
+
+// A long-sleeved garment's forearm masks (shown or not) and its mask interaction, as tests compare them.
+struct Sleeve {
+    bool right, left;
+    platform::MaskInteraction interaction;
+    bool operator==(const Sleeve&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Sleeve& s) {
+    return os << "{right " << s.right << ", left " << s.left << ", interaction " << static_cast<int>(s.interaction)
+              << "}";
+}
 
 using platform::SceneObject;
 using platform::Vec2;
