@@ -3,10 +3,13 @@
 #include <memory>
 
 #include "content/UiBuilder.hpp"
+#include "editing/Btn_DeleteDrag.hpp"
 #include "menus/HideItems.hpp"
 #include "menus/UIPointerHandle.hpp"
 #include "menus/UnderBubbles.hpp"
 #include "platform/Animator.hpp"
+#include "platform/Audio.hpp"
+#include "platform/AudioSource.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Scene.hpp"
@@ -106,6 +109,22 @@ void buildSettings(platform::Scene& scene, const Assets& assets, const StagePart
     gear->get<platform::Button>()->onClick.addListener(holder, [](SceneObject* h) {
         if (auto* hideItems = h->get<game::HideItems>()) hideItems->TurnAllChildrenOn();
     });
+}
+
+// The bar that appears while an item is carried: dropped on it, the item comes off.
+void buildDeleteBar(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
+    UiBuilder ui(scene, assets);
+    SceneObject* bar = ui.rect("deletebtn", parts.canvas, {0, 0.34f}, {1, 0.34f}, {0, 90}, {-360, 150});
+    SceneObject* watch = ui.rect("DeleteBtnDrag", bar, {0, 0}, {1, 1});
+    ui.image(watch, Color::bytes(213, 56, 79, 255), "card");
+    watch->add<game::Btn_DeleteDrag>();
+    ui.label(ui.rect("Symbol", watch, {0, 0}, {1, 1}), "\u2716", 64, Color::bytes(255, 255, 255))->setRaycastTarget(false);
+    bar->setActive(false);
+    SceneObject* bin = scene.create("Sound_Bin");
+    auto* sound = bin->add<platform::AudioSource>();
+    sound->clip = platform::AudioClip::tone("Bin", 330, 0.18f, 0.4f, 22050);
+    sound->output = "SFX";
+    sound->playOnAwake = false;
 }
 
 void buildColourBubble(platform::Scene& scene, const Assets& assets, const StageParts& parts) {

@@ -7,6 +7,7 @@ namespace content {
 
 void buildEditButtons(platform::Scene& scene, const Assets& assets, const StageParts& parts);
 void buildSettings(platform::Scene& scene, const Assets& assets, const StageParts& parts);
+void buildDeleteBar(platform::Scene& scene, const Assets& assets, const StageParts& parts);
 void buildColourBubble(platform::Scene& scene, const Assets& assets, const StageParts& parts);
 
 }  // namespace content

@@ -185,6 +185,7 @@ void buildStage(Scene& scene, const Assets& assets) {
     if (auto catalogue = loadCatalogue(assets.folder() / "wardrobe.json"))
         buildWardrobe(scene, assets, *catalogue, parts);
     buildEditButtons(scene, assets, parts);
+    buildDeleteBar(scene, assets, parts);
     buildSettings(scene, assets, parts);
     wireRegistry(scene, parts.scriptHolder, parts.plain);
 }

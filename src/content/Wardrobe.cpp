@@ -9,6 +9,7 @@
 #include "editing/DragandDrop.hpp"
 #include "menus/HideItems.hpp"
 #include "platform/GradientMap.hpp"
+#include "platform/PointerArea.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SpriteMask.hpp"
 #include "platform/SpriteRenderer.hpp"
@@ -115,6 +116,7 @@ SceneObject* buildTemplate(platform::Scene& scene, const Assets& assets, const W
         if (category.material == "hair") t->add<game::AttachToHair>();
     } else {
         t->add<game::DragandDrop>();
+        t->add<platform::PointerArea>();  // the player presses and drags the item by its picture
     }
     if (item.longSleeves) {
         // The first two objects below a long-sleeved garment are its forearm masks.

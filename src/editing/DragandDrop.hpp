@@ -1,7 +1,9 @@
 #pragma once
-// DragandDrop: the drag behaviour that wardrobe items carry. The wardrobe button and the registry
-// read and write its fields (home position, snap switches, sleeves and arms); the pointer handling
-// that moves the item about the stage builds on these fields.
+// DragandDrop: the drag behaviour that wardrobe items carry. A press brings the item to the front
+// of the stage list, it follows the pointer while held (the delete bar shows), and the release
+// either removes it (over the delete bar) or keeps it, snapping it home when the magnet is on; a
+// release that moved it or changed its drawing order ends with the registry's bookkeeping. The
+// wardrobe button and the registry also read and write its fields (home, snap switches, sleeves).
 #include "platform/Behaviour.hpp"
 #include "platform/Math.hpp"
 
@@ -33,8 +35,18 @@ public:
 
     // The home position is the place the item had before its first frame.
     void start() override;
+    void update() override;
+    void onPointerDown(const platform::PointerEvent& e) override;
+    void onPointerUp(const platform::PointerEvent& e) override;
+    bool wantsWorldPointer() const override { return true; }
     void ResetItemPosition();
     void references(platform::RefVisitor& v) override;
+
+private:
+    void bringToFront();
+    void remove();
+    void keep();
+    void movementTest();
 };
 
 }  // namespace game

@@ -6,29 +6,11 @@
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
 #include "platform/Png.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
-namespace {
-
-struct ScriptResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ScriptResult runScript(const std::string& script, const std::filesystem::path& data) {
-    app::HostConfig config;
-    config.dataDir = data;
-    config.contentDir = DRESSUP_CONTENT_DIR;
-    app::GameHost host(config);
-    host.start();
-    std::ostringstream out, err;
-    std::istringstream in(script);
-    const int status = app::ScriptRunner(host, out, err).run(in, "test.script");
-    return {status, out.str(), err.str()};
-}
-
-}  // namespace
+using testsupport::runScript;
+using testsupport::ScriptResult;
 
 TEST(ScriptRunner, BadLinesStopTheRunNamingTheLineAndTheReason) {
     struct Case {

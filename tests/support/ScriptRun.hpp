@@ -1,0 +1,31 @@
+#pragma once
+// Runs a script against the real stage, headless, as the dressup binary would, and keeps what it
+// printed.
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/GameHost.hpp"
+#include "app/ScriptRunner.hpp"
+
+namespace testsupport {
+
+struct ScriptResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+inline ScriptResult runScript(const std::string& script, const std::filesystem::path& data) {
+    app::HostConfig config;
+    config.dataDir = data;
+    config.contentDir = DRESSUP_CONTENT_DIR;
+    app::GameHost host(config);
+    host.start();
+    std::ostringstream out, err;
+    std::istringstream in(script);
+    const int status = app::ScriptRunner(host, out, err).run(in, "test.script");
+    return {status, out.str(), err.str()};
+}
+
+}  // namespace testsupport
