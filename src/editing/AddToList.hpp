@@ -10,6 +10,8 @@ public:
     platform::SceneObject* ScriptHolder = nullptr;
     platform::SceneObject* attachedBTN = nullptr;
 
+    void onPointerDown(const platform::PointerEvent& e) override;
+    bool wantsWorldPointer() const override { return true; }
     void references(platform::RefVisitor& v) override {
         v.ref("ScriptHolder", ScriptHolder);
         v.ref("attachedBTN", attachedBTN);

@@ -1,0 +1,28 @@
+#pragma once
+// BASEScript: glides its object to where a target stands, over moveDuration seconds, ending exactly
+// on the target's position as it was when the glide began.
+#include "platform/Behaviour.hpp"
+
+namespace game {
+
+class BASEScript : public platform::BehaviourOf<BASEScript> {
+public:
+    platform::SceneObject* target = nullptr;
+    float moveDuration = 5;
+
+    void MoveBase();
+    void references(platform::RefVisitor& v) override {
+        v.ref("target", target);
+        v.value("moveDuration", moveDuration);
+    }
+    bool invoke(std::string_view operation, std::string_view) override {
+        if (operation != "MoveBase") return false;
+        MoveBase();
+        return true;
+    }
+
+private:
+    platform::Routine Glide(platform::Vec3 to);
+};
+
+}  // namespace game

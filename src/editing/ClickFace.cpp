@@ -1,0 +1,43 @@
+#include "editing/ClickFace.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/Input.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/SpriteRenderer.hpp"
+
+namespace game {
+
+void ClickFace::maskFeatures(bool masked) {
+    const auto m = masked ? platform::MaskInteraction::VisibleOutsideMask : platform::MaskInteraction::None;
+    for (platform::SceneObject* holder : {EyesCategory, EyesBackCategory, MouthCategory, EyebrowsCategory})
+        if (holder)
+            for (platform::SceneObject* c : holder->children())
+                if (auto* s = c->get<platform::SpriteRenderer>()) s->setMaskInteraction(m);
+}
+
+void ClickFace::onPointerDown(const platform::PointerEvent&) {
+    auto* engine = platform::Engine::current();
+    auto* input = engine ? engine->service<platform::Input>() : nullptr;
+    if (input && input->primaryWentDownThisFrame()) {
+        if (facetoshow) facetoshow->setActive(true);
+        if (masktoshow) masktoshow->setActive(true);
+    }
+    maskFeatures(true);
+}
+
+void ClickFace::onPointerUp(const platform::PointerEvent&) {
+    if (facetoshow) facetoshow->setActive(false);
+    if (masktoshow) masktoshow->setActive(false);
+    maskFeatures(false);
+}
+
+void ClickFace::references(platform::RefVisitor& v) {
+    v.ref("facetoshow", facetoshow);
+    v.ref("masktoshow", masktoshow);
+    v.ref("EyesCategory", EyesCategory);
+    v.ref("EyesBackCategory", EyesBackCategory);
+    v.ref("MouthCategory", MouthCategory);
+    v.ref("EyebrowsCategory", EyebrowsCategory);
+}
+
+}  // namespace game

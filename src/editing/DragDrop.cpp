@@ -1,0 +1,60 @@
+#include "editing/DragDrop.hpp"
+
+#include "platform/Canvas.hpp"
+#include "platform/Log.hpp"
+#include "platform/RectTransform.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/UiGroup.hpp"
+
+namespace game {
+
+namespace {
+DragDrop* g_dragged = nullptr;  // one pointer drags one element at a time
+}
+
+DragDrop* DragDrop::dragged() { return g_dragged; }
+
+void DragDrop::awake() {
+    rect_ = object()->get<platform::RectTransform>();
+    group_ = object()->get<platform::UiGroup>();
+}
+
+void DragDrop::onPointerDown(const platform::PointerEvent&) { platform::Log::info("pressed " + object()->name()); }
+
+void DragDrop::onBeginDrag(const platform::PointerEvent&) {
+    platform::Log::info("began dragging " + object()->name());
+    g_dragged = this;
+    if (group_) {
+        group_->setAlpha(0.6f);
+        group_->setBlocksRaycasts(false);  // so the slot below can take the drop
+    }
+}
+
+void DragDrop::onDrag(const platform::PointerEvent& e) {
+    const auto* c = canvas ? canvas->get<platform::Canvas>() : nullptr;
+    const float scale = c && c->scaleFactor() > 0 ? c->scaleFactor() : 1.0f;
+    if (rect_) {
+        const platform::Vec2 p = rect_->anchoredPosition();
+        // Screen y grows downwards, anchored positions upwards.
+        rect_->setAnchoredPosition({p.x + e.delta.x / scale, p.y - e.delta.y / scale});
+    }
+}
+
+void DragDrop::onEndDrag(const platform::PointerEvent&) {
+    platform::Log::info("ended dragging " + object()->name());
+    if (group_) {
+        group_->setAlpha(1);
+        group_->setBlocksRaycasts(true);
+    }
+    if (g_dragged == this) g_dragged = nullptr;
+}
+
+void ItemSlot::onDrop(const platform::PointerEvent&) {
+    platform::Log::info("dropped on " + object()->name());
+    DragDrop* d = DragDrop::dragged();
+    auto* own = object()->get<platform::RectTransform>();
+    auto* theirs = d ? d->object()->get<platform::RectTransform>() : nullptr;
+    if (own && theirs) theirs->setAnchoredPosition(own->anchoredPosition());
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// DragDrop and ItemSlot: a UI element that can be dragged and dropped onto a slot, which then
+// takes it in at the slot's own place.
+#include "platform/Behaviour.hpp"
+
+namespace platform {
+class RectTransform;
+class UiGroup;
+}  // namespace platform
+
+namespace game {
+
+class DragDrop : public platform::BehaviourOf<DragDrop> {
+public:
+    platform::SceneObject* canvas = nullptr;
+
+    void awake() override;
+    void onPointerDown(const platform::PointerEvent& e) override;
+    void onBeginDrag(const platform::PointerEvent& e) override;
+    void onDrag(const platform::PointerEvent& e) override;
+    void onEndDrag(const platform::PointerEvent& e) override;
+    bool wantsUiPointer() const override { return true; }
+    void references(platform::RefVisitor& v) override { v.ref("canvas", canvas); }
+
+    // The element being dragged right now, for the slot it is dropped on.
+    static DragDrop* dragged();
+
+private:
+    platform::RectTransform* rect_ = nullptr;
+    platform::UiGroup* group_ = nullptr;
+};
+
+class ItemSlot : public platform::BehaviourOf<ItemSlot> {
+public:
+    void onDrop(const platform::PointerEvent& e) override;
+    bool wantsUiPointer() const override { return true; }
+};
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "editing/sortingLayerTopScript.hpp"
+
+#include "platform/SceneObject.hpp"
+#include "platform/SpriteRenderer.hpp"
+
+namespace game {
+
+void sortingLayerTopScript::onEnable() {
+    auto* own = object()->get<platform::SpriteRenderer>();
+    auto* parent = object()->parent() ? object()->parent()->get<platform::SpriteRenderer>() : nullptr;
+    if (own && parent) own->setSortingOrder(parent->sortingOrder() + 1);
+}
+
+}  // namespace game
