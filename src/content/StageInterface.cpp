@@ -105,6 +105,10 @@ void buildSettings(platform::Scene& scene, const Assets& assets, const StagePart
     slider->onValueChanged.addListener(parts.scriptHolder, [](SceneObject* holderObject, float) {
         if (auto* registry = game::registryOf(holderObject)) registry->MagnetSliderValueChanged();
     });
+    SceneObject* clear = roundButton(ui, "ClearBTN", parts.canvas, {0, 1}, {236, -90}, "\u21ba");
+    clear->get<platform::Button>()->onClick.addListener(parts.scriptHolder, [](SceneObject* holderObject) {
+        if (auto* registry = game::registryOf(holderObject)) registry->ResetGame();
+    });
     SceneObject* gear = roundButton(ui, "SettingsBTN", parts.canvas, {0, 1}, {86, -90}, "\u2699");
     gear->get<platform::Button>()->onClick.addListener(holder, [](SceneObject* h) {
         if (auto* hideItems = h->get<game::HideItems>()) hideItems->TurnAllChildrenOn();

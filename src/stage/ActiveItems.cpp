@@ -216,8 +216,6 @@ void ActiveItems::getDefaultShirt() {
 }
 
 // Built with the steps they belong to; until then the look they would change stays as it is.
-void ActiveItems::ResetGame() {}
-void ActiveItems::ResetToDefault() {}
 void ActiveItems::GetSelectedColour() {}
 void ActiveItems::GetSelectedHairColour() {}
 void ActiveItems::ResetHairColour() {}

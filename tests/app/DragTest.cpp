@@ -83,3 +83,23 @@ TEST(Dragging, TheMagnetSnapsItemsHomeButLeavesAccessoryCopiesAndPetsWhereTheyFa
         EXPECT_EQ(lines[1]["shown"], true) << c.item;
     }
 }
+
+TEST(Reset, TheClearButtonBringsBackTheDefaultLookAndRestartsAccessoryNumbers) {
+    testsupport::TempDir dir;
+    const auto run = testsupport::runScript(
+        "frames 2\ntap HairTab\ntap CurlyTopBTN\ntap TopsTab\ntap TShirtBTN\ntap ExtrasTab\ntap StarClipBTN\n"
+        "tap StarClipBTN\ntap ClearBTN\nstate -\ntap StarClipBTN\nstate -\n",
+        dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string out = run.out;
+    const auto second = out.find("\n{", 1);
+    ASSERT_NE(second, std::string::npos);
+    const auto afterReset = nlohmann::json::parse(out.substr(0, second));
+    EXPECT_EQ(worn(afterReset), (std::vector<std::string>{"DefaultShort(Clone)", "DefaultMouth(Clone)",
+                                                            "DefaultEyebrows(Clone)", "DefaultHairBack(Clone)",
+                                                            "DefaultHair(Clone)", "DefaultEye(Clone)"}));
+    EXPECT_EQ(afterReset["registry"]["SelectedColour"], 5);
+    EXPECT_EQ(afterReset["registry"]["defaultShirtToggle"], true);
+    const auto afterTap = nlohmann::json::parse(out.substr(second + 1));
+    EXPECT_EQ(worn(afterTap).front(), "StarClip(Clone)ACNumber1") << "copies are numbered from 1 again";
+}

@@ -1,0 +1,60 @@
+// The registry's reset: everything off, the default look and colours back, one fresh undo state.
+#include <string>
+
+#include "editing/DragandDrop.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+#include "platform/Prefs.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/SpriteRenderer.hpp"
+#include "saving/HistoryStates.hpp"
+#include "stage/ActiveItems.hpp"
+#include "stage/BTN_Instantiate.hpp"
+
+namespace game {
+
+void ActiveItems::ResetGame() {
+    for (platform::SceneObject* e : PlayerSelectedActiveItem) {
+        if (!e || !e->activeInHierarchy()) continue;
+        if (auto* drag = e->get<DragandDrop>())
+            if (auto* button = drag->attachedBTN ? drag->attachedBTN->get<BTN_Instantiate>() : nullptr)
+                button->UniqueACNumber = 0;
+        if (auto* s = e->get<platform::SpriteRenderer>()) s->setSortingOrder(0);
+        InactiveItemsList.clear();
+        InactiveItemsList.push_back(e);
+        e->setActive(false);
+        platform::Log::info("reset took off " + e->name());
+    }
+    PlayerSelectedActiveItem.clear();
+    auto* history = object()->get<HistoryStates>();
+    if (history) history->DeleteAllHistoryStates();
+    JustPressedLoad = true;
+    pressDefaultLook();
+    JustPressedLoad = false;
+    SelectedSkinColour = SelectedShirtColour = SelectedJacketColour = SelectedDressColour = SecondSelectedColour =
+        SelectedEyeColour = SelectedBottomColour = 0;
+    SelectedColour = 5;
+    GetSelectedHairColour();
+    GetSelectedColour();
+    SelectedPose = 0;
+    TurnSecondColourOff();
+    ResetAllArms();
+    UndoBtnActive = false;
+    ActivateDeactivateUndoButtons();
+    ActivateDeactivateFlipButton();
+    ActivateDeactivateDelButton();
+    defaultShirtToggle = true;
+    getDefaultShirt();
+    if (history) history->saveHistorystate();
+}
+
+void ActiveItems::ResetToDefault() {
+    auto* engine = platform::Engine::current();
+    if (auto* prefs = engine ? engine->service<platform::Prefs>() : nullptr) {
+        prefs->setInt("RateOurApp.nevershowthisagain", 0);
+        prefs->save();
+    }
+    // The slot labels are written again here once the save files exist.
+}
+
+}  // namespace game
