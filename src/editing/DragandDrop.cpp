@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editing/Btn_DeleteDrag.hpp"
+#include "editing/DragRules.hpp"
 #include "platform/AudioSource.hpp"
 #include "platform/Camera.hpp"
 #include "platform/DrawGroup.hpp"
@@ -18,29 +19,6 @@
 namespace game {
 
 namespace {
-
-platform::Input* input() {
-    auto* engine = platform::Engine::current();
-    return engine ? engine->service<platform::Input>() : nullptr;
-}
-
-platform::Vec2 pointerWorld() {
-    platform::Input* in = input();
-    const platform::Camera* camera = platform::Camera::main();
-    if (!in || !camera) return {};
-    return camera->screenToWorld(in->pointerPosition());
-}
-
-// An item's drawing order: its sprite's, and its draw group's when it has one.
-void setOrder(platform::SceneObject* o, int order) {
-    if (auto* s = o->get<platform::SpriteRenderer>()) s->setSortingOrder(order);
-    if (auto* g = o->get<platform::DrawGroup>()) g->setSortingOrder(order);
-}
-
-void lowerOrder(platform::SceneObject* o) {
-    if (auto* s = o->get<platform::SpriteRenderer>()) s->setSortingOrder(s->sortingOrder() - 1);
-    if (auto* g = o->get<platform::DrawGroup>()) g->setSortingOrder(g->sortingOrder() - 1);
-}
 
 int spriteOrder(const platform::SceneObject* o) {
     const auto* s = o->get<platform::SpriteRenderer>();
@@ -64,34 +42,12 @@ void DragandDrop::ResetItemPosition() {
     object()->setLocalScale(platform::Vec3{1, 1, 1});
 }
 
-// Purge and renumber as the registry does, draw groups included, then bring the item to the front
-// (even when it is at the head already: it gets the count, the others one less).
 void DragandDrop::bringToFront() {
-    ActiveItems* r = registryOf(ScriptHolder);
-    if (!r) return;
-    ObjectList& list = r->PlayerSelectedActiveItem;
-    if (!list.empty()) {
-        std::erase_if(list, [](platform::SceneObject* e) {
-            if (e && e->activeSelf()) return false;
-            if (e) setOrder(e, 0);
-            return true;
-        });
-        const int n = static_cast<int>(list.size());
-        for (int i = 0; i < n; ++i) {
-            setOrder(list[i], n - i);
-            platform::Log::info("highest sorting order: " + std::to_string(n));
-            platform::Log::info("newSortingOrder: " + std::to_string(n - i));
-        }
-    }
-    std::erase(list, object());
-    list.insert(list.begin(), object());
-    setOrder(object(), static_cast<int>(list.size()));
-    for (std::size_t i = 1; i < list.size(); ++i) lowerOrder(list[i]);
+    if (ActiveItems* r = registryOf(ScriptHolder)) pressToFront(*r, object());
 }
 
 void DragandDrop::onPointerDown(const platform::PointerEvent&) {
-    platform::Input* in = input();
-    if (!in || !in->primaryWentDownThisFrame()) return;
+    if (!primaryWentDown()) return;
     lastPos = object()->position();
     lastsortingorder = spriteOrder(object());
     const platform::Vec2 p = pointerWorld();
@@ -128,20 +84,6 @@ void DragandDrop::onPointerUp(const platform::PointerEvent&) {
     movementTest();
 }
 
-namespace {
-
-// Both base arms back, the pose and the arm flags cleared: the item that replaced them is gone.
-void restoreArmsAfter(ActiveItems& r) {
-    r.CustomArmLeft = r.CustomArmRight = false;
-    for (platform::SceneObject* holder : {r.ArmLeftCategory, r.ArmRightCategory})
-        if (holder)
-            for (platform::SceneObject* c : std::vector<platform::SceneObject*>(holder->children())) c->setActive(false);
-    setActive(r.ArmLeft, true);
-    setActive(r.ArmRight, true);
-    r.SelectedPose = 0;
-}
-
-}  // namespace
 
 void DragandDrop::remove() {
     ActiveItems& r = *registryOf(ScriptHolder);
@@ -155,23 +97,7 @@ void DragandDrop::remove() {
     std::erase(r.PlayerSelectedActiveItem, self);
     self->setLocalPosition(resetPosition);
     if (auto* s = self->get<platform::SpriteRenderer>()) s->setMaskInteraction(platform::MaskInteraction::None);
-    if (!r.CustomNoHands.empty() && r.CustomNoHands.front() == self) {
-        r.CustomPoseButNoHandsLeft = r.CustomPoseButNoHandsRight = false;
-        restoreArmsAfter(r);
-        r.CustomNoHands.clear();
-    }
-    if (!r.CustomHands.empty() && r.CustomHands.front() == self) {
-        r.CustomPoseAndHandsLeft = r.CustomPoseAndHandsRight = false;
-        restoreArmsAfter(r);
-        r.CustomHands.clear();
-    }
-    if (!r.CustomLegs.empty() && r.CustomLegs.front() == self) {
-        r.BaseLegsHidden = false;
-        if (r.PantsCategory)
-            for (platform::SceneObject* c : std::vector<platform::SceneObject*>(r.PantsCategory->children()))
-                c->setActive(false);
-        r.CheckBaseLegs();
-    }
+    releasePoseAndLegs(r, self);
     std::erase(r.FlippableItems, self);
     if (Thisdisablesleftarm) {
         r.BaseLeftHandOff = false;
@@ -210,18 +136,7 @@ void DragandDrop::keep() {
 }
 
 void DragandDrop::movementTest() {
-    ActiveItems* r = registryOf(ScriptHolder);
-    const platform::Vec3 now = object()->position();
-    const float dx = now.x - lastPos.x, dy = now.y - lastPos.y;
-    const int order = spriteOrder(object());
-    if (dx > threshold || dy < threshold || dx < threshold || dy > threshold) {
-        if (r) r->ThereHasBeenMovement = true;
-    } else if (order - lastsortingorder == sortthreshhold) {
-        return;
-    }
-    lastPos = now;
-    lastsortingorder = order;
-    if (r) r->ThingsThatUpdateEveryClick();
+    recordIfChanged(registryOf(ScriptHolder), object(), lastPos, lastsortingorder, threshold, sortthreshhold);
 }
 
 void DragandDrop::references(platform::RefVisitor& v) {

@@ -1,0 +1,111 @@
+#include "editing/DragRules.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Camera.hpp"
+#include "platform/DrawGroup.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Input.hpp"
+#include "platform/Log.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/SpriteRenderer.hpp"
+#include "stage/ActiveItems.hpp"
+
+namespace game {
+
+namespace {
+
+void setOrder(platform::SceneObject* o, int order) {
+    if (auto* s = o->get<platform::SpriteRenderer>()) s->setSortingOrder(order);
+    if (auto* g = o->get<platform::DrawGroup>()) g->setSortingOrder(order);
+}
+
+void lowerOrder(platform::SceneObject* o) {
+    if (auto* s = o->get<platform::SpriteRenderer>()) s->setSortingOrder(s->sortingOrder() - 1);
+    if (auto* g = o->get<platform::DrawGroup>()) g->setSortingOrder(g->sortingOrder() - 1);
+}
+
+void restoreArms(ActiveItems& r) {
+    r.CustomArmLeft = r.CustomArmRight = false;
+    for (platform::SceneObject* holder : {r.ArmLeftCategory, r.ArmRightCategory})
+        if (holder)
+            for (platform::SceneObject* c : std::vector<platform::SceneObject*>(holder->children())) c->setActive(false);
+    if (r.ArmLeft) r.ArmLeft->setActive(true);
+    if (r.ArmRight) r.ArmRight->setActive(true);
+    r.SelectedPose = 0;
+}
+
+}  // namespace
+
+void releasePoseAndLegs(ActiveItems& r, platform::SceneObject* item) {
+    if (!r.CustomNoHands.empty() && r.CustomNoHands.front() == item) {
+        r.CustomPoseButNoHandsLeft = r.CustomPoseButNoHandsRight = false;
+        restoreArms(r);
+        r.CustomNoHands.clear();
+    }
+    if (!r.CustomHands.empty() && r.CustomHands.front() == item) {
+        r.CustomPoseAndHandsLeft = r.CustomPoseAndHandsRight = false;
+        restoreArms(r);
+        r.CustomHands.clear();
+    }
+    if (!r.CustomLegs.empty() && r.CustomLegs.front() == item) {
+        r.BaseLegsHidden = false;
+        if (r.PantsCategory)
+            for (platform::SceneObject* c : std::vector<platform::SceneObject*>(r.PantsCategory->children()))
+                c->setActive(false);
+        r.CheckBaseLegs();
+    }
+}
+
+platform::Vec2 pointerWorld() {
+    auto* engine = platform::Engine::current();
+    auto* in = engine ? engine->service<platform::Input>() : nullptr;
+    const platform::Camera* camera = platform::Camera::main();
+    return in && camera ? camera->screenToWorld(in->pointerPosition()) : platform::Vec2{};
+}
+
+bool primaryWentDown() {
+    auto* engine = platform::Engine::current();
+    auto* in = engine ? engine->service<platform::Input>() : nullptr;
+    return in && in->primaryWentDownThisFrame();
+}
+
+void recordIfChanged(ActiveItems* r, platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder,
+                     float threshold, int sortThreshold) {
+    const platform::Vec3 now = item->position();
+    const float dx = now.x - lastPos.x, dy = now.y - lastPos.y;
+    const auto* sprite = item->get<platform::SpriteRenderer>();
+    const int order = sprite ? sprite->sortingOrder() : 0;
+    if (dx > threshold || dy < threshold || dx < threshold || dy > threshold) {
+        if (r) r->ThereHasBeenMovement = true;
+    } else if (order - lastOrder == sortThreshold) {
+        return;
+    }
+    lastPos = now;
+    lastOrder = order;
+    if (r) r->ThingsThatUpdateEveryClick();
+}
+
+void pressToFront(ActiveItems& r, platform::SceneObject* item) {
+    ObjectList& list = r.PlayerSelectedActiveItem;
+    if (!list.empty()) {
+        std::erase_if(list, [](platform::SceneObject* e) {
+            if (e && e->activeSelf()) return false;
+            if (e) setOrder(e, 0);
+            return true;
+        });
+        const int n = static_cast<int>(list.size());
+        for (int i = 0; i < n; ++i) {
+            setOrder(list[i], n - i);
+            platform::Log::info("highest sorting order: " + std::to_string(n));
+            platform::Log::info("newSortingOrder: " + std::to_string(n - i));
+        }
+    }
+    std::erase(list, item);
+    list.insert(list.begin(), item);
+    setOrder(item, static_cast<int>(list.size()));
+    for (std::size_t i = 1; i < list.size(); ++i) lowerOrder(list[i]);
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// What the two drag behaviours share. A press on a dragged item to the stage list, for both drag behaviours: purge what is
+// purges what is switched off and renumbers (draw groups along with sprites), then brings the item to
+// the front, even when it is at the head already (it gets the count, every other entry one less).
+#include "platform/Math.hpp"
+
+namespace platform {
+class SceneObject;
+}
+
+namespace game {
+
+class ActiveItems;
+
+void pressToFront(ActiveItems& registry, platform::SceneObject* item);
+
+// A removed item that brought a pose or replaced the legs gives the girl back her arms (pose 0) or
+// her legs.
+void releasePoseAndLegs(ActiveItems& registry, platform::SceneObject* item);
+
+// The pointer in world units through the main camera, and whether the primary button went down in
+// this frame (a press that did not start now does not pick an item up).
+platform::Vec2 pointerWorld();
+bool primaryWentDown();
+
+// The movement test after a release: a move (any change of x or y beyond `threshold`) or a change
+// of drawing order other than `sortThreshold` is recorded with the registry's bookkeeping, and the
+// item's last place and order are updated.
+void recordIfChanged(ActiveItems* registry, platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder,
+                     float threshold, int sortThreshold);
+
+}  // namespace game

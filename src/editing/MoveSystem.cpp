@@ -1,0 +1,158 @@
+#include "editing/MoveSystem.hpp"
+
+#include <algorithm>
+
+#include "editing/DragRules.hpp"
+#include "platform/Animator.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Input.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/SpriteRenderer.hpp"
+#include "platform/UiImage.hpp"
+#include "stage/ActiveItems.hpp"
+
+namespace game {
+
+namespace {
+
+void setActive(platform::SceneObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+// The wardrobe panel slides away while an older item is carried.
+void closePanel(ActiveItems& r, bool close) {
+    if (auto* animator = r.PanelOpener ? r.PanelOpener->get<platform::Animator>() : nullptr)
+        animator->setBool("ClosePanel", close);
+}
+
+void tint(platform::SceneObject* bar, platform::Color c) {
+    if (auto* image = bar ? bar->get<platform::UiImage>() : nullptr) image->setColor(c);
+}
+
+int spriteOrder(const platform::SceneObject* o) {
+    const auto* s = o->get<platform::SpriteRenderer>();
+    return s ? s->sortingOrder() : 0;
+}
+
+}  // namespace
+
+void MoveSystem::awake() { resetPosition = object()->localPosition(); }
+
+void MoveSystem::start() {
+    if (!ResetThisPosition) return;
+    ResetItemPosition();
+    ResetThisPosition = false;
+}
+
+void MoveSystem::ResetItemPosition() {
+    object()->setLocalPosition(resetPosition);
+    object()->setLocalScale(platform::Vec3{1, 1, 1});
+}
+
+bool MoveSystem::overTheBin() const {
+    const platform::Camera* camera = platform::Camera::main();
+    if (!camera) return false;
+    const platform::Vec2 v = camera->worldToViewport(object()->position().xy());
+    return v.x > 0 && v.y < 0.2f;
+}
+
+void MoveSystem::onPointerDown(const platform::PointerEvent&) {
+    if (!primaryWentDown()) return;
+    lastPos = object()->position();
+    lastsortingorder = spriteOrder(object());
+    const platform::Vec2 p = pointerWorld();
+    startPosX = p.x - object()->localPosition().x;
+    startPosY = p.y - object()->localPosition().y;
+    if (ActiveItems* r = registryOf(ScriptHolder)) pressToFront(*r, object());
+    moving = true;
+}
+
+void MoveSystem::update() {
+    if (!moving) return;
+    const platform::Vec2 p = pointerWorld();
+    object()->setLocalPosition(platform::Vec3{p.x - startPosX, p.y - startPosY, object()->localPosition().z});
+    ActiveItems* r = registryOf(ScriptHolder);
+    if (!r) return;
+    setActive(r->deletebtn, true);
+    closePanel(*r, true);
+    if (!r->CustomNoHands.empty() && r->CustomNoHands.front() == object()) {
+        setActive(r->ArmLeft, true);
+        setActive(r->ArmRight, true);
+    }
+    tint(r->deletebtn, overTheBin() ? platform::Color::bytes(255, 0, 0, 100) : platform::Color::bytes(255, 255, 225, 100));
+}
+
+void MoveSystem::onPointerUp(const platform::PointerEvent&) {
+    if (!moving) return;
+    moving = false;
+    ActiveItems* r = registryOf(ScriptHolder);
+    if (r) closePanel(*r, false);
+    if (overTheBin()) remove();
+    else keep();
+    if (r && r->CustomNoHands.empty() && r->CustomHands.empty()) {
+        for (platform::SceneObject* e : r->PlayerSelectedActiveItem)
+            if (auto* s = e ? e->get<platform::SpriteRenderer>() : nullptr)
+                s->setMaskInteraction(platform::MaskInteraction::None);
+        r->CustomArmLeft = r->CustomArmRight = false;
+    }
+    movementTest();
+}
+
+void MoveSystem::remove() {
+    ActiveItems* r = registryOf(ScriptHolder);
+    platform::SceneObject* self = object();
+    if (r) std::erase(r->PlayerSelectedActiveItem, self);
+    self->setLocalPosition(resetPosition);
+    if (auto* s = self->get<platform::SpriteRenderer>()) s->setMaskInteraction(platform::MaskInteraction::None);
+    if (r) {
+        releasePoseAndLegs(*r, self);
+        if (std::find(r->FlippableItems.begin(), r->FlippableItems.end(), self) != r->FlippableItems.end()) {
+            if (ThisisFlipped) {
+                const platform::Vec3 s = self->localScale();
+                self->setLocalScale(platform::Vec3{-s.x, s.y, s.z});
+                ThisisFlipped = false;
+            }
+            std::erase(r->FlippableItems, self);
+        }
+    }
+    self->setActive(false);
+    if (r) {
+        setActive(r->deletebtn, false);
+        closePanel(*r, false);
+    }
+}
+
+void MoveSystem::keep() {
+    ActiveItems* r = registryOf(ScriptHolder);
+    if (SnaptoPlace) object()->setLocalPosition(resetPosition);
+    if (!r) return;
+    if (!r->CustomHands.empty() && r->CustomHands.front() == object()) object()->setLocalPosition(resetPosition);
+    if (!r->CustomNoHands.empty() && r->CustomNoHands.front() == object()) {
+        object()->setLocalPosition(resetPosition);
+        setActive(r->ArmRight, true);
+        setActive(r->ArmLeft, true);
+        if (r->CustomPoseButNoHandsLeft) setActive(r->ArmLeft, false);
+        if (r->CustomPoseButNoHandsRight) setActive(r->ArmRight, false);
+    }
+}
+
+void MoveSystem::movementTest() {
+    recordIfChanged(registryOf(ScriptHolder), object(), lastPos, lastsortingorder, threshold, sortthreshhold);
+}
+
+void MoveSystem::references(platform::RefVisitor& v) {
+    v.ref("ScriptHolder", ScriptHolder);
+    v.ref("LeftForearmMask", LeftForearmMask);
+    v.ref("RightForearmMask", RightForearmMask);
+    v.value("moving", moving);
+    v.value("lastsortingorder", lastsortingorder);
+    v.value("sortthreshhold", sortthreshhold);
+    v.value("SnaptoPlace", SnaptoPlace);
+    v.value("ThisIsFlippable", ThisIsFlippable);
+    v.value("ThisisFlipped", ThisisFlipped);
+    v.value("Thishaslongsleeves", Thishaslongsleeves);
+    v.value("ResetThisPosition", ResetThisPosition);
+}
+
+}  // namespace game
