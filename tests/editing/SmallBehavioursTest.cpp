@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editing/BASEScript.hpp"
+#include "editing/ClickFace.hpp"
 #include "editing/HideChildSprites.hpp"
 #include "editing/sortingLayerTopScript.hpp"
 #include "platform/Engine.hpp"
@@ -66,4 +67,25 @@ TEST_F(Small, ChildPicturesAreHiddenExceptThoseOfTheChosenChild) {
     cold.runStarts();
     EXPECT_TRUE(shownPicture->enabled());
     EXPECT_FALSE(hiddenPicture->enabled());
+}
+
+TEST_F(Small, ReleasingTheFaceAlwaysGivesItsFeaturesBack) {
+    SceneObject* eyes = scene->create("EyeCategory");
+    SceneObject* mouths = scene->create("MouthCategory");
+    auto* eye = scene->create("Eye", eyes)->add<SpriteRenderer>();
+    auto* mouth = scene->create("Mouth", mouths)->add<SpriteRenderer>();
+    SceneObject* pressed = scene->create("FacePressed");
+    auto* face = scene->create("Head")->add<game::ClickFace>();
+    face->EyesCategory = eyes;
+    face->MouthCategory = mouths;
+    face->facetoshow = pressed;
+    // A press with no button going down in this frame still hides the features under the mask...
+    face->onPointerDown(PointerEvent{});
+    EXPECT_EQ(eye->maskInteraction(), MaskInteraction::VisibleOutsideMask);
+    EXPECT_EQ(mouth->maskInteraction(), MaskInteraction::VisibleOutsideMask);
+    // ...and the release brings them back and hides the pressed face, whatever the press showed.
+    face->onPointerUp(PointerEvent{});
+    EXPECT_EQ(eye->maskInteraction(), MaskInteraction::None);
+    EXPECT_EQ(mouth->maskInteraction(), MaskInteraction::None);
+    EXPECT_FALSE(pressed->activeSelf());
 }
