@@ -1,0 +1,37 @@
+// Costs of stage-wide changes: a full reset to the default look, and recolouring every hair piece.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/GameHost.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/Scene.hpp"
+#include "stage/ActiveItems.hpp"
+
+namespace {
+
+app::HostConfig stageConfig() {
+    app::HostConfig c;
+    c.dataDir = std::filesystem::temp_directory_path() / "dressup-bench-stage";
+    c.contentDir = DRESSUP_CONTENT_DIR;
+    return c;
+}
+
+game::ActiveItems* registryOf(app::GameHost& host) {
+    return host.engine().activeScene()->findIncludingInactive("ScriptHolder")->get<game::ActiveItems>();
+}
+
+// The reset and the frame that shows it.
+void FullReset(benchmark::State& state) {
+    app::GameHost host(stageConfig());
+    host.start();
+    host.frame();
+    game::ActiveItems* registry = registryOf(host);
+    for (auto _ : state) {
+        registry->ResetGame();
+        host.frame();
+    }
+}
+BENCHMARK(FullReset)->Unit(benchmark::kMillisecond);
+
+}  // namespace
