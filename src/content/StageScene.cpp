@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ColourPalette.hpp"
 #include "content/Content.hpp"
 #include "content/Palette.hpp"
 #include "content/StageInterface.hpp"
@@ -11,7 +12,10 @@
 #include "platform/Engine.hpp"
 #include "saving/HistoryStates.hpp"
 #include "stage/ActiveItems.hpp"
+#include "editing/ClickFace.hpp"
 #include "platform/Camera.hpp"
+#include "platform/PointerArea.hpp"
+#include "platform/SpriteMask.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneManager.hpp"
 #include "platform/SortingLayers.hpp"
@@ -78,6 +82,18 @@ public:
         r->setMaterial(std::move(material));
         return o;
     }
+    // A mask from body-grid art, cutting the sprites of the layers from `back` to `front`.
+    SceneObject* mask(const std::string& name, SceneObject* parent, const std::string& art, const std::string& back,
+                      const std::string& front) {
+        SceneObject* o = scene_.create(name, parent);
+        auto* m = o->add<platform::SpriteMask>();
+        m->setLayerRange(back, front);
+        if (auto loaded = platform::loadBodyGridSvg(assets_.art(art), kArtPixelsPerUnit)) {
+            o->setPosition(loaded->placement);
+            m->setSprite(loaded->sprite);
+        }
+        return o;
+    }
     SceneObject* holder(const std::string& name, SceneObject* parent) { return scene_.create(name, parent); }
     Scene& scene() { return scene_; }
 
@@ -85,6 +101,22 @@ private:
     Scene& scene_;
     const Assets& assets_;
 };
+
+// Pressing her face shows a laughing face; its mask hides her own features where it draws.
+void buildPressedFace(StageBuilder& b, SceneObject* girl) {
+    Scene& scene = b.scene();
+    SceneObject* head = scene.findIncludingInactive("Head");
+    head->add<platform::PointerArea>();
+    auto* face = head->add<game::ClickFace>();
+    face->facetoshow = b.piece("FacePressed", girl, "face_pressed", "Face", 50);
+    face->masktoshow = b.mask("FacePressedMask", girl, "face_pressed_mask", "Body", "Face");
+    face->EyesCategory = scene.findIncludingInactive("EyeCategory");
+    face->EyesBackCategory = scene.findIncludingInactive("EyeBackCategory");
+    face->MouthCategory = scene.findIncludingInactive("MouthCategory");
+    face->EyebrowsCategory = scene.findIncludingInactive("EyeBrowCategory");
+    face->facetoshow->setActive(false);
+    face->masktoshow->setActive(false);
+}
 
 SceneObject* buildGirl(StageBuilder& b, const Materials& m) {
     SceneObject* girl = b.holder("Girl", nullptr);
@@ -108,6 +140,7 @@ SceneObject* buildGirl(StageBuilder& b, const Materials& m) {
     b.holder("HairCategory1", girl);
     b.holder("HairCategory2", girl);
     b.holder("HairCategory3", girl);
+    buildPressedFace(b, girl);
     return girl;
 }
 
@@ -187,6 +220,7 @@ void buildStage(Scene& scene, const Assets& assets) {
     buildEditButtons(scene, assets, parts);
     buildDeleteBar(scene, assets, parts);
     buildSettings(scene, assets, parts);
+    buildColourChoices(scene, assets, parts);
     wireRegistry(scene, parts.scriptHolder, parts.plain);
 }
 

@@ -16,6 +16,7 @@
 #include "saving/HistoryStates.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/ColourRules.hpp"
 
 namespace game {
 
@@ -52,7 +53,8 @@ ActiveItems* registryOf(platform::SceneObject* scriptHolder) {
 void ActiveItems::awake() {
     platform::Prefs* store = prefs();
     PlayedTime = store ? store->getInt("PlayedTime", 0) : 0;
-    // Step 2: the colour lists are gathered with the colours; the face and hair pieces never sort.
+    // Step 2: the colour lists; the face and hair pieces never sort.
+    gatherColourLists(*this);
     for (platform::SceneObject* holder : {HairCategory1, HairCategory2, HairCategory3, HairCategory4, EyeCategory,
                                           EyeBrowCategory, MouthCategory, MakeUpCategory})
         if (holder)
@@ -216,9 +218,6 @@ void ActiveItems::getDefaultShirt() {
 }
 
 // Built with the steps they belong to; until then the look they would change stays as it is.
-void ActiveItems::GetSelectedColour() {}
-void ActiveItems::GetSelectedHairColour() {}
-void ActiveItems::ResetHairColour() {}
 void ActiveItems::TurnSecondColourOn() {}
 void ActiveItems::TurnSecondColourOff() {}
 void ActiveItems::SaveActiveItems() {}
