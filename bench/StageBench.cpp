@@ -6,6 +6,7 @@
 #include "app/GameHost.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/Scene.hpp"
+#include "colour/ChangeGradientMap.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace {
@@ -33,5 +34,26 @@ void FullReset(benchmark::State& state) {
     }
 }
 BENCHMARK(FullReset)->Unit(benchmark::kMillisecond);
+
+// Two hair colours in turn, each recolouring every hair piece, and the frame that shows it.
+void RecolourHair(benchmark::State& state) {
+    app::GameHost host(stageConfig());
+    host.start();
+    host.frame();
+    game::ActiveItems* registry = registryOf(host);
+    if (registry->HairColours.size() < 2) {
+        state.SkipWithError("the stage has fewer than two hair colours");
+        return;
+    }
+    auto* first = registry->HairColours[0]->get<game::ChangeGradientMap>();
+    auto* second = registry->HairColours[1]->get<game::ChangeGradientMap>();
+    bool flip = false;
+    for (auto _ : state) {
+        (flip ? first : second)->AssignMaterialToTheThreeObjects();
+        flip = !flip;
+        host.frame();
+    }
+}
+BENCHMARK(RecolourHair)->Unit(benchmark::kMillisecond);
 
 }  // namespace
