@@ -71,6 +71,34 @@ bool primaryWentDown() {
     return in && in->primaryWentDownThisFrame();
 }
 
+void pickUp(platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder, float& startX, float& startY) {
+    lastPos = item->position();
+    const auto* sprite = item->get<platform::SpriteRenderer>();
+    lastOrder = sprite ? sprite->sortingOrder() : 0;
+    const platform::Vec2 p = pointerWorld();
+    startX = p.x - item->localPosition().x;
+    startY = p.y - item->localPosition().y;
+}
+
+void follow(ActiveItems* r, platform::SceneObject* item, float startX, float startY) {
+    const platform::Vec2 p = pointerWorld();
+    item->setLocalPosition(platform::Vec3{p.x - startX, p.y - startY, item->localPosition().z});
+    if (!r) return;
+    if (r->deletebtn) r->deletebtn->setActive(true);
+    if (!r->CustomNoHands.empty() && r->CustomNoHands.front() == item) {
+        if (r->ArmLeft) r->ArmLeft->setActive(true);
+        if (r->ArmRight) r->ArmRight->setActive(true);
+    }
+}
+
+void homePoseItem(ActiveItems& r, platform::SceneObject* item, platform::Vec3 home) {
+    if (!r.CustomHands.empty() && r.CustomHands.front() == item) item->setLocalPosition(home);
+    if (r.CustomNoHands.empty() || r.CustomNoHands.front() != item) return;
+    item->setLocalPosition(home);
+    if (r.ArmRight) r.ArmRight->setActive(!r.CustomPoseButNoHandsRight);
+    if (r.ArmLeft) r.ArmLeft->setActive(!r.CustomPoseButNoHandsLeft);
+}
+
 void recordIfChanged(ActiveItems* r, platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder,
                      float threshold, int sortThreshold) {
     const platform::Vec3 now = item->position();

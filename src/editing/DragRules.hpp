@@ -23,6 +23,14 @@ void releasePoseAndLegs(ActiveItems& registry, platform::SceneObject* item);
 platform::Vec2 pointerWorld();
 bool primaryWentDown();
 
+// The press: remembers where the item was and how it was drawn, and where the pointer took hold.
+void pickUp(platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder, float& startX, float& startY);
+// While held: the item follows the pointer, the delete bar shows, and an item that replaced her
+// arms gives them back while it is carried.
+void follow(ActiveItems* registry, platform::SceneObject* item, float startX, float startY);
+// Items that bring their own arms (pose items) always go home on release, and the arms follow them.
+void homePoseItem(ActiveItems& registry, platform::SceneObject* item, platform::Vec3 home);
+
 // The movement test after a release: a move (any change of x or y beyond `threshold`) or a change
 // of drawing order other than `sortThreshold` is recorded with the registry's bookkeeping, and the
 // item's last place and order are updated.

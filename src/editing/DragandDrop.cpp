@@ -20,11 +20,6 @@ namespace game {
 
 namespace {
 
-int spriteOrder(const platform::SceneObject* o) {
-    const auto* s = o->get<platform::SpriteRenderer>();
-    return s ? s->sortingOrder() : 0;
-}
-
 void setActive(platform::SceneObject* o, bool on) {
     if (o) o->setActive(on);
 }
@@ -48,26 +43,16 @@ void DragandDrop::bringToFront() {
 
 void DragandDrop::onPointerDown(const platform::PointerEvent&) {
     if (!primaryWentDown()) return;
-    lastPos = object()->position();
-    lastsortingorder = spriteOrder(object());
-    const platform::Vec2 p = pointerWorld();
-    startPosX = p.x - object()->localPosition().x;
-    startPosY = p.y - object()->localPosition().y;
+    pickUp(object(), lastPos, lastsortingorder, startPosX, startPosY);
     bringToFront();
     moving = true;
 }
 
 void DragandDrop::update() {
     if (!moving) return;
-    const platform::Vec2 p = pointerWorld();
-    object()->setLocalPosition(platform::Vec3{p.x - startPosX, p.y - startPosY, object()->localPosition().z});
     ActiveItems* r = registryOf(ScriptHolder);
+    follow(r, object(), startPosX, startPosY);
     if (!r) return;
-    setActive(r->deletebtn, true);
-    if (!r->CustomNoHands.empty() && r->CustomNoHands.front() == object()) {
-        setActive(r->ArmLeft, true);
-        setActive(r->ArmRight, true);
-    }
 }
 
 void DragandDrop::onPointerUp(const platform::PointerEvent&) {
@@ -125,14 +110,7 @@ void DragandDrop::keep() {
     setActive(r.deletebtn, false);
     if ((SnaptoPlace || r.SnappingIsOn) && !AccessoryDontSnap && !BagOrPetDontSnap)
         object()->setLocalPosition(resetPosition);
-    if (!r.CustomHands.empty() && r.CustomHands.front() == object()) object()->setLocalPosition(resetPosition);
-    if (!r.CustomNoHands.empty() && r.CustomNoHands.front() == object()) {
-        object()->setLocalPosition(resetPosition);
-        setActive(r.ArmRight, true);
-        setActive(r.ArmLeft, true);
-        if (r.CustomPoseButNoHandsLeft) setActive(r.ArmLeft, false);
-        if (r.CustomPoseButNoHandsRight) setActive(r.ArmRight, false);
-    }
+    homePoseItem(r, object(), resetPosition);
 }
 
 void DragandDrop::movementTest() {

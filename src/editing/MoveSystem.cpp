@@ -30,11 +30,6 @@ void tint(platform::SceneObject* bar, platform::Color c) {
     if (auto* image = bar ? bar->get<platform::UiImage>() : nullptr) image->setColor(c);
 }
 
-int spriteOrder(const platform::SceneObject* o) {
-    const auto* s = o->get<platform::SpriteRenderer>();
-    return s ? s->sortingOrder() : 0;
-}
-
 }  // namespace
 
 void MoveSystem::awake() { resetPosition = object()->localPosition(); }
@@ -59,27 +54,17 @@ bool MoveSystem::overTheBin() const {
 
 void MoveSystem::onPointerDown(const platform::PointerEvent&) {
     if (!primaryWentDown()) return;
-    lastPos = object()->position();
-    lastsortingorder = spriteOrder(object());
-    const platform::Vec2 p = pointerWorld();
-    startPosX = p.x - object()->localPosition().x;
-    startPosY = p.y - object()->localPosition().y;
+    pickUp(object(), lastPos, lastsortingorder, startPosX, startPosY);
     if (ActiveItems* r = registryOf(ScriptHolder)) pressToFront(*r, object());
     moving = true;
 }
 
 void MoveSystem::update() {
     if (!moving) return;
-    const platform::Vec2 p = pointerWorld();
-    object()->setLocalPosition(platform::Vec3{p.x - startPosX, p.y - startPosY, object()->localPosition().z});
     ActiveItems* r = registryOf(ScriptHolder);
+    follow(r, object(), startPosX, startPosY);
     if (!r) return;
-    setActive(r->deletebtn, true);
     closePanel(*r, true);
-    if (!r->CustomNoHands.empty() && r->CustomNoHands.front() == object()) {
-        setActive(r->ArmLeft, true);
-        setActive(r->ArmRight, true);
-    }
     tint(r->deletebtn, overTheBin() ? platform::Color::bytes(255, 0, 0, 100) : platform::Color::bytes(255, 255, 225, 100));
 }
 
@@ -127,14 +112,7 @@ void MoveSystem::keep() {
     ActiveItems* r = registryOf(ScriptHolder);
     if (SnaptoPlace) object()->setLocalPosition(resetPosition);
     if (!r) return;
-    if (!r->CustomHands.empty() && r->CustomHands.front() == object()) object()->setLocalPosition(resetPosition);
-    if (!r->CustomNoHands.empty() && r->CustomNoHands.front() == object()) {
-        object()->setLocalPosition(resetPosition);
-        setActive(r->ArmRight, true);
-        setActive(r->ArmLeft, true);
-        if (r->CustomPoseButNoHandsLeft) setActive(r->ArmLeft, false);
-        if (r->CustomPoseButNoHandsRight) setActive(r->ArmRight, false);
-    }
+    homePoseItem(*r, object(), resetPosition);
 }
 
 void MoveSystem::movementTest() {
