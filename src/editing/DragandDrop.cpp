@@ -94,13 +94,15 @@ void DragandDrop::remove() {
     }
     tintDeleteBar(r.deletebtn, false);
     setActive(r.deletebtn, false);
+    // Switched off before the default shorts come back: when the item is those very shorts, they
+    // must end up worn, not put on and switched off again.
+    self->setActive(false);
     if (auto* button = attachedBTN ? attachedBTN->get<BTN_Instantiate>() : nullptr) {
         if (button->InstantiateCount > 0) button->InstantiateCount -= 1;
         if (button->CategoryParent == r.PantsCategory)
             if (auto* shorts = r.DefaultShortBTN ? r.DefaultShortBTN->get<BTN_Instantiate>() : nullptr)
                 shorts->TurnItemOn();
     }
-    self->setActive(false);
     if (auto* bar = r.DeleteBtnDrag ? r.DeleteBtnDrag->get<Btn_DeleteDrag>() : nullptr) bar->deleteYes = false;
 }
 

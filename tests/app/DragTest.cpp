@@ -54,6 +54,7 @@ TEST(Dragging, DroppingOnTheDeleteBarTakesTheItemOffAndShortsComeBack) {
     const auto names = worn(lines[1]);
     EXPECT_FALSE(contains(names, "TShirt(Clone)"));
     EXPECT_EQ(names.front(), "DefaultShort(Clone)") << "removing the shorts puts the default shorts back on";
+    EXPECT_EQ(lines[1]["stage"][0]["active"], true) << "and they show";
     EXPECT_EQ(lines[1]["services"]["sounds"]["Sound_Bin"], 2);
 }
 
