@@ -1,0 +1,51 @@
+#pragma once
+// The runtime's collection classes as the save files hold them: Dictionary<string, T>, List<T> and
+// Hashtable, built from and read back into plain entries.
+//
+//   auto posType = nrbf::TypeArg::listOf(nrbf::TypeArg::single());
+//   nrbf::Value table = nrbf::makeDictionary(posType, {{"Eyes1", nrbf::makeList(nrbf::TypeArg::single(), {0.f, 1.5f, 0.f})}});
+//   rec->add("itemPos", nrbf::dictionaryType(posType), table);
+//   auto entries = nrbf::dictionaryEntries(*rec->member("itemPos"));   // nullopt: not a dictionary
+//
+// A TypeArg is one generic argument: its assembly-qualified name (for the class names) and how a
+// value of it is declared as a member. makeDictionary lays the table out as the runtime does after
+// adding the entries one by one into a new dictionary (Version = count, HashSize = bucket count,
+// no KeyValuePairs when empty), so an untouched table reads the same in the game and in the runtime.
+// makeList likewise sizes _items as the runtime's growth does (0, then 4, 8, 16, ...). The readers
+// check the class shape and refuse anything else; entry order is kept. A Hashtable only ever occurs
+// as a null member in the game's records, so only its member type is offered.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/nrbf/Value.hpp"
+
+namespace platform::nrbf {
+
+struct TypeArg {
+    std::string qualifiedName;  // "System.Int32, mscorlib, Version=4.0.0.0, ..."
+    MemberType member;
+
+    static TypeArg int32();
+    static TypeArg single();
+    static TypeArg boolean();
+    static TypeArg string();
+    static TypeArg listOf(const TypeArg& element);
+};
+
+using Entries = std::vector<std::pair<std::string, Value>>;
+
+std::string dictionaryClassName(const TypeArg& value);
+std::string listClassName(const TypeArg& element);
+MemberType dictionaryType(const TypeArg& value);
+MemberType listType(const TypeArg& element);
+MemberType hashtableType();
+
+Value makeDictionary(const TypeArg& value, const Entries& entries);
+std::optional<Entries> dictionaryEntries(const Value& dictionary);
+
+Value makeList(const TypeArg& element, std::vector<Value> items);
+std::optional<std::vector<Value>> listItems(const Value& list);
+
+}  // namespace platform::nrbf

@@ -1,0 +1,404 @@
+#include "platform/nrbf/Reader.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/nrbf/Records.hpp"
+
+namespace platform::nrbf {
+namespace {
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The layout of a class record, kept so that later ClassWithId records can reuse it.
+struct Shape {
+    std::string className;
+    bool system = false;
+    std::vector<std::string> names;
+    std::vector<MemberType> types;
+};
+
+// A member or array slot that holds a reference, filled in once the whole stream is read.
+struct Slot {
+    const void* owner;
+    std::size_t index;
+    bool operator<(const Slot& o) const { return std::pair(owner, index) < std::pair(o.owner, o.index); }
+};
+
+struct Pending {
+    std::int32_t id;
+    std::size_t offset;
+};
+
+// What a record in a member or element position turned out to be.
+struct Item {
+    Value value;
+    std::optional<Pending> ref;
+    std::size_t nulls = 0;  // > 0: a run of nulls (arrays only)
+};
+
+bool validUtf8(const std::uint8_t* s, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        std::uint8_t c = s[i];
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > n) return false;
+        std::uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+class Parser {
+public:
+    Parser(std::span<const std::uint8_t> bytes, const Limits& limits) : in_(bytes), limits_(limits) {}
+
+    Value run() {
+        if (in_.size() > limits_.maxBytes) fail("file larger than " + std::to_string(limits_.maxBytes) + " bytes");
+        std::int32_t rootId = readHeader();
+        while (true) {
+            std::size_t at = pos_;
+            auto kind = static_cast<RecordType>(u8());
+            if (kind == RecordType::MessageEnd) break;
+            if (kind == RecordType::BinaryLibrary) { readLibrary(); continue; }
+            Item item = readRecordBody(kind, at, 0, true);
+            if (item.ref || item.nulls || !definesObject(kind)) failAt(at, "unexpected record at top level");
+        }
+        if (pos_ != in_.size()) fail("data after the end of the message");
+        auto root = objects_.find(rootId);
+        if (root == objects_.end() || !root->second.object()) fail("root object " + std::to_string(rootId) + " missing");
+        Value result = root->second;
+        resolve(result, 0);
+        return result;
+    }
+
+private:
+    [[noreturn]] void failAt(std::size_t at, const std::string& what) {
+        throw Failure("nrbf: " + what + " at byte " + std::to_string(at));
+    }
+    [[noreturn]] void fail(const std::string& what) { failAt(pos_, what); }
+
+    void need(std::size_t n) {
+        if (in_.size() - pos_ < n) fail("unexpected end of data");
+    }
+    std::uint8_t u8() { need(1); return in_[pos_++]; }
+    std::int32_t i32() {
+        need(4);
+        std::uint32_t v = 0;
+        for (int k = 3; k >= 0; --k) v = (v << 8) | in_[pos_ + k];
+        pos_ += 4;
+        return static_cast<std::int32_t>(v);
+    }
+    template <class T> T raw() {
+        need(sizeof(T));
+        T v;
+        std::memcpy(&v, in_.data() + pos_, sizeof(T));  // the format is little-endian, as are our targets
+        pos_ += sizeof(T);
+        return v;
+    }
+
+    std::size_t count(const char* what, std::size_t minBytesEach) {
+        std::size_t at = pos_;
+        std::int32_t n = i32();
+        if (n < 0) failAt(at, std::string("negative ") + what);
+        auto un = static_cast<std::size_t>(n);
+        if (un > limits_.maxElements) failAt(at, std::string(what) + " over the limit");
+        if (minBytesEach && un > (in_.size() - pos_) / minBytesEach) failAt(at, std::string(what) + " beyond the data");
+        totalElements_ += un;
+        if (totalElements_ > limits_.maxTotalElements) failAt(at, "too many elements in the file");
+        return un;
+    }
+
+    std::string string() {
+        std::size_t at = pos_;
+        std::uint32_t len = 0;
+        for (int shift = 0;; shift += 7) {
+            if (shift > 28) failAt(at, "bad string length");
+            std::uint8_t b = u8();
+            len |= std::uint32_t(b & 0x7F) << shift;
+            if (!(b & 0x80)) break;
+        }
+        if (len > limits_.maxStringBytes) failAt(at, "string longer than the limit");
+        if (len > in_.size() - pos_) failAt(at, "string longer than the data");
+        if (!validUtf8(in_.data() + pos_, len)) failAt(at, "string is not UTF-8");
+        std::string s(reinterpret_cast<const char*>(in_.data() + pos_), len);
+        pos_ += len;
+        return s;
+    }
+
+    std::int32_t readHeader() {
+        if (u8() != static_cast<std::uint8_t>(RecordType::SerializationHeader)) failAt(0, "not a serialization stream");
+        std::int32_t root = i32();
+        i32();  // header id, unused
+        std::int32_t major = i32(), minor = i32();
+        if (major != 1 || minor != 0) fail("unsupported format version");
+        return root;
+    }
+
+    void readLibrary() {
+        std::size_t at = pos_;
+        std::int32_t id = i32();
+        std::string name = string();
+        if (!libraries_.emplace(id, std::move(name)).second) failAt(at, "library id defined twice");
+    }
+
+    void define(std::int32_t id, Value v, std::size_t at) {
+        if (id == 0) failAt(at, "object id 0");
+        if (objects_.size() >= limits_.maxObjects) failAt(at, "too many objects");
+        if (!objects_.emplace(id, std::move(v)).second) failAt(at, "object id " + std::to_string(id) + " defined twice");
+    }
+
+    static bool definesObject(RecordType k) {
+        switch (k) {
+            case RecordType::ClassWithId: case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes: case RecordType::BinaryObjectString:
+            case RecordType::BinaryArray: case RecordType::ArraySinglePrimitive:
+            case RecordType::ArraySingleObject: case RecordType::ArraySingleString: return true;
+            default: return false;
+        }
+    }
+
+    PrimitiveType primitiveType() {
+        std::size_t at = pos_;
+        std::uint8_t p = u8();
+        switch (p) {
+            case 1: case 6: case 8: case 11: return static_cast<PrimitiveType>(p);
+            default: failAt(at, "unsupported primitive type " + std::to_string(p));
+        }
+    }
+
+    Value primitive(PrimitiveType p) {
+        switch (p) {
+            case PrimitiveType::Boolean: {
+                std::uint8_t b = u8();
+                if (b > 1) fail("bad boolean");
+                return Value(b == 1);
+            }
+            case PrimitiveType::Int32: return Value(i32());
+            case PrimitiveType::Single: return Value(raw<float>());
+            case PrimitiveType::Double: return Value(raw<double>());
+        }
+        fail("unsupported primitive type");
+    }
+
+    MemberType additionalInfo(BinaryType b) {
+        MemberType t;
+        t.binary = b;
+        switch (b) {
+            case BinaryType::Primitive: case BinaryType::PrimitiveArray: t.primitive = primitiveType(); break;
+            case BinaryType::SystemClass: t.className = string(); break;
+            case BinaryType::Class: {
+                t.className = string();
+                std::size_t at = pos_;
+                if (!libraries_.count(i32())) failAt(at, "unknown library id");
+                break;
+            }
+            default: break;
+        }
+        return t;
+    }
+
+    BinaryType binaryType() {
+        std::size_t at = pos_;
+        std::uint8_t b = u8();
+        if (b > 7) failAt(at, "bad member type " + std::to_string(b));
+        return static_cast<BinaryType>(b);
+    }
+
+    Shape readShape(bool system, std::int32_t& id) {
+        id = i32();
+        Shape s;
+        s.className = string();
+        s.system = system;
+        std::size_t n = count("member count", 2);
+        for (std::size_t k = 0; k < n; ++k) s.names.push_back(string());
+        std::vector<BinaryType> kinds;
+        for (std::size_t k = 0; k < n; ++k) kinds.push_back(binaryType());
+        for (auto b : kinds) s.types.push_back(additionalInfo(b));
+        return s;
+    }
+
+    Value readObject(RecordType kind, std::size_t at, int depth, bool topLevel) {
+        std::int32_t id = 0;
+        const Shape* shape = nullptr;
+        if (kind == RecordType::ClassWithId) {
+            id = i32();
+            auto it = shapes_.find(i32());
+            if (it == shapes_.end()) failAt(at, "class record refers to an unknown class");
+            shape = &it->second;
+        } else {
+            bool system = kind == RecordType::SystemClassWithMembersAndTypes;
+            Shape s = readShape(system, id);
+            if (!system) {
+                std::size_t libAt = pos_;
+                if (!libraries_.count(i32())) failAt(libAt, "unknown library id");
+            }
+            shape = &shapes_.emplace(id, std::move(s)).first->second;  // a duplicate id fails in define()
+        }
+        auto obj = std::make_shared<Object>();
+        obj->className = shape->className;
+        obj->system = shape->system;
+        obj->valueType = !topLevel;
+        define(id, Value(obj), at);
+        for (std::size_t k = 0; k < shape->names.size(); ++k) {
+            std::size_t itemAt = pos_;
+            Item item = readMember(shape->types[k], depth + 1);
+            if (item.nulls) failAt(itemAt, "null run outside an array");
+            if (item.ref) refs_[Slot{obj.get(), k}] = *item.ref;
+            obj->add(shape->names[k], shape->types[k], std::move(item.value));
+        }
+        return Value(obj);
+    }
+
+    Item readMember(const MemberType& t, int depth) {
+        if (t.binary == BinaryType::Primitive) return Item{primitive(t.primitive), {}, 0};
+        std::size_t at = pos_;
+        auto kind = static_cast<RecordType>(u8());
+        while (kind == RecordType::BinaryLibrary) {
+            readLibrary();
+            at = pos_;
+            kind = static_cast<RecordType>(u8());
+        }
+        Item item = readRecordBody(kind, at, depth, false);
+        bool isString = item.value.asString() != nullptr;
+        if (t.binary == BinaryType::String && !item.ref && !item.nulls && !item.value.isNull() && !isString)
+            failAt(at, "string member holds another kind of value");
+        return item;
+    }
+
+    Item readRecordBody(RecordType kind, std::size_t at, int depth, bool topLevel) {
+        if (depth > limits_.maxDepth) failAt(at, "nesting deeper than the limit");
+        switch (kind) {
+            case RecordType::ClassWithId: case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes:
+                return Item{readObject(kind, at, depth, topLevel), {}, 0};
+            case RecordType::BinaryObjectString: {
+                std::int32_t id = i32();
+                Value s(string());
+                define(id, s, at);
+                return Item{s, {}, 0};
+            }
+            case RecordType::MemberPrimitiveTyped: return Item{primitive(primitiveType()), {}, 0};
+            case RecordType::MemberReference: {
+                std::int32_t id = i32();
+                if (id == 0) failAt(at, "reference to object id 0");
+                return Item{Value(), Pending{id, at}, 0};
+            }
+            case RecordType::ObjectNull: return Item{};
+            case RecordType::MessageEnd: failAt(at, "message ends inside an object");
+            case RecordType::ObjectNullMultiple256: return nullRun(u8(), at);
+            case RecordType::ObjectNullMultiple: return nullRun(i32(), at);
+            case RecordType::BinaryArray: case RecordType::ArraySinglePrimitive:
+            case RecordType::ArraySingleObject: case RecordType::ArraySingleString:
+                return Item{readArray(kind, at, depth), {}, 0};
+            default: failAt(at, "unknown or unsupported record kind " + std::to_string(int(kind)));
+        }
+    }
+
+    Item nullRun(std::int64_t n, std::size_t at) {
+        if (n < 1) failAt(at, "empty null run");
+        Item item;
+        item.nulls = static_cast<std::size_t>(n);
+        return item;
+    }
+
+    Value readArray(RecordType kind, std::size_t at, int depth) {
+        std::int32_t id = i32();
+        auto arr = std::make_shared<Array>();
+        std::size_t n = 0;
+        if (kind == RecordType::BinaryArray) {
+            if (u8() != kSingleArray) failAt(at, "only one-dimensional arrays are supported");
+            if (i32() != 1) failAt(at, "only one-dimensional arrays are supported");
+            n = count("array length", 0);
+            arr->element = additionalInfo(binaryType());
+        } else if (kind == RecordType::ArraySinglePrimitive) {
+            n = count("array length", 0);
+            arr->element = MemberType::primitiveOf(primitiveType());
+        } else {
+            n = count("array length", 0);  // null runs let few bytes stand for many elements
+            arr->element = kind == RecordType::ArraySingleString ? MemberType::string() : MemberType{};
+        }
+        if (arr->element.binary == BinaryType::Primitive) {
+            std::size_t size = arr->element.primitive == PrimitiveType::Boolean ? 1
+                             : arr->element.primitive == PrimitiveType::Double ? 8 : 4;
+            if (n > (in_.size() - pos_) / size) failAt(at, "array beyond the data");
+        }
+        define(id, Value(arr), at);
+        arr->items.reserve(std::min(n, in_.size() - pos_));
+        while (arr->items.size() < n) {
+            std::size_t itemAt = pos_;
+            Item item = readMember(arr->element, depth + 1);
+            if (item.nulls) {
+                if (item.nulls > n - arr->items.size()) failAt(itemAt, "null run past the end of the array");
+                arr->items.resize(arr->items.size() + item.nulls);
+                continue;
+            }
+            if (item.ref) refs_[Slot{arr.get(), arr->items.size()}] = *item.ref;
+            arr->items.push_back(std::move(item.value));
+        }
+        return Value(arr);
+    }
+
+    // Replaces every reference below `v` by its target, refusing cycles; shared objects are visited once.
+    void resolve(Value& v, int depth) {
+        if (depth > limits_.maxDepth) throw Failure("nrbf: objects nested deeper than the limit");
+        const void* node = v.object() ? static_cast<const void*>(v.object()) : v.array();
+        if (!node || done_.count(node)) return;
+        if (!active_.insert(node).second) throw Failure("nrbf: reference cycle");
+        if (auto* o = v.objectPtr())
+            for (std::size_t k = 0; k < (*o)->members.size(); ++k) resolveSlot(node, k, (*o)->members[k].value, depth);
+        if (auto* a = v.arrayPtr())
+            for (std::size_t k = 0; k < (*a)->items.size(); ++k) resolveSlot(node, k, (*a)->items[k], depth);
+        active_.erase(node);
+        done_.insert(node);
+    }
+
+    void resolveSlot(const void* owner, std::size_t index, Value& slot, int depth) {
+        auto ref = refs_.find(Slot{owner, index});
+        if (ref == refs_.end()) return resolve(slot, depth + 1);
+        auto target = objects_.find(ref->second.id);
+        if (target == objects_.end())
+            failAt(ref->second.offset, "reference to undefined object " + std::to_string(ref->second.id));
+        resolve(target->second, depth + 1);
+        slot = target->second;
+    }
+
+    std::span<const std::uint8_t> in_;
+    const Limits& limits_;
+    std::size_t pos_ = 0;
+    std::size_t totalElements_ = 0;
+    std::map<std::int32_t, std::string> libraries_;
+    std::map<std::int32_t, Shape> shapes_;
+    std::map<std::int32_t, Value> objects_;
+    std::map<Slot, Pending> refs_;
+    std::set<const void*> active_, done_;
+};
+
+}  // namespace
+
+std::optional<Value> Reader::read(std::span<const std::uint8_t> bytes) {
+    error_.clear();
+    try {
+        Parser parser(bytes, limits_);
+        return parser.run();
+    } catch (const Failure& e) {
+        error_ = e.what();
+    } catch (const std::bad_alloc&) {
+        error_ = "nrbf: out of memory";
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform::nrbf
