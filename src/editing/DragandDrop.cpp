@@ -15,20 +15,9 @@
 #include "platform/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/StageObjects.hpp"
 
 namespace game {
-
-namespace {
-
-void setActive(platform::SceneObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-bool contains(const ObjectList& list, const platform::SceneObject* o) {
-    return std::find(list.begin(), list.end(), o) != list.end();
-}
-
-}  // namespace
 
 void DragandDrop::start() { resetPosition = object()->localPosition(); }
 

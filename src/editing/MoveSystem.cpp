@@ -11,14 +11,11 @@
 #include "platform/SpriteRenderer.hpp"
 #include "platform/UiImage.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/StageObjects.hpp"
 
 namespace game {
 
 namespace {
-
-void setActive(platform::SceneObject* o, bool on) {
-    if (o) o->setActive(on);
-}
 
 // The wardrobe panel slides away while an older item is carried.
 void closePanel(ActiveItems& r, bool close) {

@@ -17,6 +17,7 @@
 #include "stage/BTNHair.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "stage/ColourRules.hpp"
+#include "stage/StageObjects.hpp"
 
 namespace game {
 
@@ -27,10 +28,6 @@ platform::Prefs* prefs() {
     return engine ? engine->service<platform::Prefs>() : nullptr;
 }
 
-platform::SpriteRenderer* spriteOf(platform::SceneObject* o) {
-    return o ? o->get<platform::SpriteRenderer>() : nullptr;
-}
-
 void setOrder(platform::SceneObject* o, int order) {
     if (auto* s = spriteOf(o)) s->setSortingOrder(order);
 }
@@ -38,10 +35,6 @@ void setOrder(platform::SceneObject* o, int order) {
 int orderOf(platform::SceneObject* o) {
     auto* s = spriteOf(o);
     return s ? s->sortingOrder() : 0;
-}
-
-bool contains(const ObjectList& list, const platform::SceneObject* o) {
-    return std::find(list.begin(), list.end(), o) != list.end();
 }
 
 }  // namespace

@@ -8,20 +8,13 @@
 #include "platform/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/StageObjects.hpp"
 
 namespace game {
 
 namespace {
 
 using platform::MaskInteraction;
-
-void setActive(platform::SceneObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-void setMask(platform::SceneObject* o, MaskInteraction m) {
-    if (auto* s = o ? o->get<platform::SpriteRenderer>() : nullptr) s->setMaskInteraction(m);
-}
 
 bool isGarmentCategory(const ActiveItems& r, const platform::SceneObject* holder) {
     return holder && (holder == r.TopCategory || holder == r.DressCategory || holder == r.JacketCategory ||

@@ -10,14 +10,11 @@
 #include "platform/Scene.hpp"
 #include "platform/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/StageObjects.hpp"
 
 namespace game {
 
 namespace {
-
-bool contains(const ObjectList& list, const platform::SceneObject* o) {
-    return std::find(list.begin(), list.end(), o) != list.end();
-}
 
 void hideChildren(platform::SceneObject* holder) {
     if (holder)

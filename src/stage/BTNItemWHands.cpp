@@ -8,18 +8,11 @@
 #include "platform/SceneObject.hpp"
 #include "platform/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/StageObjects.hpp"
 
 namespace game {
 
 namespace {
-
-void setActive(platform::SceneObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-void setMask(platform::SceneObject* o, platform::MaskInteraction m) {
-    if (auto* s = o ? o->get<platform::SpriteRenderer>() : nullptr) s->setMaskInteraction(m);
-}
 
 struct SleeveFit {
     bool rightMask, leftMask, armLeft, armRight;

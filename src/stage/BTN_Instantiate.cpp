@@ -11,18 +11,11 @@
 #include "platform/Scene.hpp"
 #include "platform/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/StageObjects.hpp"
 
 namespace game {
 
 namespace {
-
-platform::SpriteRenderer* spriteOf(platform::SceneObject* o) {
-    return o ? o->get<platform::SpriteRenderer>() : nullptr;
-}
-
-bool contains(const ObjectList& list, const platform::SceneObject* o) {
-    return std::find(list.begin(), list.end(), o) != list.end();
-}
 
 void switchOffAndRemove(ActiveItems& r, platform::SceneObject* e) {
     e->setActive(false);

@@ -8,20 +8,13 @@
 #include "platform/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNItemWHands.hpp"
+#include "stage/StageObjects.hpp"
 
 namespace game {
 
 namespace {
 
 using platform::MaskInteraction;
-
-void setMask(platform::SceneObject* o, MaskInteraction m) {
-    if (auto* s = o ? o->get<platform::SpriteRenderer>() : nullptr) s->setMaskInteraction(m);
-}
-
-void setActive(platform::SceneObject* o, bool on) {
-    if (o) o->setActive(on);
-}
 
 }  // namespace
 
