@@ -6,12 +6,14 @@
 #include "platform/Log.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/Ui.hpp"
+#include "saving/SaveFiles.hpp"
 
 namespace app {
 
 GameHost::GameHost(HostConfig config) : config_(std::move(config)) {
     storage_ = std::make_unique<platform::Storage>(config_.dataDir);
     storage_->ensureFolders();
+    game::SaveFolder::set(storage_->saveFolder());
     prefs_ = std::make_unique<platform::Prefs>(config_.dataDir / "prefs.json");
     if (config_.headless) audioBackend_ = std::make_unique<platform::SilentAudioBackend>();
     else audioBackend_ = std::make_unique<platform::SdlAudioBackend>();

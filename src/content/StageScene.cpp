@@ -178,6 +178,8 @@ void wireRegistry(Scene& scene, SceneObject* holder, std::shared_ptr<platform::M
     WireByName wire(scene);
     registry->references(wire);
     registry->materialSpriteDefault = std::move(plain);
+    // One label for each file number the save pages show: 999 pages of three slots.
+    registry->SaveSection.assign(999 * 3, "");
     if (auto* audio = platform::Engine::current() ? platform::Engine::current()->service<platform::AudioSystem>()
                                                   : nullptr) {
         platform::AudioMixer& mixer = audio->mixer();

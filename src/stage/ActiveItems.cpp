@@ -14,6 +14,7 @@
 #include "platform/SpriteRenderer.hpp"
 #include "platform/UiGroup.hpp"
 #include "saving/HistoryStates.hpp"
+#include "saving/PersistentSaveSystem.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "stage/ColourRules.hpp"
@@ -84,8 +85,12 @@ void ActiveItems::awake() {
     ActivateDeactivateFlipButton();
     ActivateDeactivateBringToTopButton();
     ActivateDeactivateDelButton();
-    // Step 8: the slot labels are read once the labels file exists; the first start only marks it.
-    if (store && !store->hasKey("Thisismorethenfirsttime")) store->setInt("Thisismorethenfirsttime", 1);
+    // Step 8: the slot labels of earlier runs; the first start only marks that it happened.
+    if (store && store->hasKey("Thisismorethenfirsttime")) {
+        if (auto labels = PersistentSaveSystem::LoadPersistantSave()) TakeSlotLabels(std::move(labels->SavedFileText));
+    } else if (store) {
+        store->setInt("Thisismorethenfirsttime", 1);
+    }
     // Steps 9 to 12.
     CurrentPage = 1;
     CustomArmLeft = CustomArmRight = Thishassleeeves = false;
@@ -213,7 +218,15 @@ void ActiveItems::getDefaultShirt() {
 // Built with the steps they belong to; until then the look they would change stays as it is.
 void ActiveItems::TurnSecondColourOn() {}
 void ActiveItems::TurnSecondColourOff() {}
-void ActiveItems::SaveActiveItems() {}
+void ActiveItems::SaveActiveItems() { PersistentSaveSystem::PersistentSave(*this); }
+
+void ActiveItems::TakeSlotLabels(std::vector<std::string> labels) {
+    // A shorter file (written by hand, or by an older build) must not leave page slots without an
+    // entry: those keep the labels they have.
+    if (labels.size() < SaveSection.size())
+        labels.insert(labels.end(), SaveSection.begin() + static_cast<std::ptrdiff_t>(labels.size()), SaveSection.end());
+    SaveSection = std::move(labels);
+}
 void ActiveItems::SaveActiveItemsWithCamera1() {}
 void ActiveItems::SaveActiveItemsWithCamera2() {}
 void ActiveItems::SaveActiveItemsWithCamera3() {}

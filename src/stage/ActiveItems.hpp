@@ -134,6 +134,8 @@ public:
     void TurnSecondColourOff();
     // Save and load flows.
     void SaveActiveItems();
+    // Takes the labels read from the slot labels file as SaveSection.
+    void TakeSlotLabels(std::vector<std::string> labels);
     void SaveActiveItemsWithCamera1();
     void SaveActiveItemsWithCamera2();
     void SaveActiveItemsWithCamera3();

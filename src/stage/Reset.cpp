@@ -8,6 +8,7 @@
 #include "platform/SceneObject.hpp"
 #include "platform/SpriteRenderer.hpp"
 #include "saving/HistoryStates.hpp"
+#include "saving/PersistentSaveSystem.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
 
@@ -54,7 +55,7 @@ void ActiveItems::ResetToDefault() {
         prefs->setInt("RateOurApp.nevershowthisagain", 0);
         prefs->save();
     }
-    // The slot labels are written again here once the save files exist.
+    PersistentSaveSystem::PersistentSave(*this);
 }
 
 }  // namespace game

@@ -111,6 +111,47 @@ std::optional<Entries> dictionaryEntries(const Value& dictionary) {
     return out;
 }
 
+Value makeHashtable(const Entries& entries) {
+    auto keys = std::make_shared<Array>();
+    auto values = std::make_shared<Array>();
+    for (const auto& [key, v] : entries) {
+        keys->items.emplace_back(key);
+        values->items.push_back(v);
+    }
+    // A new table has 3 buckets and grows to the next prime over twice its size once it is 72% full.
+    std::int32_t buckets = 3;
+    while (static_cast<double>(entries.size()) > 0.72 * buckets) buckets = nextPrime(2 * std::int64_t(buckets));
+    const MemberType objectArray{BinaryType::ObjectArray, PrimitiveType::Int32, {}};
+    auto table = std::make_shared<Object>();
+    table->className = "System.Collections.Hashtable";
+    table->system = true;
+    table->add("LoadFactor", MemberType::primitiveOf(PrimitiveType::Single), Value(0.72f));
+    table->add("Version", MemberType::primitiveOf(PrimitiveType::Int32), Value(static_cast<std::int32_t>(entries.size())));
+    table->add("Comparer", MemberType::systemClass("System.Collections.IComparer"), Value());
+    table->add("HashCodeProvider", MemberType::systemClass("System.Collections.IHashCodeProvider"), Value());
+    table->add("HashSize", MemberType::primitiveOf(PrimitiveType::Int32), Value(buckets));
+    table->add("Keys", objectArray, Value(keys));
+    table->add("Values", objectArray, Value(values));
+    return Value(table);
+}
+
+std::optional<Entries> hashtableEntries(const Value& hashtable) {
+    const Object* o = shaped(hashtable, "System.Collections.Hashtable");
+    if (!o || o->className != "System.Collections.Hashtable") return std::nullopt;
+    const Value* keys = o->member("Keys");
+    const Value* values = o->member("Values");
+    const Array* k = keys ? keys->array() : nullptr;
+    const Array* v = values ? values->array() : nullptr;
+    if (!k || !v || k->items.size() != v->items.size()) return std::nullopt;
+    Entries out;
+    for (std::size_t i = 0; i < k->items.size(); ++i) {
+        const std::string* key = k->items[i].asString();
+        if (!key) return std::nullopt;
+        out.emplace_back(*key, v->items[i]);
+    }
+    return out;
+}
+
 Value makeList(const TypeArg& element, std::vector<Value> items) {
     auto size = static_cast<std::int32_t>(items.size());
     std::size_t capacity = 0;

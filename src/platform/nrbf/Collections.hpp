@@ -12,8 +12,9 @@
 // adding the entries one by one into a new dictionary (Version = count, HashSize = bucket count,
 // no KeyValuePairs when empty), so an untouched table reads the same in the game and in the runtime.
 // makeList likewise sizes _items as the runtime's growth does (0, then 4, 8, 16, ...). The readers
-// check the class shape and refuse anything else; entry order is kept. A Hashtable only ever occurs
-// as a null member in the game's records, so only its member type is offered.
+// check the class shape and refuse anything else; entry order is kept. A Hashtable is written as the
+// runtime writes a new one (load factor 0.72, no comparer, keys and values as object arrays); the
+// runtime lists its entries in bucket order, so its order is not meaningful.
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,6 +45,9 @@ MemberType hashtableType();
 
 Value makeDictionary(const TypeArg& value, const Entries& entries);
 std::optional<Entries> dictionaryEntries(const Value& dictionary);
+
+Value makeHashtable(const Entries& entries);
+std::optional<Entries> hashtableEntries(const Value& hashtable);
 
 Value makeList(const TypeArg& element, std::vector<Value> items);
 std::optional<std::vector<Value>> listItems(const Value& list);

@@ -1,0 +1,41 @@
+// libFuzzer target: any bytes through the save-file reader and, when they decode, through the
+// collection readers and the writer. Build and run with fuzz/run.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/nrbf/Collections.hpp"
+#include "platform/nrbf/Reader.hpp"
+#include "platform/nrbf/Writer.hpp"
+
+using namespace platform::nrbf;
+
+namespace {
+
+void walk(const Value& v, int depth) {
+    if (depth > 80) return;
+    (void)dictionaryEntries(v);
+    (void)listItems(v);
+    if (const Object* o = v.object())
+        for (const Member& m : o->members) walk(m.value, depth + 1);
+    if (const Array* a = v.array())
+        for (const Value& item : a->items) walk(item, depth + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Limits limits;
+    limits.maxBytes = 1u << 16;
+    Reader reader(limits);
+    auto root = reader.read(std::span(data, size));
+    if (!root) return 0;
+    walk(*root, 0);
+    // What was read must write again, and read back.
+    auto bytes = Writer("Fuzz, Version=0.0.0.0").write(*root);
+    if (!bytes.empty()) {
+        Reader again;
+        if (!again.read(bytes)) __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+#include "saving/PersistentSaveSystem.hpp"
+
+#include "platform/Log.hpp"
+#include "saving/SaveFiles.hpp"
+#include "stage/ActiveItems.hpp"
+
+namespace game {
+
+std::string PersistentSaveSystem::labelsPath() { return SaveFolder::path() + "/playerdatatext.fun"; }
+
+bool PersistentSaveSystem::PersistentSave(const ActiveItems& activeItems) {
+    std::string path = labelsPath();
+    platform::Log::info("Saved to /playerdatatext.fun");
+    return writeRecordFile(path, toNrbf(PersistentData(activeItems)));
+}
+
+std::optional<PersistentData> PersistentSaveSystem::LoadPersistantSave() {
+    std::string path = labelsPath();
+    platform::Log::info("Loading from /playerdatatext.fun");
+    auto root = readRecordFile(path);
+    if (!root) return std::nullopt;
+    std::string why;
+    auto data = persistentDataFrom(*root, &why);
+    if (!data) platform::Log::error("The save file " + path + " holds no slot labels and was left alone: " + why);
+    return data;
+}
+
+}  // namespace game

@@ -1,0 +1,223 @@
+#include "saving/RecordFormat.hpp"
+
+#include <array>
+
+namespace game {
+
+namespace nrbf = platform::nrbf;
+using nrbf::BinaryType;
+using nrbf::MemberType;
+using nrbf::PrimitiveType;
+using nrbf::TypeArg;
+using nrbf::Value;
+
+const char* const kSaveLibrary = "DressUp, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+namespace {
+
+using K = MemberKind;
+
+const std::array<RecordSchema, 3>& schemas() {
+    static const std::array<RecordSchema, 3> all{{
+        {"PlayerData",
+         {{"level", K::Int32}, {"health", K::Int32}, {"storedValues", K::IntTable},
+          {"personalDetails", K::Hashtable}, {"storage", K::IntTable}, {"storedPosValues", K::FloatTable},
+          {"itemPos", K::PositionTable}, {"SavedPositionList", K::FloatList}, {"saveNames", K::StringArray},
+          {"saveSlot", K::Int32}, {"selectedSection", K::Int32}, {"selectedPose", K::Int32},
+          {"selectedColour", K::Int32}, {"SecondSelectedColour", K::Int32}, {"SelectedEyeColour", K::Int32},
+          {"SelectedSkinColour", K::Int32}, {"SelectedShirtColour", K::Int32}, {"SelectedJacketColour", K::Int32},
+          {"SelectedDressColour", K::Int32}, {"SelectedBottomColour", K::Int32}, {"BaseLegsHidden", K::Boolean},
+          {"CustomPoseButNoHandsLeft", K::Boolean}, {"CustomPoseButNoHandsRight", K::Boolean},
+          {"EyesCovered", K::Boolean}, {"CustomPoseAndHandsLeft", K::Boolean},
+          {"CustomPoseAndHandsRight", K::Boolean}, {"MainPanelClosed", K::Boolean}, {"savedflip", K::BoolTable}}},
+        {"HistoryData",
+         {{"storedValues", K::IntTable}, {"historystateversion", K::Int32}, {"storage", K::IntTable},
+          {"storedPosValues", K::FloatTable}, {"itemPos", K::PositionTable}, {"SavedPositionList", K::FloatList},
+          {"saveNames", K::StringArray}, {"selectedPose", K::Int32}, {"selectedColour", K::Int32},
+          {"CustomNoHands", K::Boolean}, {"CustomHands", K::Boolean}, {"CustomLegs", K::Boolean},
+          {"BaseLegsHidden", K::Boolean}, {"CustomPoseButNoHandsLeft", K::Boolean},
+          {"CustomPoseButNoHandsRight", K::Boolean}, {"EyesCovered", K::Boolean},
+          {"CustomPoseAndHandsLeft", K::Boolean}, {"CustomPoseAndHandsRight", K::Boolean},
+          {"ThereHasBeenMovement", K::Boolean}, {"savedflip", K::BoolTable}, {"FlippedNames", K::StringList}}},
+        {"PersistentData", {{"SavedFileText", K::StringArray}}},
+    }};
+    return all;
+}
+
+TypeArg tableValueArg(MemberKind kind) {
+    switch (kind) {
+        case K::IntTable: return TypeArg::int32();
+        case K::FloatTable: return TypeArg::single();
+        case K::BoolTable: return TypeArg::boolean();
+        default: return TypeArg::listOf(TypeArg::single());
+    }
+}
+
+// A type name without its assembly parts: files written by other runtimes name other versions of
+// the core library, and the game's own classes may come from any library.
+std::string plainTypeName(std::string_view name) {
+    // Brackets either list generic arguments ("`2[...]") or hold one qualified argument ("[T, asm]");
+    // a comma inside the latter starts its assembly part, which runs to that bracket's end.
+    std::string out;
+    std::vector<bool> typeBracket;
+    std::size_t skipDepth = 0;  // > 0: skipping until the bracket at this depth closes
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '[') {
+            char before = i > 0 ? name[i - 1] : ' ';
+            typeBracket.push_back(!typeBracket.empty() && !typeBracket.back() && (before == '[' || before == ','));
+            if (!skipDepth) out += c;
+        } else if (c == ']') {
+            if (typeBracket.empty()) return out;
+            if (skipDepth == typeBracket.size()) skipDepth = 0;
+            typeBracket.pop_back();
+            if (!skipDepth) out += c;
+        } else if (skipDepth) {
+            continue;
+        } else if (c == ',' && typeBracket.empty()) {
+            break;
+        } else if (c == ',' && typeBracket.back()) {
+            skipDepth = typeBracket.size();
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool sameType(const MemberType& got, const MemberType& want) {
+    if (got.binary != want.binary) return false;
+    if (got.binary == BinaryType::Primitive || got.binary == BinaryType::PrimitiveArray) return got.primitive == want.primitive;
+    if (got.binary == BinaryType::SystemClass || got.binary == BinaryType::Class)
+        return plainTypeName(got.className) == plainTypeName(want.className);
+    return true;
+}
+
+bool isClass(const Value& v, const MemberType& type) {
+    const nrbf::Object* o = v.object();
+    return o && o->system && plainTypeName(o->className) == plainTypeName(type.className);
+}
+
+bool floatList(const Value& v) {
+    if (v.isNull()) return true;
+    if (!isClass(v, memberTypeOf(K::FloatList))) return false;
+    auto items = nrbf::listItems(v);
+    if (!items) return false;
+    for (const Value& x : *items)
+        if (!x.asFloat()) return false;
+    return true;
+}
+
+bool textOrNull(const Value& v) { return v.isNull() || v.asString(); }
+
+std::string checkValue(const Value& v, MemberKind kind) {
+    switch (kind) {
+        case K::Int32: return v.asInt32() ? "" : "is not a 32-bit integer";
+        case K::Boolean: return v.asBool() ? "" : "is not a boolean";
+        case K::FloatList: return floatList(v) ? "" : "is not a list of floats";
+        case K::StringList: {
+            if (v.isNull()) return "";
+            auto items = isClass(v, memberTypeOf(kind)) ? nrbf::listItems(v) : std::nullopt;
+            if (!items) return "is not a list of text";
+            for (const Value& x : *items)
+                if (!textOrNull(x)) return "holds something other than text";
+            return "";
+        }
+        case K::StringArray: {
+            if (v.isNull()) return "";
+            const nrbf::Array* a = v.array();
+            if (!a || a->element.binary != BinaryType::String) return "is not an array of text";
+            for (const Value& x : a->items)
+                if (!textOrNull(x)) return "holds something other than text";
+            return "";
+        }
+        case K::Hashtable: {
+            if (v.isNull()) return "";
+            auto entries = nrbf::hashtableEntries(v);
+            if (!entries) return "is not a hash table";
+            for (const auto& e : *entries)
+                if (!textOrNull(e.second)) return "holds a value other than text";
+            return "";
+        }
+        default: break;
+    }
+    // Tables.
+    if (v.isNull()) return "";
+    auto entries = isClass(v, memberTypeOf(kind)) ? nrbf::dictionaryEntries(v) : std::nullopt;
+    if (!entries) return "is not the expected table";
+    for (const auto& [key, value] : *entries) {
+        bool ok = kind == K::IntTable ? value.asInt32() != nullptr
+                : kind == K::FloatTable ? value.asFloat() != nullptr
+                : kind == K::BoolTable ? value.asBool() != nullptr
+                : floatList(value);
+        if (!ok) return "has a value of the wrong kind under \"" + key + "\"";
+    }
+    return "";
+}
+
+}  // namespace
+
+const RecordSchema* recordSchema(std::string_view className) {
+    for (const RecordSchema& s : schemas())
+        if (s.className == className) return &s;
+    return nullptr;
+}
+
+MemberType memberTypeOf(MemberKind kind) {
+    switch (kind) {
+        case K::Int32: return MemberType::primitiveOf(PrimitiveType::Int32);
+        case K::Boolean: return MemberType::primitiveOf(PrimitiveType::Boolean);
+        case K::FloatList: return nrbf::listType(TypeArg::single());
+        case K::StringList: return nrbf::listType(TypeArg::string());
+        case K::StringArray: return MemberType::stringArray();
+        case K::Hashtable: return nrbf::hashtableType();
+        default: return nrbf::dictionaryType(tableValueArg(kind));
+    }
+}
+
+bool checkRecord(const Value& root, const RecordSchema& schema, std::string* why) {
+    auto fail = [&](std::string what) {
+        if (why) *why = std::move(what);
+        return false;
+    };
+    const nrbf::Object* o = root.object();
+    if (!o || o->system || plainTypeName(o->className) != schema.className)
+        return fail("the file holds " + (o ? "a " + o->className : std::string("no object")) + ", not a " +
+                    schema.className);
+    if (o->members.size() != schema.members.size())
+        return fail(schema.className + " has " + std::to_string(o->members.size()) + " members, not " +
+                    std::to_string(schema.members.size()));
+    for (std::size_t i = 0; i < o->members.size(); ++i) {
+        const nrbf::Member& m = o->members[i];
+        const MemberSpec& spec = schema.members[i];
+        if (m.name != spec.name)
+            return fail(schema.className + " member " + std::to_string(i + 1) + " is \"" + m.name + "\", not \"" +
+                        spec.name + "\"");
+        if (!sameType(m.type, memberTypeOf(spec.kind)))
+            return fail(schema.className + "." + spec.name + " is declared with the wrong type");
+        if (std::string bad = checkValue(m.value, spec.kind); !bad.empty())
+            return fail(schema.className + "." + spec.name + " " + bad);
+    }
+    return true;
+}
+
+Value tableValue(MemberKind kind, const nrbf::Entries& entries) {
+    return nrbf::makeDictionary(tableValueArg(kind), entries);
+}
+
+Value floatListValue(const std::vector<float>& items) {
+    return nrbf::makeList(TypeArg::single(), std::vector<Value>(items.begin(), items.end()));
+}
+
+Value stringListValue(const std::vector<std::string>& items) {
+    return nrbf::makeList(TypeArg::string(), std::vector<Value>(items.begin(), items.end()));
+}
+
+Value stringArrayValue(std::vector<Value> items) {
+    auto a = std::make_shared<nrbf::Array>();
+    a->element = MemberType::string();
+    a->items = std::move(items);
+    return Value(a);
+}
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "saving/SaveFiles.hpp"
+
+#include <system_error>
+
+#include "platform/Log.hpp"
+#include "platform/Storage.hpp"
+#include "platform/nrbf/Reader.hpp"
+#include "platform/nrbf/Writer.hpp"
+#include "saving/RecordFormat.hpp"
+
+namespace game {
+
+namespace {
+std::string& folder() {
+    static std::string f;
+    return f;
+}
+// Until the game names its save folder the paths would point at the root of the file system.
+bool folderSet(const std::string& path) {
+    if (!folder().empty()) return true;
+    platform::Log::error("No save folder is set; " + path + " is not touched");
+    return false;
+}
+
+}  // namespace
+
+void SaveFolder::set(std::filesystem::path path) {
+    std::string text = path.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    folder() = std::move(text);
+}
+
+const std::string& SaveFolder::path() { return folder(); }
+
+bool writeRecordFile(const std::string& path, const platform::nrbf::Value& root) {
+    if (!folderSet(path)) return false;
+    std::vector<std::uint8_t> bytes = platform::nrbf::Writer(kSaveLibrary).write(root);
+    if (bytes.empty()) {
+        platform::Log::error("Could not encode the record for " + path + "; the file is left as it was");
+        return false;
+    }
+    return platform::writeFileSafely(path, bytes);
+}
+
+std::optional<platform::nrbf::Value> readRecordFile(const std::string& path, bool* missing) {
+    if (missing) *missing = false;
+    if (!folderSet(path)) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        platform::Log::error("Save file not found in " + path);
+        if (missing) *missing = true;
+        return std::nullopt;
+    }
+    platform::nrbf::Limits limits;
+    std::string why;
+    auto bytes = platform::readFileBytes(path, limits.maxBytes, &why);
+    if (!bytes) {
+        platform::Log::error("Could not read the save file: " + why);
+        return std::nullopt;
+    }
+    platform::nrbf::Reader reader(limits);
+    auto root = reader.read(*bytes);
+    if (!root) platform::Log::error("The save file " + path + " is damaged and was left alone: " + reader.error());
+    return root;
+}
+
+bool deleteSaveFile(const std::string& path) {
+    if (!folderSet(path)) return false;
+    std::string why;
+    if (platform::removeFile(path, &why)) return true;
+    platform::Log::error("Could not delete a save file: " + why);
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,167 @@
+#include "saving/SaveRecords.hpp"
+
+#include "saving/HistoryStates.hpp"
+#include "saving/Player.hpp"
+#include "saving/RecordFormat.hpp"
+#include "stage/ActiveItems.hpp"
+
+namespace game {
+
+namespace nrbf = platform::nrbf;
+using nrbf::Value;
+
+PlayerData::PlayerData(const Player& p)
+    : level(p.level), health(p.health), storedValues(p.savedints), storage(p.storage),
+      storedPosValues(p.savedpos), itemPos(p.itemVector), SavedPositionList(p.savedPosList), saveSlot(p.saveslot),
+      selectedSection(Player::SelectedSection), selectedPose(p.selectedPose), selectedColour(p.selectedColour),
+      SecondSelectedColour(p.SecondSelectedColour), SelectedEyeColour(p.SelectedEyeColour),
+      SelectedSkinColour(p.SelectedSkinColour), SelectedShirtColour(p.SelectedShirtColour),
+      SelectedJacketColour(p.SelectedJacketColour), SelectedDressColour(p.SelectedDressColour),
+      SelectedBottomColour(p.SelectedBottomColour), BaseLegsHidden(p.BaseLegsHidden),
+      CustomPoseButNoHandsLeft(p.CustomPoseButNoHandsLeft), CustomPoseButNoHandsRight(p.CustomPoseButNoHandsRight),
+      EyesCovered(p.EyesCovered), CustomPoseAndHandsLeft(p.CustomPoseAndHandsLeft),
+      CustomPoseAndHandsRight(p.CustomPoseAndHandsRight), MainPanelClosed(p.MainPanelClosed),
+      savedflip(p.savedflip) {}
+
+HistoryData::HistoryData(const HistoryStates& h)
+    : storedValues(h.savedints), historystateversion(HistoryStates::HistoryStateVersion), itemPos(h.itemVector),
+      selectedPose(h.HistoryselectedPose), selectedColour(h.HistoryselectedColour),
+      BaseLegsHidden(h.HistoryBaseLegsHidden), CustomPoseButNoHandsLeft(h.HistoryCustomPoseButNoHandsLeft),
+      CustomPoseButNoHandsRight(h.HistoryCustomPoseButNoHandsRight), EyesCovered(h.HistoryEyesCovered),
+      CustomPoseAndHandsLeft(h.HistoryCustomPoseAndHandsLeft), CustomPoseAndHandsRight(h.HistoryCustomPoseAndHandsRight),
+      ThereHasBeenMovement(h.ThereHasBeenMovement), savedflip(h.savedflip), FlippedNames(h.FlippedNames) {}
+
+PersistentData::PersistentData(const ActiveItems& a) : SavedFileText(a.SaveSection) {}
+
+namespace {
+
+// Each record lists its members once, in file order, for a visitor that writes or reads them.
+template <class Record, class V>
+void members(Record& d, V& v) {
+    if constexpr (std::is_same_v<std::remove_const_t<Record>, PlayerData>) {
+        v(d.level), v(d.health), v(d.storedValues), v(d.personalDetails), v(d.storage), v(d.storedPosValues),
+            v(d.itemPos), v(d.SavedPositionList), v(d.saveNames), v(d.saveSlot), v(d.selectedSection),
+            v(d.selectedPose), v(d.selectedColour), v(d.SecondSelectedColour), v(d.SelectedEyeColour),
+            v(d.SelectedSkinColour), v(d.SelectedShirtColour), v(d.SelectedJacketColour), v(d.SelectedDressColour),
+            v(d.SelectedBottomColour), v(d.BaseLegsHidden), v(d.CustomPoseButNoHandsLeft),
+            v(d.CustomPoseButNoHandsRight), v(d.EyesCovered), v(d.CustomPoseAndHandsLeft),
+            v(d.CustomPoseAndHandsRight), v(d.MainPanelClosed), v(d.savedflip);
+    } else if constexpr (std::is_same_v<std::remove_const_t<Record>, HistoryData>) {
+        v(d.storedValues), v(d.historystateversion), v(d.storage), v(d.storedPosValues), v(d.itemPos),
+            v(d.SavedPositionList), v(d.saveNames), v(d.selectedPose), v(d.selectedColour), v(d.CustomNoHands),
+            v(d.CustomHands), v(d.CustomLegs), v(d.BaseLegsHidden), v(d.CustomPoseButNoHandsLeft),
+            v(d.CustomPoseButNoHandsRight), v(d.EyesCovered), v(d.CustomPoseAndHandsLeft),
+            v(d.CustomPoseAndHandsRight), v(d.ThereHasBeenMovement), v(d.savedflip), v(d.FlippedNames);
+    } else {
+        v(d.SavedFileText);
+    }
+}
+
+template <class Record> const char* classOf();
+template <> const char* classOf<PlayerData>() { return "PlayerData"; }
+template <> const char* classOf<HistoryData>() { return "HistoryData"; }
+template <> const char* classOf<PersistentData>() { return "PersistentData"; }
+
+template <class T>
+nrbf::Entries entriesOf(const KeyedTable<T>& table) {
+    nrbf::Entries out;
+    out.reserve(table.size());
+    for (const auto& [key, value] : table) {
+        if constexpr (std::is_same_v<T, std::vector<float>>) out.emplace_back(key, floatListValue(value));
+        else out.emplace_back(key, Value(value));
+    }
+    return out;
+}
+
+// Lays the members out under the schema's names and types.
+struct Writing {
+    const RecordSchema& schema;
+    nrbf::Object& out;
+    std::size_t index = 0;
+
+    void add(Value v) {
+        const MemberSpec& spec = schema.members.at(index++);
+        out.add(spec.name, memberTypeOf(spec.kind), std::move(v));
+    }
+    void operator()(const int& x) { add(Value(static_cast<std::int32_t>(x))); }
+    void operator()(const bool& x) { add(Value(x)); }
+    void operator()(const Absent&) { add(Value()); }
+    template <class T>
+    void operator()(const KeyedTable<T>& t) { add(tableValue(schema.members[index].kind, entriesOf(t))); }
+    void operator()(const std::vector<float>& x) { add(floatListValue(x)); }
+    void operator()(const std::vector<std::string>& x) {
+        if (schema.members[index].kind == MemberKind::StringList) return add(stringListValue(x));
+        add(stringArrayValue(std::vector<Value>(x.begin(), x.end())));
+    }
+};
+
+std::vector<float> floatsOf(const Value& v) {
+    std::vector<float> out;
+    if (auto items = nrbf::listItems(v))
+        for (const Value& x : *items) out.push_back(*x.asFloat());
+    return out;
+}
+
+std::string textOf(const Value& v) { return v.asString() ? *v.asString() : std::string(); }
+
+// Takes a record apart that checkRecord() has accepted, so every shape is known to fit.
+struct Reading {
+    const nrbf::Object& in;
+    std::size_t index = 0;
+
+    const Value& next() { return in.members[index++].value; }
+    void operator()(int& x) { x = *next().asInt32(); }
+    void operator()(bool& x) { x = *next().asBool(); }
+    void operator()(Absent&) { ++index; }
+    template <class T>
+    void operator()(KeyedTable<T>& t) {
+        auto entries = nrbf::dictionaryEntries(next());
+        if (!entries) return;  // null: nothing recorded
+        for (const auto& [key, value] : *entries) {
+            if constexpr (std::is_same_v<T, int>) t.set(key, *value.asInt32());
+            else if constexpr (std::is_same_v<T, float>) t.set(key, *value.asFloat());
+            else if constexpr (std::is_same_v<T, bool>) t.set(key, *value.asBool());
+            else t.set(key, floatsOf(value));
+        }
+    }
+    void operator()(std::vector<float>& x) { x = floatsOf(next()); }
+    void operator()(std::vector<std::string>& x) {
+        const Value& v = next();
+        if (auto items = nrbf::listItems(v))
+            for (const Value& s : *items) x.push_back(textOf(s));
+        if (const nrbf::Array* a = v.array())
+            for (const Value& s : a->items) x.push_back(textOf(s));
+    }
+};
+
+template <class Record>
+Value write(const Record& data) {
+    auto root = std::make_shared<nrbf::Object>();
+    root->className = classOf<Record>();
+    Writing w{*recordSchema(root->className), *root};
+    members(data, w);
+    return Value(root);
+}
+
+template <class Record>
+std::optional<Record> read(const Value& root, std::string* why) {
+    if (!checkRecord(root, *recordSchema(classOf<Record>()), why)) return std::nullopt;
+    Record data;
+    Reading r{*root.object()};
+    members(data, r);
+    return data;
+}
+
+}  // namespace
+
+Value toNrbf(const PlayerData& data) { return write(data); }
+Value toNrbf(const HistoryData& data) { return write(data); }
+Value toNrbf(const PersistentData& data) { return write(data); }
+
+std::optional<PlayerData> playerDataFrom(const Value& root, std::string* why) { return read<PlayerData>(root, why); }
+std::optional<HistoryData> historyDataFrom(const Value& root, std::string* why) { return read<HistoryData>(root, why); }
+std::optional<PersistentData> persistentDataFrom(const Value& root, std::string* why) {
+    return read<PersistentData>(root, why);
+}
+
+}  // namespace game

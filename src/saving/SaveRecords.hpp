@@ -1,0 +1,114 @@
+#pragma once
+// The three records the game keeps in files: PlayerData (the look of one save slot), HistoryData
+// (the look of one undo state) and PersistentData (the labels of the save slots).
+//
+//   PlayerData data(player);                        // from the slot controller's working fields
+//   platform::nrbf::Value root = toNrbf(data);      // what SaveSystem writes
+//   std::optional<PlayerData> back = playerDataFrom(root, &why);
+//
+// Members are declared in file order with the file's types. A member the game always writes as
+// null is an Absent. Reading is forgiving only where the runtime itself writes nulls for fields
+// nobody set: a null table or list reads as an empty one, a null label as "". Anything else that
+// does not fit the record's layout is refused (see RecordFormat.hpp) and fills nothing.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/nrbf/Value.hpp"
+#include "saving/KeyedTable.hpp"
+
+namespace game {
+
+class Player;
+class HistoryStates;
+class ActiveItems;
+
+// A member that is always null in what the game writes; what a file holds there is ignored.
+struct Absent {
+    bool operator==(const Absent&) const = default;
+};
+
+struct PlayerData {
+    int level = 0;
+    int health = 0;
+    IntTable storedValues;
+    Absent personalDetails;
+    IntTable storage;
+    FloatTable storedPosValues;
+    PositionTable itemPos;
+    std::vector<float> SavedPositionList;
+    Absent saveNames;
+    int saveSlot = 0;
+    int selectedSection = 0;
+    int selectedPose = 0;
+    int selectedColour = 0;
+    int SecondSelectedColour = 0;
+    int SelectedEyeColour = 0;
+    int SelectedSkinColour = 0;
+    int SelectedShirtColour = 0;
+    int SelectedJacketColour = 0;
+    int SelectedDressColour = 0;
+    int SelectedBottomColour = 0;
+    bool BaseLegsHidden = false;
+    bool CustomPoseButNoHandsLeft = false;
+    bool CustomPoseButNoHandsRight = false;
+    bool EyesCovered = false;
+    bool CustomPoseAndHandsLeft = false;
+    bool CustomPoseAndHandsRight = false;
+    bool MainPanelClosed = false;
+    BoolTable savedflip;
+
+    PlayerData() = default;
+    // The slot controller's working fields, which a slot save fills just before.
+    PlayerData(const Player& player);
+    bool operator==(const PlayerData&) const = default;
+};
+
+struct HistoryData {
+    IntTable storedValues;
+    int historystateversion = 0;
+    Absent storage;
+    Absent storedPosValues;
+    PositionTable itemPos;
+    Absent SavedPositionList;
+    Absent saveNames;
+    int selectedPose = 0;
+    int selectedColour = 0;
+    bool CustomNoHands = false;
+    bool CustomHands = false;
+    bool CustomLegs = false;
+    bool BaseLegsHidden = false;
+    bool CustomPoseButNoHandsLeft = false;
+    bool CustomPoseButNoHandsRight = false;
+    bool EyesCovered = false;
+    bool CustomPoseAndHandsLeft = false;
+    bool CustomPoseAndHandsRight = false;
+    bool ThereHasBeenMovement = false;
+    BoolTable savedflip;
+    std::vector<std::string> FlippedNames;
+
+    HistoryData() = default;
+    // The undo controller's working fields, under the current state number.
+    HistoryData(const HistoryStates& states);
+    bool operator==(const HistoryData&) const = default;
+};
+
+struct PersistentData {
+    std::vector<std::string> SavedFileText;
+
+    PersistentData() = default;
+    // The registry's label array, entry n the label of file number n.
+    PersistentData(const ActiveItems& activeItems);
+    bool operator==(const PersistentData&) const = default;
+};
+
+platform::nrbf::Value toNrbf(const PlayerData& data);
+platform::nrbf::Value toNrbf(const HistoryData& data);
+platform::nrbf::Value toNrbf(const PersistentData& data);
+
+// Nothing (and the reason in `why`) when `root` is not a record of that class.
+std::optional<PlayerData> playerDataFrom(const platform::nrbf::Value& root, std::string* why = nullptr);
+std::optional<HistoryData> historyDataFrom(const platform::nrbf::Value& root, std::string* why = nullptr);
+std::optional<PersistentData> persistentDataFrom(const platform::nrbf::Value& root, std::string* why = nullptr);
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// SaveSystem: the files of one save slot, numbered by Player::SelectedSection at the moment of
+// the call: the look in "<save folder>/<n>player.fun" and the portrait at "<save folder><n>.png"
+// (no separator: the picture lies beside the save folder, named after it).
+#include <optional>
+#include <string>
+
+#include "saving/SaveRecords.hpp"
+
+namespace game {
+
+class Player;
+
+class SaveSystem {
+public:
+    // Whether the outfit file of the last LoadPlayer() was missing; false at the start of each load.
+    static inline bool saveSystemFileNotFound = false;
+
+    // False when the file could not be written; the old file is then kept whole.
+    static bool SavePlayer(const Player& player);
+    static std::optional<PlayerData> LoadPlayer();
+    // The outfit file, then the picture; the first failure is logged and ends it.
+    static void DeleteFile();
+
+    static std::string outfitPath();
+    static std::string picturePath();
+};
+
+}  // namespace game
