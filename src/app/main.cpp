@@ -6,6 +6,7 @@
 
 #include "app/GameHost.hpp"
 #include "app/Options.hpp"
+#include "app/SaveFileTools.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/Window.hpp"
 #include "platform/Log.hpp"
@@ -64,10 +65,8 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
-    if (options.mode == app::Options::Mode::Inspect || options.mode == app::Options::Mode::Pack) {
-        std::cerr << "dressup: the save-file tools are not part of this build yet\n";
-        return 1;
-    }
+    if (options.mode == app::Options::Mode::Inspect) return app::inspectSaveFile(options.files[0], std::cout, std::cerr);
+    if (options.mode == app::Options::Mode::Pack) return app::packSaveFile(options.files[0], options.files[1], std::cerr);
     auto sink = std::make_shared<platform::StderrSink>(options.verbose);
     platform::Log::addSink(sink);
     const auto config = hostConfig(options);

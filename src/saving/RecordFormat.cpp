@@ -163,6 +163,11 @@ const RecordSchema* recordSchema(std::string_view className) {
     return nullptr;
 }
 
+const RecordSchema* schemaOfRecord(const Value& root) {
+    const nrbf::Object* o = root.object();
+    return o && !o->system ? recordSchema(plainTypeName(o->className)) : nullptr;
+}
+
 MemberType memberTypeOf(MemberKind kind) {
     switch (kind) {
         case K::Int32: return MemberType::primitiveOf(PrimitiveType::Int32);

@@ -46,6 +46,9 @@ struct RecordSchema {
 // The schema of "PlayerData", "HistoryData" or "PersistentData"; null for any other name.
 const RecordSchema* recordSchema(std::string_view className);
 
+// The schema of the record class `root` is an object of (whatever library it names); null if none.
+const RecordSchema* schemaOfRecord(const platform::nrbf::Value& root);
+
 // The declared type of a member of `kind`, as the runtime declares it.
 platform::nrbf::MemberType memberTypeOf(MemberKind kind);
 

@@ -1,0 +1,265 @@
+#include "saving/RecordJson.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "saving/RecordFormat.hpp"
+
+namespace game {
+
+namespace nrbf = platform::nrbf;
+using nlohmann::ordered_json;
+using nrbf::Value;
+using K = MemberKind;
+
+namespace {
+
+struct Bad {
+    std::string what;
+};
+
+// The shortest text that reads back as the same float, as the runtime prints it.
+ordered_json floatJson(float f) {
+    if (std::isnan(f)) return "NaN";
+    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    return std::strtod(std::string(buf, end).c_str(), nullptr);
+}
+
+ordered_json floatsJson(const Value& list) {
+    if (list.isNull()) return nullptr;
+    ordered_json out = ordered_json::array();
+    const auto items = nrbf::listItems(list);
+    for (const Value& x : *items) out.push_back(floatJson(*x.asFloat()));
+    return out;
+}
+
+ordered_json textJson(const Value& v) { return v.asString() ? ordered_json(*v.asString()) : ordered_json(nullptr); }
+
+ordered_json memberJson(const Value& v, MemberKind kind) {
+    switch (kind) {
+        case K::Int32: return *v.asInt32();
+        case K::Boolean: return *v.asBool();
+        case K::FloatList: return floatsJson(v);
+        case K::StringList: {
+            if (v.isNull()) return nullptr;
+            ordered_json out = ordered_json::array();
+            const auto items = nrbf::listItems(v);
+            for (const Value& s : *items) out.push_back(textJson(s));
+            return out;
+        }
+        case K::StringArray: {
+            if (v.isNull()) return nullptr;
+            ordered_json out = ordered_json::array();
+            for (const Value& s : v.array()->items) out.push_back(textJson(s));
+            return out;
+        }
+        case K::Hashtable: {
+            if (v.isNull()) return nullptr;
+            ordered_json out = ordered_json::object();
+            const auto entries = nrbf::hashtableEntries(v);
+            for (const auto& [key, value] : *entries) out[key] = textJson(value);
+            return out;
+        }
+        default: break;
+    }
+    if (v.isNull()) return nullptr;
+    ordered_json out = ordered_json::object();
+    const auto entries = nrbf::dictionaryEntries(v);
+    for (const auto& [key, value] : *entries) {
+        out[key] = kind == K::IntTable ? ordered_json(*value.asInt32())
+                 : kind == K::FloatTable ? floatJson(*value.asFloat())
+                 : kind == K::BoolTable ? ordered_json(*value.asBool())
+                 : floatsJson(value);
+    }
+    return out;
+}
+
+// ---- from JSON ----
+
+std::int32_t intFrom(const ordered_json& j, const std::string& where) {
+    if (j.is_number_integer()) {
+        auto wide = j.is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(j.get<std::uint64_t>(), INT64_MAX))
+                                           : j.get<std::int64_t>();
+        if (wide >= INT32_MIN && wide <= INT32_MAX) return static_cast<std::int32_t>(wide);
+    } else if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (std::trunc(d) == d && d >= INT32_MIN && d <= INT32_MAX) return static_cast<std::int32_t>(d);
+    }
+    throw Bad{where + " must be a 32-bit integer"};
+}
+
+float floatFrom(const ordered_json& j, const std::string& where) {
+    if (j.is_number()) return static_cast<float>(j.get<double>());
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
+        if (s == "Infinity") return std::numeric_limits<float>::infinity();
+        if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
+    }
+    throw Bad{where + " must be a number, \"NaN\", \"Infinity\" or \"-Infinity\""};
+}
+
+Value textFrom(const ordered_json& j, const std::string& where) {
+    if (j.is_null()) return Value();
+    if (j.is_string()) return Value(j.get<std::string>());
+    throw Bad{where + " must be text or null"};
+}
+
+const ordered_json& arrayOf(const ordered_json& j, const std::string& where) {
+    if (!j.is_array()) throw Bad{where + " must be an array or null"};
+    return j;
+}
+
+Value floatsFrom(const ordered_json& j, const std::string& where) {
+    if (j.is_null()) return Value();
+    std::vector<float> items;
+    for (const auto& x : arrayOf(j, where)) items.push_back(floatFrom(x, where + " item"));
+    return floatListValue(items);
+}
+
+// Entries of a JSON object; a key given twice keeps its first place and its last value, as
+// setting a key of a runtime dictionary does.
+nrbf::Entries entriesFrom(const ordered_json& j, const std::string& where, auto&& valueOf) {
+    if (!j.is_object()) throw Bad{where + " must be an object or null"};
+    nrbf::Entries out;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        Value v = valueOf(it.value(), where + "[\"" + it.key() + "\"]");
+        auto same = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == it.key(); });
+        if (same != out.end()) same->second = std::move(v);
+        else out.emplace_back(it.key(), std::move(v));
+    }
+    return out;
+}
+
+Value memberFrom(const ordered_json& j, MemberKind kind, const std::string& where) {
+    switch (kind) {
+        case K::Int32: return Value(j.is_null() ? 0 : intFrom(j, where));
+        case K::Boolean:
+            if (j.is_null()) return Value(false);
+            if (!j.is_boolean()) throw Bad{where + " must be true or false"};
+            return Value(j.get<bool>());
+        case K::FloatList: return floatsFrom(j, where);
+        case K::StringList: {
+            if (j.is_null()) return Value();
+            std::vector<Value> items;
+            for (const auto& x : arrayOf(j, where)) items.push_back(textFrom(x, where + " item"));
+            return nrbf::makeList(nrbf::TypeArg::string(), std::move(items));
+        }
+        case K::StringArray: {
+            if (j.is_null()) return Value();
+            std::vector<Value> items;
+            for (const auto& x : arrayOf(j, where)) items.push_back(textFrom(x, where + " item"));
+            return stringArrayValue(std::move(items));
+        }
+        case K::Hashtable:
+            if (j.is_null()) return Value();
+            return nrbf::makeHashtable(entriesFrom(j, where, textFrom));
+        default: break;
+    }
+    if (j.is_null()) return Value();
+    auto entries = entriesFrom(j, where, [kind](const ordered_json& x, const std::string& at) -> Value {
+        switch (kind) {
+            case K::IntTable: return Value(intFrom(x, at));
+            case K::FloatTable: return Value(floatFrom(x, at));
+            case K::BoolTable:
+                if (!x.is_boolean()) throw Bad{at + " must be true or false"};
+                return Value(x.get<bool>());
+            default: return floatsFrom(x, at);
+        }
+    });
+    return tableValue(kind, entries);
+}
+
+void print(const ordered_json& j, std::string& out) {
+    if (j.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!first) out += ", ";
+            first = false;
+            out += ordered_json(it.key()).dump();
+            out += ": ";
+            print(it.value(), out);
+        }
+        out += '}';
+    } else if (j.is_array()) {
+        out += '[';
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (i) out += ", ";
+            print(j[i], out);
+        }
+        out += ']';
+    } else if (double d = j.is_number_float() ? j.get<double>() : 0.5; std::trunc(d) == d && std::abs(d) < 1e15 &&
+                                                                       !(d == 0 && std::signbit(d))) {
+        out += std::to_string(static_cast<long long>(d));  // whole floats print as the runtime prints them
+    } else {
+        out += j.dump();
+    }
+}
+
+}  // namespace
+
+std::optional<ordered_json> recordToJson(const Value& root, std::string* why) {
+    const RecordSchema* schema = schemaOfRecord(root);
+    if (!schema) {
+        const nrbf::Object* o = root.object();
+        if (why) *why = "the file holds " + (o ? "a " + o->className : std::string("no object")) +
+                        ", not a PlayerData, HistoryData or PersistentData record";
+        return std::nullopt;
+    }
+    if (!checkRecord(root, *schema, why)) return std::nullopt;
+    const nrbf::Object* o = root.object();
+    ordered_json fields = ordered_json::object();
+    for (std::size_t i = 0; i < schema->members.size(); ++i)
+        fields[schema->members[i].name] = memberJson(o->members[i].value, schema->members[i].kind);
+    ordered_json out;
+    out["class"] = schema->className;
+    out["fields"] = std::move(fields);
+    return out;
+}
+
+std::optional<Value> recordFromJson(const ordered_json& json, std::string* why) {
+    try {
+        if (!json.is_object() || !json.contains("class") || !json["class"].is_string())
+            throw Bad{"expected {\"class\": ..., \"fields\": {...}}"};
+        const std::string cls = json["class"].get<std::string>();
+        const RecordSchema* schema = recordSchema(cls);
+        if (!schema) throw Bad{"unknown class \"" + cls + "\""};
+        ordered_json fields = json.contains("fields") ? json["fields"] : ordered_json::object();
+        if (!fields.is_object()) throw Bad{"\"fields\" must be an object"};
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            bool known = std::any_of(schema->members.begin(), schema->members.end(),
+                                     [&](const MemberSpec& m) { return m.name == it.key(); });
+            if (!known) throw Bad{cls + " has no field \"" + it.key() + "\""};
+        }
+        auto record = std::make_shared<nrbf::Object>();
+        record->className = cls;
+        for (const MemberSpec& m : schema->members) {
+            const ordered_json& given = fields.contains(m.name) ? fields[m.name] : ordered_json(nullptr);
+            record->add(m.name, memberTypeOf(m.kind), memberFrom(given, m.kind, m.name));
+        }
+        return Value(record);
+    } catch (const Bad& bad) {
+        if (why) *why = bad.what;
+        return std::nullopt;
+    }
+}
+
+std::string printRecordJson(const ordered_json& json) {
+    std::string out = "{\"class\": " + json.value("class", ordered_json("")).dump() + ", \"fields\": {\n";
+    const ordered_json& fields = json["fields"];
+    bool first = true;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        out += "    " + ordered_json(it.key()).dump() + ": ";
+        print(it.value(), out);
+    }
+    return out + "\n}}\n";
+}
+
+}  // namespace game

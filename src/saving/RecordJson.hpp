@@ -1,0 +1,23 @@
+#pragma once
+// The save records as JSON, in the form the .NET reference tool prints and reads:
+//   {"class": "PlayerData", "fields": {"level": 3, "storedValues": {"Eyes1": 7}, ...}}
+// Every member by name in record order; tables as objects (order kept), lists and arrays as
+// arrays, floats JSON cannot hold as the strings "NaN", "Infinity" and "-Infinity". When reading,
+// members left out keep the runtime's defaults (0, false, null).
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/nrbf/Value.hpp"
+
+namespace game {
+
+// Nothing, and the reason in `why`, when `root` is not one of the three records.
+std::optional<nlohmann::ordered_json> recordToJson(const platform::nrbf::Value& root, std::string* why);
+std::optional<platform::nrbf::Value> recordFromJson(const nlohmann::ordered_json& json, std::string* why);
+
+// The reference tool's layout: one member a line, values written compactly.
+std::string printRecordJson(const nlohmann::ordered_json& json);
+
+}  // namespace game
