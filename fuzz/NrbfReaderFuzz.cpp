@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes through the save-file reader and, when they decode, through the
-// collection readers and the writer. Build and run with fuzz/run.
+// collection readers, the record checks, the typed records, the JSON form and the writer.
+// Build and run with fuzz/run.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -7,6 +8,8 @@
 #include "platform/nrbf/Collections.hpp"
 #include "platform/nrbf/Reader.hpp"
 #include "platform/nrbf/Writer.hpp"
+#include "saving/RecordJson.hpp"
+#include "saving/SaveRecords.hpp"
 
 using namespace platform::nrbf;
 
@@ -31,6 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto root = reader.read(std::span(data, size));
     if (!root) return 0;
     walk(*root, 0);
+    (void)game::playerDataFrom(*root);
+    (void)game::historyDataFrom(*root);
+    if (auto labels = game::persistentDataFrom(*root)) (void)game::toNrbf(*labels);
+    std::string why;
+    if (auto json = game::recordToJson(*root, &why)) {
+        // A record that prints must pack again.
+        (void)game::printRecordJson(*json);
+        if (!game::recordFromJson(*json, &why)) __builtin_trap();
+    }
     // What was read must write again, and read back.
     auto bytes = Writer("Fuzz, Version=0.0.0.0").write(*root);
     if (!bytes.empty()) {

@@ -13,22 +13,16 @@
 #include "platform/nrbf/Collections.hpp"
 #include "platform/nrbf/Reader.hpp"
 #include "platform/nrbf/Writer.hpp"
+#include "support/NrbfSamples.hpp"
 
 using namespace platform::nrbf;
 
 namespace {
 
-const std::string kPeerLibrary = "nrbfpeer, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+using testsupport::kPeerLibrary;
 
-std::vector<std::uint8_t> loadBytes(const std::string& name) {
-    std::ifstream in(std::string(DRESSUP_TEST_DATA) + "/nrbf/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-nlohmann::ordered_json loadJson(const std::string& name) {
-    std::ifstream in(std::string(DRESSUP_TEST_DATA) + "/nrbf/" + name);
-    return nlohmann::ordered_json::parse(in);
-}
+std::vector<std::uint8_t> loadBytes(const std::string& name) { return testsupport::loadNrbfSample(name); }
+nlohmann::ordered_json loadJson(const std::string& name) { return testsupport::loadNrbfSampleJson(name); }
 
 Value readOrFail(const std::vector<std::uint8_t>& bytes) {
     Reader reader;
@@ -101,12 +95,12 @@ bool same(const Value& a, const Value& b) {
     return true;
 }
 
-const char* const kSamples[] = {"player-basic", "player-empty", "history-basic", "labels-basic"};
+using testsupport::kNrbfSamples;
 
 }  // namespace
 
 TEST(Nrbf, SamplesReadAsTheRuntimeReadsThem) {
-    for (std::string name : kSamples) {
+    for (std::string name : kNrbfSamples) {
         SCOPED_TRACE(name);
         Value root = readOrFail(loadBytes(name + ".bin"));
         nlohmann::ordered_json expected = loadJson(name + ".json");
@@ -125,18 +119,15 @@ TEST(Nrbf, SamplesReadAsTheRuntimeReadsThem) {
 }
 
 TEST(Nrbf, SamplesWrittenBackKeepTheRuntimesLayout) {
-    for (std::string name : kSamples) {
+    for (std::string name : kNrbfSamples) {
         SCOPED_TRACE(name);
         auto original = loadBytes(name + ".bin");
         Value root = readOrFail(original);
         auto written = Writer(kPeerLibrary).write(root);
-        // Object ids may be numbered differently, but every record has the same kind and size.
-        EXPECT_EQ(written.size(), original.size());
+        // The same bytes, object numbering included: under the runtime's library name nothing differs.
+        EXPECT_EQ(written, original);
         EXPECT_TRUE(same(readOrFail(written), root));
     }
-    // With no shared strings past the first use, the numbering matches too.
-    auto empty = loadBytes("player-empty.bin");
-    EXPECT_EQ(Writer(kPeerLibrary).write(readOrFail(empty)), empty);
 }
 
 TEST(Nrbf, CollectionShapesRoundTrip) {

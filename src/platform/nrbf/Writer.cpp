@@ -22,6 +22,11 @@ public:
         i32(-1);
         i32(1);
         i32(0);
+        // The root takes the first number and the library record the second.
+        std::int32_t rootId = 0, libraryId = 0;
+        bool isNew = false;
+        lookUp(&root, rootId, isNew);
+        lookUp(&library_, libraryId, isNew);
         record(RecordType::BinaryLibrary);
         i32(kLibraryId);
         string(library_);
@@ -164,14 +169,29 @@ private:
         else { u8(6); primitive(PrimitiveType::Double, v); }
     }
 
-    void stringObject(const std::string& s) {
-        auto seen = strings_.find(s);
-        if (seen != strings_.end()) {
-            record(RecordType::MemberReference);
-            return i32(seen->second);
+    // The runtime's numbering: every look-up of an object other than the one looked up just before
+    // spends a number, whether or not the object has one already; a new object takes that number.
+    std::int32_t lookUp(const void* identity, std::int32_t& known, bool& isNew) {
+        isNew = false;
+        if (identity == previous_) return known;
+        std::int32_t number = nextId_++;
+        previous_ = identity;
+        if (known == 0) {
+            known = number;
+            isNew = true;
         }
-        std::int32_t id = nextId_++;
-        strings_.emplace(s, id);
+        return known;
+    }
+
+    void stringObject(const std::string& s) {
+        // Equal strings are one object, as the runtime's interned strings are.
+        auto it = strings_.try_emplace(s, 0).first;
+        bool isNew = false;
+        std::int32_t id = lookUp(&it->first, it->second, isNew);
+        if (!isNew) {
+            record(RecordType::MemberReference);
+            return i32(id);
+        }
         record(RecordType::BinaryObjectString);
         i32(id);
         string(s);
@@ -180,18 +200,19 @@ private:
     void reference(const Value& v) {
         const Object* o = v.object();
         const void* node = o ? static_cast<const void*>(o) : v.array();
-        bool singleton = o && o->system && o->members.empty();
-        std::int32_t id = 0;
-        if (auto seen = ids_.find(node); seen != ids_.end()) {
-            id = seen->second;
-        } else if (auto one = singleton ? singletons_.find(o->className) : singletons_.end(); one != singletons_.end()) {
-            id = one->second;
+        // A runtime class without members is the runtime's one shared instance (an equality comparer).
+        std::int32_t* known = nullptr;
+        const void* identity = node;
+        if (o && o->system && o->members.empty()) {
+            auto it = singletons_.try_emplace(o->className, 0).first;
+            known = &it->second;
+            identity = &it->first;
         } else {
-            id = nextId_++;
-            ids_.emplace(node, id);
-            if (singleton) singletons_.emplace(o->className, id);
-            queue_.emplace_back(v, id);
+            known = &ids_[node];
         }
+        bool isNew = false;
+        std::int32_t id = lookUp(identity, *known, isNew);
+        if (isNew) queue_.emplace_back(v, id);
         record(RecordType::MemberReference);
         i32(id);
     }
@@ -199,7 +220,8 @@ private:
     const std::string& library_;
     std::vector<std::uint8_t> out_;
     bool misfit_ = false;  // a value that does not fit its declared type
-    std::int32_t nextId_ = kLibraryId + 1;
+    std::int32_t nextId_ = kRootId;
+    const void* previous_ = nullptr;
     std::map<std::string, std::int32_t> shapes_;
     std::map<std::string, std::int32_t> strings_;
     std::map<const void*, std::int32_t> ids_;

@@ -1,0 +1,256 @@
+// The slot, undo-state and slot-label files: where they go, what the log says, what a missing,
+// damaged or unwritable file does, and deleting.
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Log.hpp"
+#include "platform/Storage.hpp"
+#include "saving/HistoryStates.hpp"
+#include "saving/PersistentSaveSystem.hpp"
+#include "saving/Player.hpp"
+#include "saving/SaveHistory.hpp"
+#include "saving/SaveSystem.hpp"
+#include "stage/ActiveItems.hpp"
+#include "support/NrbfSamples.hpp"
+#include "support/ScopedSaveFolder.hpp"
+#include "support/TempDir.hpp"
+
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+struct SaveFiles : ::testing::Test {
+    testsupport::TempDir dir;
+    fs::path folder = dir / "files";
+    testsupport::ScopedSaveFolder saveFolder{folder};
+    platform::ScopedMemorySink log;
+    Player player;
+    HistoryStates history;
+    ActiveItems registry;
+
+    SaveFiles() {
+        Player::SelectedSection = 0;
+        HistoryStates::HistoryStateVersion = 0;
+        HistoryStates::HistoryStateFileExists = false;
+        SaveSystem::saveSystemFileNotFound = false;
+        registry.SaveSection.assign(2997, "");
+    }
+    bool logged(const std::string& line, platform::LogLevel level = platform::LogLevel::Info) const {
+        return log->contains(line, level);
+    }
+    std::size_t errors() const {
+        std::size_t n = 0;
+        for (const auto& l : log->lines()) n += l.level == platform::LogLevel::Error;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(SaveFiles, ASlotIsFiledUnderItsFileNumber) {
+    Player::SelectedSection = 2996;
+    player.saveslot = 4;
+    player.savedints.set("Skirt2", 3);
+    player.savedints.set("Bow2(Clone)ACNumber1", 9);
+    player.itemVector.set("Skirt2", {0.0f, -2.0f, 0.0f});
+    player.savedflip.set("Bow2(Clone)ACNumber1", true);
+    player.SelectedEyeColour = 2;
+    player.EyesCovered = true;
+    ASSERT_TRUE(SaveSystem::SavePlayer(player));
+    EXPECT_TRUE(logged("Saved to /2996player.fun"));
+    EXPECT_TRUE(fs::exists(folder / "2996player.fun"));
+    EXPECT_EQ(SaveSystem::picturePath(), folder.string() + "2996.png") << "the picture lies beside the folder";
+
+    player.savedints.clear();  // the working tables are emptied again before the next save
+    auto data = SaveSystem::LoadPlayer();
+    EXPECT_TRUE(logged("Loading from /2996player.fun"));
+    ASSERT_TRUE(data);
+    EXPECT_FALSE(SaveSystem::saveSystemFileNotFound);
+    EXPECT_EQ(data->level, 3);
+    EXPECT_EQ(data->health, 40);
+    EXPECT_EQ(data->selectedSection, 2996);
+    EXPECT_EQ(data->saveSlot, 4);
+    EXPECT_EQ(data->storedValues.size(), 2u);
+    EXPECT_EQ(*data->storedValues.find("Bow2(Clone)ACNumber1"), 9);
+    EXPECT_EQ(data->itemPos, player.itemVector);
+    EXPECT_EQ(data->savedflip, player.savedflip);
+    EXPECT_EQ(data->SelectedEyeColour, 2);
+    EXPECT_TRUE(data->EyesCovered);
+    EXPECT_EQ(errors(), 0u);
+}
+
+TEST_F(SaveFiles, AnUndoStateIsFiledUnderItsStateNumber) {
+    HistoryStates::HistoryStateVersion = 20;
+    history.savedints.set("Skirt2", 3);
+    history.HistoryselectedPose = 2;
+    history.ThereHasBeenMovement = true;
+    ASSERT_TRUE(SaveHistory::SaveTempState(history));
+    EXPECT_TRUE(logged("Saved to /20history.temp"));
+    SaveHistory::CheckFileExists();
+    EXPECT_TRUE(HistoryStates::HistoryStateFileExists);
+
+    auto state = SaveHistory::LoadTempState();
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(logged("Loading from /20history.temp"));
+    EXPECT_TRUE(logged("Loading..."));
+    EXPECT_EQ(state->historystateversion, 20);
+    EXPECT_EQ(state->selectedPose, 2);
+    EXPECT_TRUE(state->ThereHasBeenMovement);
+    EXPECT_EQ(state->storedValues, history.savedints);
+
+    SaveHistory::DeleteFile();
+    EXPECT_FALSE(fs::exists(folder / "20history.temp"));
+    SaveHistory::CheckFileExists();
+    EXPECT_FALSE(HistoryStates::HistoryStateFileExists);
+    SaveHistory::DeleteAllHistory();
+    SaveHistory::DeleteFile();
+    EXPECT_EQ(errors(), 0u) << "deleting a state that is not there is no error";
+}
+
+TEST_F(SaveFiles, AllSlotLabelsComeBackAsTheyWereTyped) {
+    registry.SaveSection[0] = "Party look";
+    registry.SaveSection[1400] = "夏のお出かけ";
+    registry.SaveSection[2996] = "Праздничный образ";
+    ASSERT_TRUE(PersistentSaveSystem::PersistentSave(registry));
+    EXPECT_TRUE(logged("Saved to /playerdatatext.fun"));
+    auto labels = PersistentSaveSystem::LoadPersistantSave();
+    EXPECT_TRUE(logged("Loading from /playerdatatext.fun"));
+    ASSERT_TRUE(labels);
+    EXPECT_EQ(labels->SavedFileText, registry.SaveSection);
+}
+
+TEST_F(SaveFiles, AMissingFileYieldsNothingAndSaysWhere) {
+    struct Case {
+        const char* name;
+        std::function<bool()> load;  // true: something came back
+        fs::path file;
+    };
+    Player::SelectedSection = 12;
+    HistoryStates::HistoryStateVersion = 7;
+    const Case cases[] = {
+        {"slot", [] { return SaveSystem::LoadPlayer().has_value(); }, folder / "12player.fun"},
+        {"undo state", [] { return SaveHistory::LoadTempState().has_value(); }, folder / "7history.temp"},
+        {"labels", [] { return PersistentSaveSystem::LoadPersistantSave().has_value(); }, folder / "playerdatatext.fun"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.load());
+        EXPECT_TRUE(logged("Save file not found in " + c.file.string(), platform::LogLevel::Error));
+        EXPECT_FALSE(fs::exists(c.file)) << "no file is created";
+    }
+    EXPECT_FALSE(logged("Loading..."));
+}
+
+TEST_F(SaveFiles, TheNotFoundFlagTellsAboutThatVeryLoad) {
+    Player::SelectedSection = 1;
+    ASSERT_TRUE(SaveSystem::SavePlayer(player));
+    Player::SelectedSection = 2;
+    EXPECT_FALSE(SaveSystem::LoadPlayer());
+    EXPECT_TRUE(SaveSystem::saveSystemFileNotFound);
+    Player::SelectedSection = 1;
+    EXPECT_TRUE(SaveSystem::LoadPlayer());
+    EXPECT_FALSE(SaveSystem::saveSystemFileNotFound) << "a missing slot does not block the next load";
+}
+
+TEST_F(SaveFiles, ADamagedFileIsReportedAndLeftAlone) {
+    auto sample = testsupport::loadNrbfSample("player-basic.bin");
+    auto history = testsupport::loadNrbfSample("history-basic.bin");
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"not a save file", {'h', 'e', 'l', 'l', 'o'}},
+        {"empty", {}},
+        {"cut off", std::vector<std::uint8_t>(sample.begin(), sample.begin() + static_cast<long>(sample.size() / 2))},
+        {"a record of another kind", history},
+    };
+    Player::SelectedSection = 3;
+    const fs::path file = folder / "3player.fun";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file, c.bytes);
+        const std::size_t before = errors();
+        EXPECT_FALSE(SaveSystem::LoadPlayer());
+        EXPECT_FALSE(SaveSystem::saveSystemFileNotFound) << "the file is there";
+        EXPECT_EQ(errors(), before + 1) << "one clear line";
+        EXPECT_EQ(bytesOf(file), c.bytes) << "the file is left as it was";
+    }
+    writeBytes(folder / "playerdatatext.fun", sample);
+    EXPECT_FALSE(PersistentSaveSystem::LoadPersistantSave());
+    EXPECT_TRUE(log->contains("holds no slot labels", platform::LogLevel::Error));
+}
+
+TEST_F(SaveFiles, AFailedWriteKeepsTheOldFile) {
+    registry.SaveSection[0] = "Party look";
+    ASSERT_TRUE(PersistentSaveSystem::PersistentSave(registry));
+    Player::SelectedSection = 5;
+    player.savedints.set("Skirt2", 1);
+    ASSERT_TRUE(SaveSystem::SavePlayer(player));
+    const auto labelsBefore = bytesOf(folder / "playerdatatext.fun");
+    const auto slotBefore = bytesOf(folder / "5player.fun");
+
+    using Step = platform::StorageFaults::Step;
+    for (Step step : {Step::Open, Step::Write, Step::Sync, Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        registry.SaveSection[0] = "Overwritten";
+        player.savedints.set("Skirt2", 2);
+        platform::ScopedStorageFault fault(step, ENOSPC);
+        EXPECT_FALSE(PersistentSaveSystem::PersistentSave(registry));
+        EXPECT_FALSE(SaveSystem::SavePlayer(player));
+        EXPECT_EQ(bytesOf(folder / "playerdatatext.fun"), labelsBefore);
+        EXPECT_EQ(bytesOf(folder / "5player.fun"), slotBefore);
+    }
+    auto labels = PersistentSaveSystem::LoadPersistantSave();
+    ASSERT_TRUE(labels);
+    EXPECT_EQ(labels->SavedFileText[0], "Party look");
+}
+
+TEST_F(SaveFiles, DeletingASlotTakesItsLookAndItsPicture) {
+    Player::SelectedSection = 12;
+    ASSERT_TRUE(SaveSystem::SavePlayer(player));
+    const fs::path picture = SaveSystem::picturePath();
+    writeBytes(picture, {1, 2, 3});
+    SaveSystem::DeleteFile();
+    EXPECT_FALSE(fs::exists(folder / "12player.fun"));
+    EXPECT_FALSE(fs::exists(picture));
+
+    const std::size_t linesBefore = log->lines().size();
+    SaveSystem::DeleteFile();
+    EXPECT_EQ(log->lines().size(), linesBefore) << "deleting a slot that has no files says nothing";
+}
+
+TEST_F(SaveFiles, DeletionErrorsAreLoggedAndGoNoFurther) {
+    // A folder where the file should be: the file system refuses to unlink it.
+    Player::SelectedSection = 4;
+    fs::create_directories(folder / "4player.fun" / "inside");
+    const fs::path picture = SaveSystem::picturePath();
+    writeBytes(picture, {1});
+    SaveSystem::DeleteFile();
+    EXPECT_EQ(errors(), 1u);
+    EXPECT_TRUE(log->contains("4player.fun", platform::LogLevel::Error));
+    EXPECT_TRUE(fs::exists(picture)) << "the slot's deletion ends at the first failure";
+
+    HistoryStates::HistoryStateVersion = 9;
+    fs::create_directories(folder / "9history.temp" / "inside");
+    SaveHistory::DeleteFile();
+    SaveHistory::DeleteAllHistory();
+    EXPECT_EQ(errors(), 3u);
+}
