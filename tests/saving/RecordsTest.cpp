@@ -44,7 +44,7 @@ std::optional<Record> throughFile(const Record& r) {
 // Labels as players type them in the game's five languages, with most slots unlabelled.
 std::vector<std::string> labelsOfAllPages() {
     std::vector<std::string> labels(2997, "");
-    const char* typed[] = {"Party look", "Tenue de fête", "Fiesta de verano", "夏のお出かけ", "Праздничный образ"};
+    const char* typed[] = {"Party look", "夏のお出かけ", "파티 룩", "夏日派对", "夏日派對"};
     for (int i = 0; i < 5; ++i) labels[static_cast<std::size_t>(i * 700)] = typed[i];
     labels[2996] = "the very last slot";
     return labels;

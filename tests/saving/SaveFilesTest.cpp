@@ -127,7 +127,7 @@ TEST_F(SaveFiles, AnUndoStateIsFiledUnderItsStateNumber) {
 TEST_F(SaveFiles, AllSlotLabelsComeBackAsTheyWereTyped) {
     registry.SaveSection[0] = "Party look";
     registry.SaveSection[1400] = "夏のお出かけ";
-    registry.SaveSection[2996] = "Праздничный образ";
+    registry.SaveSection[2996] = "파티 룩";
     ASSERT_TRUE(PersistentSaveSystem::PersistentSave(registry));
     EXPECT_TRUE(logged("Saved to /playerdatatext.fun"));
     auto labels = PersistentSaveSystem::LoadPersistantSave();
