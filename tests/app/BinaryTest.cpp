@@ -58,3 +58,60 @@ TEST(DressupBinary, BadCommandLinesAndScriptsExitWithStatusOne) {
     EXPECT_EQ(runDressup("--headless --script " + (dir / "missing.script").string(), dir, &err), 1);
     EXPECT_NE(err.find("cannot read the script"), std::string::npos) << err;
 }
+
+TEST(DressupBinary, SaveFilesToJsonAndBack) {
+    testsupport::TempDir dir;
+    std::string err;
+    const std::string sample = std::string(DRESSUP_TEST_DATA) + "/nrbf/player-basic";
+    ASSERT_EQ(runDressup("inspect " + sample + ".bin", dir, &err), 0) << err;
+    std::ifstream printed(dir / "stdout.txt"), expected(sample + ".json");
+    std::stringstream a, b;
+    a << printed.rdbuf();
+    b << expected.rdbuf();
+    EXPECT_EQ(a.str(), b.str()) << "the reference tool's own form, line for line";
+
+    const auto packed = dir / "packed.fun";
+    ASSERT_EQ(runDressup("pack " + sample + ".json " + packed.string(), dir, &err), 0) << err;
+    ASSERT_EQ(runDressup("inspect " + packed.string(), dir, &err), 0) << err;
+    std::ifstream again(dir / "stdout.txt");
+    std::stringstream c;
+    c << again.rdbuf();
+    EXPECT_EQ(c.str(), b.str());
+}
+
+TEST(DressupBinary, BadSaveFilesAndJsonExitWithStatusOne) {
+    testsupport::TempDir dir;
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    };
+    struct Case {
+        std::string args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"inspect " + (dir / "missing.fun").string(), "cannot read"},
+        {"inspect " + write("garbage.fun", "not a save file"), "is not a save file"},
+        {"pack " + write("broken.json", "{\"class\": ") + " " + (dir / "out.fun").string(), "is not valid JSON"},
+        {"pack " + write("class.json", R"({"class": "Wardrobe", "fields": {}})") + " " + (dir / "out.fun").string(),
+         "unknown class \"Wardrobe\""},
+        {"pack " + write("field.json", R"({"class": "PlayerData", "fields": {"lvel": 3}})") + " " +
+             (dir / "out.fun").string(),
+         "PlayerData has no field \"lvel\""},
+        {"pack " + write("type.json", R"({"class": "PlayerData", "fields": {"storedValues": {"Eyes1": "seven"}}})") +
+             " " + (dir / "out.fun").string(),
+         "storedValues[\"Eyes1\"] must be a 32-bit integer"},
+        {"pack " + write("range.json", R"({"class": "HistoryData", "fields": {"selectedPose": 3000000000}})") + " " +
+             (dir / "out.fun").string(),
+         "selectedPose must be a 32-bit integer"},
+        {"pack " + write("ok.json", R"({"class": "PersistentData"})") + " " + (dir / "no" / "such" / "out.fun").string(),
+         "cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string err;
+        EXPECT_EQ(runDressup(c.args, dir, &err), 1);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.fun")) << "a refused pack writes nothing";
+}

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "saving/PersistentSaveSystem.hpp"
+#include "saving/SaveFiles.hpp"
+#include "saving/SaveRecords.hpp"
+#include "support/ScopedSaveFolder.hpp"
 #include "support/StageFixture.hpp"
 
 using namespace stagetest;
@@ -94,6 +98,45 @@ TEST_F(Registry, TheCreationStepReadsWhatThePlayerChoseBefore) {
         relaunch();
         c.check(*this);
     }
+}
+
+TEST_F(Registry, LaterRunsTakeTheSlotLabelsFromTheLabelsFile) {
+    testsupport::ScopedSaveFolder files(dir / "files");
+    const auto labelsFile = dir / "files" / "playerdatatext.fun";
+    beforeLoad = [this] { registry->SaveSection.assign(2997, ""); };
+    auto writeLabels = [&](std::vector<std::string> labels) {
+        game::PersistentData data;
+        data.SavedFileText = std::move(labels);
+        ASSERT_TRUE(game::writeRecordFile(labelsFile.string(), game::toNrbf(data)));
+    };
+
+    writeLabels({"From an earlier install"});
+    open();
+    EXPECT_EQ(registry->SaveSection[0], "") << "the first start reads no labels";
+
+    registry->SaveSection[4] = "Beach";
+    registry->SaveActiveItems();
+    relaunch();
+    ASSERT_EQ(registry->SaveSection.size(), 2997u);
+    EXPECT_EQ(registry->SaveSection[4], "Beach");
+
+    writeLabels({"a", "b", "c"});  // a short file must not leave the later slots without a label
+    relaunch();
+    ASSERT_EQ(registry->SaveSection.size(), 2997u);
+    EXPECT_EQ(registry->SaveSection[2], "c");
+    EXPECT_EQ(registry->SaveSection[2996], "");
+
+    std::filesystem::remove(labelsFile);
+    platform::ScopedMemorySink log;
+    relaunch();
+    EXPECT_EQ(registry->SaveSection.size(), 2997u) << "no file: the labels stay as the scene set them";
+    EXPECT_TRUE(log->contains("Save file not found in " + labelsFile.string(), platform::LogLevel::Error));
+
+    registry->SaveSection[7] = "Party";
+    registry->ResetToDefault();
+    auto written = game::PersistentSaveSystem::LoadPersistantSave();
+    ASSERT_TRUE(written) << "a full reset writes the labels";
+    EXPECT_EQ(written->SavedFileText[7], "Party");
 }
 
 TEST_F(Registry, TheGirlStartsInTheDefaultLookWithTheEditButtonsOff) {
