@@ -89,13 +89,14 @@ bool sameType(const MemberType& got, const MemberType& want) {
     if (got.binary != want.binary) return false;
     if (got.binary == BinaryType::Primitive || got.binary == BinaryType::PrimitiveArray) return got.primitive == want.primitive;
     if (got.binary == BinaryType::SystemClass || got.binary == BinaryType::Class)
-        return plainTypeName(got.className) == plainTypeName(want.className);
+        return got.className == want.className || plainTypeName(got.className) == plainTypeName(want.className);
     return true;
 }
 
 bool isClass(const Value& v, const MemberType& type) {
     const nrbf::Object* o = v.object();
-    return o && o->system && plainTypeName(o->className) == plainTypeName(type.className);
+    return o && o->system &&
+           (o->className == type.className || plainTypeName(o->className) == plainTypeName(type.className));
 }
 
 bool floatList(const Value& v) {
@@ -168,16 +169,24 @@ const RecordSchema* schemaOfRecord(const Value& root) {
     return o && !o->system ? recordSchema(plainTypeName(o->className)) : nullptr;
 }
 
-MemberType memberTypeOf(MemberKind kind) {
-    switch (kind) {
-        case K::Int32: return MemberType::primitiveOf(PrimitiveType::Int32);
-        case K::Boolean: return MemberType::primitiveOf(PrimitiveType::Boolean);
-        case K::FloatList: return nrbf::listType(TypeArg::single());
-        case K::StringList: return nrbf::listType(TypeArg::string());
-        case K::StringArray: return MemberType::stringArray();
-        case K::Hashtable: return nrbf::hashtableType();
-        default: return nrbf::dictionaryType(tableValueArg(kind));
-    }
+const MemberType& memberTypeOf(MemberKind kind) {
+    // Built once: the generic class names are long, and every read record asks for them.
+    static const std::vector<MemberType> types = [] {
+        std::vector<MemberType> t;
+        for (int k = 0; k <= static_cast<int>(K::Hashtable); ++k) {
+            switch (static_cast<K>(k)) {
+                case K::Int32: t.push_back(MemberType::primitiveOf(PrimitiveType::Int32)); break;
+                case K::Boolean: t.push_back(MemberType::primitiveOf(PrimitiveType::Boolean)); break;
+                case K::FloatList: t.push_back(nrbf::listType(TypeArg::single())); break;
+                case K::StringList: t.push_back(nrbf::listType(TypeArg::string())); break;
+                case K::StringArray: t.push_back(MemberType::stringArray()); break;
+                case K::Hashtable: t.push_back(nrbf::hashtableType()); break;
+                default: t.push_back(nrbf::dictionaryType(tableValueArg(static_cast<K>(k)))); break;
+            }
+        }
+        return t;
+    }();
+    return types[static_cast<std::size_t>(kind)];
 }
 
 bool checkRecord(const Value& root, const RecordSchema& schema, std::string* why) {

@@ -50,7 +50,7 @@ const RecordSchema* recordSchema(std::string_view className);
 const RecordSchema* schemaOfRecord(const platform::nrbf::Value& root);
 
 // The declared type of a member of `kind`, as the runtime declares it.
-platform::nrbf::MemberType memberTypeOf(MemberKind kind);
+const platform::nrbf::MemberType& memberTypeOf(MemberKind kind);
 
 // The library the game names for its own classes.
 extern const char* const kSaveLibrary;

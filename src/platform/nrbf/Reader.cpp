@@ -4,6 +4,8 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <stdexcept>
 #include <utility>
 
@@ -28,7 +30,13 @@ struct Shape {
 struct Slot {
     const void* owner;
     std::size_t index;
-    bool operator<(const Slot& o) const { return std::pair(owner, index) < std::pair(o.owner, o.index); }
+    bool operator==(const Slot&) const = default;
+};
+
+struct SlotHash {
+    std::size_t operator()(const Slot& s) const {
+        return std::hash<const void*>()(s.owner) ^ (std::hash<std::size_t>()(s.index) * 0x9E3779B97F4A7C15ull);
+    }
 };
 
 struct Pending {
@@ -381,9 +389,9 @@ private:
     std::size_t totalElements_ = 0;
     std::map<std::int32_t, std::string> libraries_;
     std::map<std::int32_t, Shape> shapes_;
-    std::map<std::int32_t, Value> objects_;
-    std::map<Slot, Pending> refs_;
-    std::set<const void*> active_, done_;
+    std::unordered_map<std::int32_t, Value> objects_;
+    std::unordered_map<Slot, Pending, SlotHash> refs_;
+    std::unordered_set<const void*> active_, done_;
 };
 
 }  // namespace

@@ -1,0 +1,88 @@
+// Costs of the save files: an undo state (written after every change of the look) and the slot
+// labels (written with every save), each to a real file and back, and the encoding alone.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "platform/nrbf/Reader.hpp"
+#include "platform/nrbf/Writer.hpp"
+#include "saving/HistoryStates.hpp"
+#include "saving/PersistentSaveSystem.hpp"
+#include "saving/RecordFormat.hpp"
+#include "saving/SaveFiles.hpp"
+#include "saving/SaveHistory.hpp"
+#include "stage/ActiveItems.hpp"
+
+namespace {
+
+std::filesystem::path benchFolder() {
+    auto folder = std::filesystem::temp_directory_path() / "dressup-bench-save" / "files";
+    std::filesystem::create_directories(folder);
+    game::SaveFolder::set(folder);
+    return folder;
+}
+
+// A full look: 30 items, a few of them accessory copies, two flipped.
+void fillLook(game::HistoryStates& h) {
+    for (int i = 0; i < 30; ++i) {
+        std::string key = i < 24 ? "Item" + std::to_string(i) : "Bow2(Clone)ACNumber" + std::to_string(i - 23);
+        h.savedints.set(key, 30 - i);
+        h.itemVector.set(key, {0.25f * i, -1.5f + i, 0.0f});
+        if (i % 12 == 0) h.savedflip.set(key, true);
+    }
+    h.HistoryselectedPose = 2;
+    h.ThereHasBeenMovement = true;
+}
+
+// Every slot of the 999 pages, one in ten labelled.
+void fillLabels(game::ActiveItems& a) {
+    a.SaveSection.assign(2997, "");
+    for (std::size_t i = 0; i < a.SaveSection.size(); i += 10) a.SaveSection[i] = "Look " + std::to_string(i);
+}
+
+void UndoStateWriteAndRead(benchmark::State& state) {
+    benchFolder();
+    game::HistoryStates history;
+    fillLook(history);
+    game::HistoryStates::HistoryStateVersion = 7;
+    for (auto _ : state) {
+        game::SaveHistory::SaveTempState(history);
+        benchmark::DoNotOptimize(game::SaveHistory::LoadTempState());
+    }
+}
+BENCHMARK(UndoStateWriteAndRead)->Unit(benchmark::kMicrosecond);
+
+void UndoStateEncodeAndDecode(benchmark::State& state) {
+    game::HistoryStates history;
+    fillLook(history);
+    for (auto _ : state) {
+        auto bytes = platform::nrbf::Writer(game::kSaveLibrary).write(game::toNrbf(game::HistoryData(history)));
+        auto root = platform::nrbf::Reader().read(bytes);
+        benchmark::DoNotOptimize(game::historyDataFrom(*root));
+    }
+}
+BENCHMARK(UndoStateEncodeAndDecode)->Unit(benchmark::kMicrosecond);
+
+void SlotLabelsWriteAndRead(benchmark::State& state) {
+    benchFolder();
+    game::ActiveItems registry;
+    fillLabels(registry);
+    for (auto _ : state) {
+        game::PersistentSaveSystem::PersistentSave(registry);
+        benchmark::DoNotOptimize(game::PersistentSaveSystem::LoadPersistantSave());
+    }
+}
+BENCHMARK(SlotLabelsWriteAndRead)->Unit(benchmark::kMicrosecond);
+
+void SlotLabelsEncodeAndDecode(benchmark::State& state) {
+    game::ActiveItems registry;
+    fillLabels(registry);
+    for (auto _ : state) {
+        auto bytes = platform::nrbf::Writer(game::kSaveLibrary).write(game::toNrbf(game::PersistentData(registry)));
+        auto root = platform::nrbf::Reader().read(bytes);
+        benchmark::DoNotOptimize(game::persistentDataFrom(*root));
+    }
+}
+BENCHMARK(SlotLabelsEncodeAndDecode)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
