@@ -1,5 +1,6 @@
 #include "saving/RecordJson.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>

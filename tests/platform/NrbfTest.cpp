@@ -229,16 +229,21 @@ TEST(Nrbf, DictionariesAreLaidOutAsTheRuntimeGrowsThem) {
 }
 
 TEST(Nrbf, EveryTruncationIsRefused) {
-    auto bytes = loadBytes("player-basic.bin");
     Reader reader;
-    for (std::size_t n = 0; n < bytes.size(); ++n) {
-        std::vector<std::uint8_t> prefix(bytes.begin(), bytes.begin() + n);
-        auto v = reader.read(prefix);
-        ASSERT_FALSE(v) << "prefix of " << n << " bytes was accepted";
-        ASSERT_FALSE(reader.error().empty()) << n;
+    for (std::string name : kNrbfSamples) {
+        SCOPED_TRACE(name);
+        auto bytes = loadBytes(name + ".bin");
+        // Every prefix of one sample; a spread of prefixes of the others, which end inside other records.
+        const std::size_t stride = name == "player-basic" ? 1 : 13;
+        for (std::size_t n = 0; n < bytes.size(); n += stride) {
+            std::vector<std::uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+            auto v = reader.read(prefix);
+            ASSERT_FALSE(v) << "prefix of " << n << " bytes was accepted";
+            ASSERT_FALSE(reader.error().empty()) << n;
+        }
+        EXPECT_TRUE(reader.read(bytes)) << reader.error();
+        EXPECT_TRUE(reader.error().empty());
     }
-    EXPECT_TRUE(reader.read(bytes)) << reader.error();
-    EXPECT_TRUE(reader.error().empty());
 }
 
 namespace {

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <set>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
-#include <stdexcept>
 #include <utility>
 
 #include "platform/nrbf/Records.hpp"

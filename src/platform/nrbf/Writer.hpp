@@ -12,10 +12,9 @@
 // strings are written once and referred to after that; a runtime class without members (an equality
 // comparer) is a stateless singleton in the runtime and is written once. Object ids are numbered as
 // the runtime numbers them, so a record the runtime wrote comes out byte for byte (the library name
-// aside). Runs of nulls in arrays use
-// the null-run records. The root must be an object, and every value must fit its declared type (an
-// int32 for an Int32 member, a string or null for a String one); otherwise write() gives no bytes,
-// rather than a file that reads back different.
+// aside). Runs of nulls in arrays use the null-run records. The root must be an object, and every
+// value must fit its declared type (an int32 for an Int32 member, a string or null for a String
+// one); otherwise write() gives no bytes, rather than a file that reads back different.
 #include <cstdint>
 #include <string>
 #include <vector>
