@@ -203,14 +203,14 @@ bool checkRecord(const Value& root, const RecordSchema& schema, std::string* why
                     std::to_string(schema.members.size()));
     for (std::size_t i = 0; i < o->members.size(); ++i) {
         const nrbf::Member& m = o->members[i];
-        const MemberSpec& spec = schema.members[i];
-        if (m.name != spec.name)
+        const RecordMember& want = schema.members[i];
+        if (m.name != want.name)
             return fail(schema.className + " member " + std::to_string(i + 1) + " is \"" + m.name + "\", not \"" +
-                        spec.name + "\"");
-        if (!sameType(m.type, memberTypeOf(spec.kind)))
-            return fail(schema.className + "." + spec.name + " is declared with the wrong type");
-        if (std::string bad = checkValue(m.value, spec.kind); !bad.empty())
-            return fail(schema.className + "." + spec.name + " " + bad);
+                        want.name + "\"");
+        if (!sameType(m.type, memberTypeOf(want.kind)))
+            return fail(schema.className + "." + want.name + " is declared with the wrong type");
+        if (std::string bad = checkValue(m.value, want.kind); !bad.empty())
+            return fail(schema.className + "." + want.name + " " + bad);
     }
     return true;
 }

@@ -33,14 +33,14 @@ enum class MemberKind {
     Hashtable,      // Hashtable of text values
 };
 
-struct MemberSpec {
+struct RecordMember {
     std::string name;
     MemberKind kind;
 };
 
 struct RecordSchema {
     std::string className;
-    std::vector<MemberSpec> members;
+    std::vector<RecordMember> members;
 };
 
 // The schema of "PlayerData", "HistoryData" or "PersistentData"; null for any other name.

@@ -234,12 +234,12 @@ std::optional<Value> recordFromJson(const ordered_json& json, std::string* why) 
         if (!fields.is_object()) throw Bad{"\"fields\" must be an object"};
         for (auto it = fields.begin(); it != fields.end(); ++it) {
             bool known = std::any_of(schema->members.begin(), schema->members.end(),
-                                     [&](const MemberSpec& m) { return m.name == it.key(); });
+                                     [&](const RecordMember& m) { return m.name == it.key(); });
             if (!known) throw Bad{cls + " has no field \"" + it.key() + "\""};
         }
         auto record = std::make_shared<nrbf::Object>();
         record->className = cls;
-        for (const MemberSpec& m : schema->members) {
+        for (const RecordMember& m : schema->members) {
             const ordered_json& given = fields.contains(m.name) ? fields[m.name] : ordered_json(nullptr);
             record->add(m.name, memberTypeOf(m.kind), memberFrom(given, m.kind, m.name));
         }

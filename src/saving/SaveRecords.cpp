@@ -80,8 +80,8 @@ struct Writing {
     std::size_t index = 0;
 
     void add(Value v) {
-        const MemberSpec& spec = schema.members.at(index++);
-        out.add(spec.name, memberTypeOf(spec.kind), std::move(v));
+        const RecordMember& want = schema.members.at(index++);
+        out.add(want.name, memberTypeOf(want.kind), std::move(v));
     }
     void operator()(const int& x) { add(Value(static_cast<std::int32_t>(x))); }
     void operator()(const bool& x) { add(Value(x)); }

@@ -20,7 +20,6 @@ bool SaveSystem::SavePlayer(const Player& player) {
 }
 
 std::optional<PlayerData> SaveSystem::LoadPlayer() {
-    saveSystemFileNotFound = false;
     std::string path = outfitPath();
     platform::Log::info("Loading from /" + number() + "player.fun");
     auto root = readRecordFile(path, &saveSystemFileNotFound);
