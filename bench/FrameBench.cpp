@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/GameHost.hpp"
-#include "platform/Renderer.hpp"
+#include "platform/render/Renderer.hpp"
 
 namespace {
 

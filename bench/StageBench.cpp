@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "app/GameHost.hpp"
-#include "platform/Renderer.hpp"
-#include "platform/Scene.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/core/Scene.hpp"
 #include "colour/ChangeGradientMap.hpp"
 #include "stage/ActiveItems.hpp"
 

@@ -1,11 +1,11 @@
 #include "app/GameHost.hpp"
 
 #include "content/Content.hpp"
-#include "platform/Animator.hpp"
-#include "platform/Input.hpp"
-#include "platform/Log.hpp"
-#include "platform/Renderer.hpp"
-#include "platform/Ui.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/ui/Ui.hpp"
 #include "saving/SaveFiles.hpp"
 
 namespace app {

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/Audio.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Prefs.hpp"
-#include "platform/Services.hpp"
-#include "platform/Storage.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/system/Prefs.hpp"
+#include "platform/system/Services.hpp"
+#include "platform/system/Storage.hpp"
 
 namespace platform {
 class Renderer;

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "platform/Log.hpp"
-#include "platform/Storage.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/system/Storage.hpp"
 #include "platform/nrbf/Reader.hpp"
 #include "platform/nrbf/Writer.hpp"
 #include "saving/RecordFormat.hpp"

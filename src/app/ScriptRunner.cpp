@@ -8,10 +8,10 @@
 #include "app/GameHost.hpp"
 #include "app/StateDump.hpp"
 #include "app/Targets.hpp"
-#include "platform/Input.hpp"
-#include "platform/Png.hpp"
-#include "platform/Renderer.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Png.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/core/SceneObject.hpp"
 
 namespace app {
 

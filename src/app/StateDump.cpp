@@ -1,11 +1,11 @@
 #include "app/StateDump.hpp"
 
 #include "app/GameHost.hpp"
-#include "platform/Material.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/SpriteRenderer.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Ui.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/ui/Ui.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace app {

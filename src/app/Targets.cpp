@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "app/GameHost.hpp"
-#include "platform/Camera.hpp"
-#include "platform/Renderer.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SpriteRenderer.hpp"
-#include "platform/Ui.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Ui.hpp"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 // and where, so a broken script is quick to mend.
 #include <string>
 
-#include "platform/Math.hpp"
+#include "platform/core/Math.hpp"
 
 namespace platform {
 class SceneObject;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Image.hpp"
-#include "platform/Input.hpp"
-#include "platform/Log.hpp"
-#include "platform/Renderer.hpp"
+#include "platform/render/Image.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/render/Renderer.hpp"
 
 namespace app {
 

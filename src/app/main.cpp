@@ -9,7 +9,7 @@
 #include "app/SaveFileTools.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/Window.hpp"
-#include "platform/Log.hpp"
+#include "platform/core/Log.hpp"
 
 // fontconfig keeps its caches for the life of the process; sanitized builds would report them.
 extern "C" const char* __lsan_default_suppressions() {

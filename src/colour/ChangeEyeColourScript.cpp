@@ -1,7 +1,7 @@
 #include "colour/ChangeEyeColourScript.hpp"
 
 #include "colour/Recolour.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/SceneObject.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNHair.hpp"
 

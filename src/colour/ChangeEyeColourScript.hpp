@@ -6,9 +6,9 @@
 // the default material back on the template of the eyes worn.
 #include <memory>
 
-#include "platform/Behaviour.hpp"
-#include "platform/Image.hpp"
-#include "platform/Material.hpp"
+#include "platform/core/Behaviour.hpp"
+#include "platform/render/Image.hpp"
+#include "platform/render/Material.hpp"
 
 namespace game {
 

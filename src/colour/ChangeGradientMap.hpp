@@ -6,8 +6,8 @@
 // The registry re-applies the recorded number through GetSelectedHairColour().
 #include <memory>
 
-#include "platform/Behaviour.hpp"
-#include "platform/Image.hpp"
+#include "platform/core/Behaviour.hpp"
+#include "platform/render/Image.hpp"
 
 namespace game {
 

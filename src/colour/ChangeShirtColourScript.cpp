@@ -2,8 +2,8 @@
 
 #include "colour/Recolour.hpp"
 #include "menus/UnderBubbles.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/SpriteRenderer.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 
 namespace game {
 

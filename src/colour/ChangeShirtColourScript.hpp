@@ -7,9 +7,9 @@
 // BottomColour flags. The registry calls the four kind operations directly when it re-applies.
 #include <memory>
 
-#include "platform/Behaviour.hpp"
-#include "platform/Image.hpp"
-#include "platform/Material.hpp"
+#include "platform/core/Behaviour.hpp"
+#include "platform/render/Image.hpp"
+#include "platform/render/Material.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace game {

@@ -4,9 +4,9 @@
 // map, and records the colour's number as SelectedSkinColour.
 #include <memory>
 
-#include "platform/Behaviour.hpp"
-#include "platform/Image.hpp"
-#include "platform/Material.hpp"
+#include "platform/core/Behaviour.hpp"
+#include "platform/render/Image.hpp"
+#include "platform/render/Material.hpp"
 
 namespace game {
 

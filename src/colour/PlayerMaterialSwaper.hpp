@@ -3,8 +3,8 @@
 // `Material1`, so a piece can start on a different shared material than the one it was built with.
 #include <memory>
 
-#include "platform/Behaviour.hpp"
-#include "platform/Material.hpp"
+#include "platform/core/Behaviour.hpp"
+#include "platform/render/Material.hpp"
 
 namespace game {
 

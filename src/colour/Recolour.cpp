@@ -1,8 +1,8 @@
 #include "colour/Recolour.hpp"
 
-#include "platform/AudioSource.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/SpriteRenderer.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace game {

@@ -6,8 +6,8 @@
 // The click sound of the colour choices is the audio source on the registry's BTNSound.
 #include <memory>
 
-#include "platform/Image.hpp"
-#include "platform/Material.hpp"
+#include "platform/render/Image.hpp"
+#include "platform/render/Material.hpp"
 
 namespace platform {
 class SceneObject;

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/SceneObject.hpp"
-#include "platform/UiImage.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/ui/UiImage.hpp"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // siblings under one parent. A press on a tab brings it to the front (the last of the four children,
 // drawn over the others), shows it selected and the others deselected, and puts the other three in
 // a fixed order behind it (CheckOrderOfTab()).
-#include "platform/Behaviour.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/core/Behaviour.hpp"
+#include "platform/render/Sprite.hpp"
 
 namespace game {
 

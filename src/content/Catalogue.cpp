@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.hpp"
-#include "platform/Storage.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/system/Storage.hpp"
 
 namespace content {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.hpp"
+#include "platform/core/Math.hpp"
 
 namespace content {
 

@@ -12,11 +12,11 @@
 #include "colour/Tab_ColourPalette.hpp"
 #include "content/Palette.hpp"
 #include "content/UiBuilder.hpp"
-#include "platform/AudioSource.hpp"
-#include "platform/GradientMap.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SpriteRenderer.hpp"
-#include "platform/SvgLoader.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/render/GradientMap.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/SvgLoader.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace content {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Material.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/Sprite.hpp"
 
 namespace platform {
 class Scene;

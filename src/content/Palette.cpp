@@ -1,6 +1,6 @@
 #include "content/Palette.hpp"
 
-#include "platform/GradientMap.hpp"
+#include "platform/render/GradientMap.hpp"
 
 namespace content {
 

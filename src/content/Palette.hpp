@@ -4,8 +4,8 @@
 // entry is a gradient map that gives those greys their colours.
 #include <memory>
 
-#include "platform/Image.hpp"
-#include "platform/Math.hpp"
+#include "platform/render/Image.hpp"
+#include "platform/core/Math.hpp"
 
 namespace content {
 

@@ -7,12 +7,12 @@
 #include "menus/HideItems.hpp"
 #include "menus/UIPointerHandle.hpp"
 #include "menus/UnderBubbles.hpp"
-#include "platform/Animator.hpp"
-#include "platform/Audio.hpp"
-#include "platform/AudioSource.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Prefs.hpp"
-#include "platform/Scene.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/system/Prefs.hpp"
+#include "platform/core/Scene.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace content {

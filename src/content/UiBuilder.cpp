@@ -1,7 +1,7 @@
 #include "content/UiBuilder.hpp"
 
-#include "platform/Scene.hpp"
-#include "platform/SvgLoader.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/SvgLoader.hpp"
 
 namespace content {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/Content.hpp"
-#include "platform/Ui.hpp"
+#include "platform/ui/Ui.hpp"
 
 namespace content {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/Engine.hpp"
-#include "platform/Input.hpp"
-#include "platform/Log.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/SpriteRenderer.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace game {

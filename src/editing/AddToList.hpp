@@ -1,7 +1,7 @@
 #pragma once
 // AddToList: the registration behaviour of items that are not dragged. The wardrobe button wires
 // its two fields; a press on the item brings it to the front of the stage list.
-#include "platform/Behaviour.hpp"
+#include "platform/core/Behaviour.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // AttachToHair: what a hair piece knows of itself for the second hair colour: its dye copy and its
 // length class (the first set flag, from boy cut to super long).
-#include "platform/Behaviour.hpp"
+#include "platform/core/Behaviour.hpp"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Engine.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/SceneObject.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // BASEScript: glides its object to where a target stands, over moveDuration seconds, ending exactly
 // on the target's position as it was when the glide began.
-#include "platform/Behaviour.hpp"
+#include "platform/core/Behaviour.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "editing/Btn_DeleteDrag.hpp"
 
-#include "platform/Log.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/UiImage.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/ui/UiImage.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Btn_DeleteDrag: the delete bar's pointer watch. While an item is carried over the bar it darkens
 // and deleteYes is set, so the item's release removes it.
-#include "platform/Behaviour.hpp"
+#include "platform/core/Behaviour.hpp"
 
 namespace game {
 

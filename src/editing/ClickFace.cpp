@@ -1,9 +1,9 @@
 #include "editing/ClickFace.hpp"
 
-#include "platform/Engine.hpp"
-#include "platform/Input.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/SpriteRenderer.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 
 namespace game {
 

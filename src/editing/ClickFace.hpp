@@ -1,7 +1,7 @@
 #pragma once
 // ClickFace: the girl's face changes while it is pressed: the pressed face and its mask show, and
 // the face features hide where the mask covers them, until the pointer lets go.
-#include "platform/Behaviour.hpp"
+#include "platform/core/Behaviour.hpp"
 
 namespace game {
 

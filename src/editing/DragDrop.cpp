@@ -1,10 +1,10 @@
 #include "editing/DragDrop.hpp"
 
-#include "platform/Canvas.hpp"
-#include "platform/Log.hpp"
-#include "platform/RectTransform.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/UiGroup.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/ui/UiGroup.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // DragDrop and ItemSlot: a UI element that can be dragged and dropped onto a slot, which then
 // takes it in at the slot's own place.
-#include "platform/Behaviour.hpp"
+#include "platform/core/Behaviour.hpp"
 
 namespace platform {
 class RectTransform;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Camera.hpp"
-#include "platform/DrawGroup.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Input.hpp"
-#include "platform/Log.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/SpriteRenderer.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/DrawGroup.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace game {

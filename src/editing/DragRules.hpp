@@ -2,7 +2,7 @@
 // What the two drag behaviours share. A press on a dragged item to the stage list, for both drag behaviours: purge what is
 // purges what is switched off and renumbers (draw groups along with sprites), then brings the item to
 // the front, even when it is at the head already (it gets the count, every other entry one less).
-#include "platform/Math.hpp"
+#include "platform/core/Math.hpp"
 
 namespace platform {
 class SceneObject;

@@ -4,8 +4,8 @@
 // either removes it (over the delete bar) or keeps it, snapping it home when the magnet is on; a
 // release that moved it or changed its drawing order ends with the registry's bookkeeping. The
 // wardrobe button and the registry also read and write its fields (home, snap switches, sleeves).
-#include "platform/Behaviour.hpp"
-#include "platform/Math.hpp"
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Math.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // HideChildSprites: keeps the pictures below its object's children from drawing, except those of
 // one chosen object (Spritetoshow).
-#include "platform/Behaviour.hpp"
+#include "platform/core/Behaviour.hpp"
 
 namespace game {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "editing/DragRules.hpp"
-#include "platform/Animator.hpp"
-#include "platform/Camera.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Input.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/SpriteRenderer.hpp"
-#include "platform/UiImage.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/UiImage.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/StageObjects.hpp"
 

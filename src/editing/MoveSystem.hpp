@@ -3,8 +3,8 @@
 // DragandDrop, but its item is removed when dropped low on the screen (below a fifth of the view)
 // rather than over the delete bar, the wardrobe panel slides away while it is carried, and its
 // removal does less: no sound, no colour reset, no count on a wardrobe button.
-#include "platform/Behaviour.hpp"
-#include "platform/Math.hpp"
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Math.hpp"
 
 namespace game {
 

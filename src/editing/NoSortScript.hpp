@@ -1,7 +1,7 @@
 #pragma once
 // NoSortScript: marks hair, eye, eyebrow, mouth and make-up pieces; sending such a piece backwards
 // takes it out of the stage list instead of reordering it.
-#include "platform/Behaviour.hpp"
+#include "platform/core/Behaviour.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "editing/sortingLayerTopScript.hpp"
 
-#include "platform/SceneObject.hpp"
-#include "platform/SpriteRenderer.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/SceneObject.hpp"
+#include "platform/core/SceneObject.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // HideItems: shows only chosen children of its object (the colour bubble's current choices), or
 // all of them, with an optional tint while all show.
-#include "platform/Behaviour.hpp"
+#include "platform/core/Behaviour.hpp"
 
 namespace game {
 

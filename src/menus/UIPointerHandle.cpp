@@ -1,9 +1,9 @@
 #include "menus/UIPointerHandle.hpp"
 
 #include "menus/UnderBubbles.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Input.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/core/SceneObject.hpp"
 
 namespace game {
 

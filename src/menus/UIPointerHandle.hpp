@@ -2,7 +2,7 @@
 // UIPointerHandle: closes the colour bubble when the player touches anything outside it. The
 // bubble holds the current selection while it is open; a touch elsewhere takes the selection
 // away, and the deselect closes the bubble unless the pointer is over it.
-#include "platform/Behaviour.hpp"
+#include "platform/core/Behaviour.hpp"
 
 namespace game {
 

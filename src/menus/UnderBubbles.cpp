@@ -1,9 +1,9 @@
 #include "menus/UnderBubbles.hpp"
 
 #include "menus/HideItems.hpp"
-#include "platform/Animator.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/UiGroup.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/ui/UiGroup.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace game {

@@ -2,7 +2,7 @@
 // UnderBubbles: opens and closes the colour bubble, the pop-up beside the girl with the colour
 // choices of the garment just put on. Opening fades the choices in and only then lets them take
 // touches; closing hides them at once while the fade-out finishes unseen.
-#include "platform/Behaviour.hpp"
+#include "platform/core/Behaviour.hpp"
 
 namespace game {
 

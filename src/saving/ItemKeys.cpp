@@ -1,6 +1,6 @@
 #include "saving/ItemKeys.hpp"
 
-#include "platform/SceneObject.hpp"
+#include "platform/core/SceneObject.hpp"
 
 namespace game {
 namespace {

@@ -1,6 +1,6 @@
 #include "saving/PersistentSaveSystem.hpp"
 
-#include "platform/Log.hpp"
+#include "platform/core/Log.hpp"
 #include "saving/SaveFiles.hpp"
 #include "stage/ActiveItems.hpp"
 

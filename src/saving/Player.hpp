@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.hpp"
+#include "platform/core/Behaviour.hpp"
 #include "saving/KeyedTable.hpp"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/Log.hpp"
+#include "platform/core/Log.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/SaveFiles.hpp"
 

@@ -1,6 +1,6 @@
 #include "saving/SaveSystem.hpp"
 
-#include "platform/Log.hpp"
+#include "platform/core/Log.hpp"
 #include "saving/Player.hpp"
 #include "saving/SaveFiles.hpp"
 

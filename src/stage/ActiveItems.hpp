@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.hpp"
-#include "platform/Material.hpp"
+#include "platform/core/Behaviour.hpp"
+#include "platform/render/Material.hpp"
 
 namespace platform {
 class AudioMixer;

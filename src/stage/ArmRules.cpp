@@ -3,9 +3,9 @@
 #include <string>
 
 #include "editing/DragandDrop.hpp"
-#include "platform/Log.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/SpriteRenderer.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "stage/StageObjects.hpp"

@@ -6,9 +6,9 @@
 #include "editing/AddToList.hpp"
 #include "editing/AttachToHair.hpp"
 #include "editing/DragandDrop.hpp"
-#include "platform/Log.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SpriteRenderer.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/StageObjects.hpp"
 

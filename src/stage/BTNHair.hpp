@@ -4,8 +4,8 @@
 // one to the front), keeps the eye cover, the current hair pieces, their length classes and the
 // second hair colour up to date, restacks the stage list and ends with the bookkeeping. Eye buttons
 // also show the eye's back part.
-#include "platform/Behaviour.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/core/Behaviour.hpp"
+#include "platform/render/Sprite.hpp"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // BTNItemWHands: a pose button. A press stores the pose number, swaps the base arms for the pose's
 // own arms where it has them, and sets the forearm masks of the long-sleeved garments worn so
 // their sleeves fit the arms shown.
-#include "platform/Behaviour.hpp"
+#include "platform/core/Behaviour.hpp"
 
 namespace game {
 

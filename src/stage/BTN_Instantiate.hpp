@@ -4,8 +4,8 @@
 // accessory buttons add one more numbered copy on each tap, up to a limit. Putting an item on
 // takes off the rest of its category, sets the girl's pose, arms, sleeves and legs, hands the
 // garment to its colour list, restacks the stage list and ends with the registry's bookkeeping.
-#include "platform/Behaviour.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/core/Behaviour.hpp"
+#include "platform/render/Sprite.hpp"
 
 namespace game {
 

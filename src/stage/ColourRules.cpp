@@ -6,7 +6,7 @@
 #include "colour/ChangeGradientMap.hpp"
 #include "colour/ChangeShirtColourScript.hpp"
 #include "colour/ChangeSkinColour.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/SceneObject.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNHair.hpp"
 

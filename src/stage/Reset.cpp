@@ -2,11 +2,11 @@
 #include <string>
 
 #include "editing/DragandDrop.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Log.hpp"
-#include "platform/Prefs.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/SpriteRenderer.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/system/Prefs.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/PersistentSaveSystem.hpp"
 #include "stage/ActiveItems.hpp"

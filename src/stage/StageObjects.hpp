@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/SceneObject.hpp"
-#include "platform/SpriteRenderer.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Png.hpp"
+#include "platform/render/Png.hpp"
 #include "support/TempDir.hpp"
 
 namespace {

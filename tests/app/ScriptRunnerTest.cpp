@@ -5,7 +5,7 @@
 
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
-#include "platform/Png.hpp"
+#include "platform/render/Png.hpp"
 #include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 

@@ -12,10 +12,10 @@
 #include "colour/ChangeSkinColour.hpp"
 #include "colour/PlayerMaterialSwaper.hpp"
 #include "colour/Tab_ColourPalette.hpp"
-#include "platform/Audio.hpp"
-#include "platform/AudioSource.hpp"
-#include "platform/GradientMap.hpp"
-#include "platform/SilentAudioBackend.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/render/GradientMap.hpp"
+#include "platform/audio/silent/SilentAudioBackend.hpp"
 #include "support/StageFixture.hpp"
 
 using namespace stagetest;

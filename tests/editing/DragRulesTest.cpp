@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "editing/DragRules.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SpriteRenderer.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 
 using namespace platform;

@@ -6,9 +6,9 @@
 #include "editing/ClickFace.hpp"
 #include "editing/HideChildSprites.hpp"
 #include "editing/sortingLayerTopScript.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SpriteRenderer.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 
 using namespace platform;
 

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Scene.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/SceneObject.hpp"
 #include "platform/nrbf/Collections.hpp"
 #include "platform/nrbf/Reader.hpp"
 #include "platform/nrbf/Writer.hpp"

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Log.hpp"
-#include "platform/Storage.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/system/Storage.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/PersistentSaveSystem.hpp"
 #include "saving/Player.hpp"

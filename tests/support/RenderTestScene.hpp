@@ -8,13 +8,13 @@
 #include <ostream>
 #include <string>
 
-#include "platform/Camera.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Image.hpp"
-#include "platform/Renderer.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SortingLayers.hpp"
-#include "platform/SpriteRenderer.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/render/Image.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/SortingLayers.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 
 namespace platform {
 // Readable failures: "(255, 0, 0, 255)" rather than a byte dump.

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "editing/AttachToHair.hpp"
-#include "platform/SortingLayers.hpp"
+#include "platform/render/SortingLayers.hpp"
 
 namespace stagetest {
 

@@ -1,0 +1,90 @@
+#include "platform/core/Behaviour.hpp"
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/detail/Lifecycle.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/SceneObject.hpp"
+
+namespace platform {
+
+std::string demangledTypeName(const std::type_info& info) {
+    int status = 0;
+    char* raw = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && raw ? raw : info.name();
+    std::free(raw);
+    // "game::ActiveItems" -> "ActiveItems": scripts and state dumps use the game's own names.
+    if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
+    return name;
+}
+
+void Behaviour::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !Lifecycle::live(*object_) || !object_->activeInHierarchy()) return;
+    if (enabled) Lifecycle::enable(*this);
+    else Lifecycle::disable(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy() && !destroyed_;
+}
+
+RoutineHandle Behaviour::startRoutine(Routine routine) {
+    Engine* engine = Engine::current();
+    if (!engine || !isActiveAndEnabled()) {
+        Log::error(std::string("Coroutine couldn't be started because the game object '") +
+                   (object_ ? object_->name() : std::string("?")) + "' is inactive");
+        return RoutineHandle();
+    }
+    return engine->routines().start(this, std::move(routine));
+}
+
+void Behaviour::stopRoutine(const RoutineHandle& handle) {
+    if (Engine* engine = Engine::current()) engine->routines().stop(handle);
+}
+
+void Behaviour::stopAllRoutines() {
+    if (Engine* engine = Engine::current()) engine->routines().stopOwnedBy(this);
+}
+
+void Lifecycle::enable(Behaviour& b) {
+    SceneObject* o = b.object_;
+    if (b.destroyed_ || !o->activeInHierarchy()) return;
+    if (!b.awoken_) {
+        b.awoken_ = true;
+        b.awake();
+        if (b.destroyed_ || !o->activeInHierarchy()) return;
+    }
+    if (!b.enabled_ || b.enableDelivered_) return;
+    b.enableDelivered_ = true;
+    b.onEnable();
+    if (!b.started_ && !b.startQueued_ && o->scene()) {
+        b.startQueued_ = true;
+        o->scene()->startQueue_.push_back(&b);
+    }
+}
+
+void Lifecycle::disable(Behaviour& b) {
+    if (!b.enableDelivered_) return;
+    b.enableDelivered_ = false;
+    // As game code expects: routines survive a disabled behaviour but not an inactive object.
+    const bool objectGone = b.destroyed_ || !b.object_->activeInHierarchy();
+    if (Engine* engine = Engine::current(); engine && objectGone) engine->routines().stopOwnedBy(&b);
+    b.onDisable();
+}
+
+void Lifecycle::deliver(const std::vector<SceneObject*>& changed) {
+    for (SceneObject* o : changed) {
+        const std::size_t count = o->behaviours_.size();
+        for (std::size_t i = 0; i < count && i < o->behaviours_.size(); ++i) {
+            Behaviour& b = *o->behaviours_[i];
+            if (o->activeInHierarchy()) enable(b);
+            else disable(b);
+        }
+    }
+}
+
+bool Lifecycle::live(const SceneObject& o) { return o.scene() && o.scene()->live(); }
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#pragma once
+// Behaviour: the base of every component attached to a scene object, engine components (sprites,
+// UI controls) and game behaviours alike.
+//
+// Lifecycle, all callbacks empty by default, all driven by the scene once it is live:
+//   awake()      once, when the object is first active in the scene (at creation, or later)
+//   onEnable()   whenever the behaviour becomes enabled while its object is active in the scene
+//   start()      once, before the first update() after its first onEnable()
+//   update()     every frame while enabled and active
+//   onDisable()  whenever it stops being enabled-and-active (its routines stop then)
+//   onDestroy()  when its object is destroyed, at the end of the frame, or when the scene unloads
+//   onQuit()     when the application quits
+// Pointer callbacks come from the input system: world objects get press / release / held, UI
+// elements enter / exit / click / drags / drop / select / deselect.
+//
+// Derive from BehaviourOf<T> (or BehaviourOf<T, Base> below an intermediate base): it gives the copy used by Scene::instantiate and the type name used by
+// the script runner and the state dump. Copies take every field (references are remapped afterwards
+// through references()) but not the owner, the lifecycle flags or the routines.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "platform/core/Math.hpp"
+#include "platform/core/References.hpp"
+#include "platform/core/Routine.hpp"
+
+namespace platform {
+
+class SceneObject;
+class Scene;
+
+struct PointerEvent {
+    Vec2 screen;       // pixels, origin top left
+    Vec2 world;        // world units through the main camera
+    Vec2 delta;        // screen movement since the last event of this pointer
+    int pointerId = 0;
+};
+
+class Behaviour {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other) : enabled_(other.enabled_) {}
+    Behaviour& operator=(const Behaviour&) = delete;
+    virtual ~Behaviour() = default;
+
+    virtual std::unique_ptr<Behaviour> clone() const = 0;
+    virtual std::string_view typeName() const = 0;
+
+    SceneObject* object() const { return object_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onQuit() {}
+
+    // World objects with a pointer area.
+    virtual void onPointerDown(const PointerEvent&) {}
+    virtual void onPointerUp(const PointerEvent&) {}
+    virtual void onPointerHeld(const PointerEvent&) {}
+    // UI elements.
+    virtual void onPointerEnter(const PointerEvent&) {}
+    virtual void onPointerExit(const PointerEvent&) {}
+    virtual void onPointerClick(const PointerEvent&) {}
+    virtual void onBeginDrag(const PointerEvent&) {}
+    virtual void onDrag(const PointerEvent&) {}
+    virtual void onEndDrag(const PointerEvent&) {}
+    virtual void onDrop(const PointerEvent&) {}
+    virtual void onSelect() {}
+    virtual void onDeselect() {}
+
+    // Which pointer callbacks this behaviour wants; the input system asks before it routes.
+    virtual bool wantsWorldPointer() const { return false; }
+    virtual bool wantsUiPointer() const { return false; }
+
+    virtual void references(RefVisitor&) {}
+    // Named operations for the script runner's `call`; returns false for an unknown name.
+    virtual bool invoke(std::string_view operation, std::string_view argument) { return false; }
+
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(const RoutineHandle& handle);
+    void stopAllRoutines();
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend struct Lifecycle;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableDelivered_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+};
+
+std::string demangledTypeName(const std::type_info& info);
+
+// Base is Behaviour itself, or an intermediate base such as UiGraphic or Selectable.
+template <class T, class Base = Behaviour>
+class BehaviourOf : public Base {
+public:
+    std::unique_ptr<Behaviour> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+    std::string_view typeName() const override {
+        static const std::string name = demangledTypeName(typeid(T));
+        return name;
+    }
+};
+
+}  // namespace platform

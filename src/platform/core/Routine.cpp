@@ -1,0 +1,139 @@
+#include "platform/core/Routine.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/core/Log.hpp"
+
+namespace platform {
+
+namespace {
+RoutineState* g_current = nullptr;
+RoutineScheduler* g_scheduler = nullptr;
+}  // namespace
+
+RoutineState::~RoutineState() {
+    if (handle) handle.destroy();
+}
+
+bool RoutineHandle::done() const { return !state_ || state_->done; }
+
+void RoutineHandle::await_suspend(std::coroutine_handle<>) const {
+    if (RoutineState* s = RoutineScheduler::currentState()) {
+        s->wait = WaitKind::Other;
+        s->other = state_;
+    }
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::error(std::string("routine ended by an exception: ") + e.what());
+    } catch (...) {
+        Log::error("routine ended by an unknown exception");
+    }
+}
+
+void WaitAwaiter::await_suspend(std::coroutine_handle<>) {
+    RoutineState* s = RoutineScheduler::currentState();
+    if (!s) return;
+    s->wait = kind;
+    s->waitFrame = g_scheduler ? g_scheduler->frame : 0;
+    s->waitUntilTime = (g_scheduler ? g_scheduler->time : 0) + seconds;
+    s->condition = std::move(condition);
+}
+
+RoutineState* RoutineScheduler::currentState() { return g_current; }
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& s : routines_) s->done = true;
+    routines_.clear();
+    if (g_scheduler == this) g_scheduler = nullptr;
+}
+
+RoutineHandle RoutineScheduler::start(Behaviour* owner, Routine routine) {
+    auto s = std::make_shared<RoutineState>();
+    s->handle = routine.release();
+    s->owner = owner;
+    if (!s->handle) {
+        s->done = true;
+        return RoutineHandle(s);
+    }
+    s->handle.promise().state = s.get();
+    routines_.push_back(s);
+    resume(s);
+    return RoutineHandle(s);
+}
+
+void RoutineScheduler::resume(const std::shared_ptr<RoutineState>& s) {
+    RoutineState* outer = g_current;
+    RoutineScheduler* outerScheduler = g_scheduler;
+    g_current = s.get();
+    g_scheduler = this;
+    s->wait = WaitKind::None;
+    s->running = true;
+    s->handle.resume();
+    s->running = false;
+    g_current = outer;
+    g_scheduler = outerScheduler;
+    if (s->handle.done() || s->done) finish(*s);
+}
+
+void RoutineScheduler::finish(RoutineState& s) {
+    s.done = true;
+    s.condition = nullptr;
+    s.other.reset();
+    if (!s.running && s.handle) {
+        s.handle.destroy();
+        s.handle = {};
+    }
+}
+
+void RoutineScheduler::stop(const RoutineHandle& h) {
+    if (h.state() && !h.state()->done) finish(*h.state());
+}
+
+void RoutineScheduler::stopOwnedBy(const Behaviour* owner) {
+    for (auto& s : routines_)
+        if (s->owner == owner && !s->done) finish(*s);
+}
+
+bool RoutineScheduler::ready(const RoutineState& s, std::uint64_t f, double t) const {
+    switch (s.wait) {
+        case WaitKind::NextFrame: return f > s.waitFrame;
+        // A small slack, so sums of fixed steps (6 x 1/60) reach the round number they stand for.
+        case WaitKind::Seconds: return f > s.waitFrame && t + 1e-7 >= s.waitUntilTime;
+        case WaitKind::Until: return !s.condition || s.condition();
+        case WaitKind::Other: return !s.other || s.other->done;
+        default: return false;
+    }
+}
+
+void RoutineScheduler::resumeWaiting(std::uint64_t f, double t) {
+    frame = f;
+    time = t;
+    // Routines started while this pass runs wait for the next pass: walk a snapshot.
+    const auto snapshot = routines_;
+    for (const auto& s : snapshot)
+        if (!s->done && ready(*s, f, t)) resume(s);
+    prune();
+}
+
+void RoutineScheduler::resumeEndOfFrame() {
+    const auto snapshot = routines_;
+    for (const auto& s : snapshot)
+        if (!s->done && s->wait == WaitKind::EndOfFrame) resume(s);
+    prune();
+}
+
+void RoutineScheduler::prune() {
+    std::erase_if(routines_, [](const auto& s) { return s->done && !s->running; });
+}
+
+std::size_t RoutineScheduler::runningCount() const {
+    return std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->done; });
+}
+
+}  // namespace platform

@@ -1,0 +1,288 @@
+#include "platform/input/Input.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include "platform/render/Camera.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/render/DrawList.hpp"
+#include "platform/ui/InputField.hpp"
+#include "platform/input/PointerArea.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/ui/Selectable.hpp"
+#include "platform/ui/UiRaycast.hpp"
+
+namespace platform {
+
+namespace {
+
+std::vector<Input*> g_inputs;
+
+bool wantsUi(const Behaviour& b) { return b.wantsUiPointer(); }
+bool wantsWorld(const Behaviour& b) { return b.wantsWorldPointer(); }
+bool anyone(const Behaviour&) { return true; }
+
+// Calls `call` on a snapshot of the object's behaviours, checking each one just before its turn:
+// an earlier callback may have disabled it or destroyed the object.
+template <class Call>
+void deliver(SceneObject* o, bool (*wants)(const Behaviour&), Call call) {
+    if (!o) return;
+    std::vector<Behaviour*> snapshot;
+    for (const auto& b : o->behaviours()) snapshot.push_back(b.get());
+    for (Behaviour* b : snapshot)
+        if (!o->destroyed() && b->isActiveAndEnabled() && wants(*b)) call(*b);
+}
+
+Selectable* activeControl(SceneObject* o) {
+    if (!o) return nullptr;
+    for (const auto& b : o->behaviours())
+        if (auto* s = dynamic_cast<Selectable*>(b.get()); s && s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+bool inTree(const SceneObject* root, const SceneObject* wanted) {
+    if (root == wanted) return true;
+    for (const SceneObject* c : root->children())
+        if (inTree(c, wanted)) return true;
+    return false;
+}
+
+// Compares addresses only, so it is safe for an object whose scene has been freed.
+bool live(const SceneObject* o) {
+    for (Scene* scene : liveScenes())
+        for (const SceneObject* root : scene->roots())
+            if (inTree(root, o)) return true;
+    return false;
+}
+
+bool contains(const std::vector<SceneObject*>& list, const SceneObject* o) {
+    return std::find(list.begin(), list.end(), o) != list.end();
+}
+
+}  // namespace
+
+Input::Input() { g_inputs.push_back(this); }
+Input::~Input() { std::erase(g_inputs, this); }
+const std::vector<Input*>& Input::instances() { return g_inputs; }
+
+void Input::pointerDown(int id, Vec2 frame) { queue_.push_back({Kind::Down, id, frame, {}}); }
+void Input::pointerMove(int id, Vec2 frame) { queue_.push_back({Kind::Move, id, frame, {}}); }
+void Input::pointerUp(int id, Vec2 frame) { queue_.push_back({Kind::Up, id, frame, {}}); }
+void Input::keyDown(std::string name) { queue_.push_back({Kind::Key, 0, {}, std::move(name)}); }
+void Input::textInput(std::string utf8) { queue_.push_back({Kind::Text, 0, {}, std::move(utf8)}); }
+
+void Input::setFrameSize(int width, int height) { Camera::setScreenSize(width, height); }
+
+bool Input::keyWentDown(std::string_view name) const {
+    return std::find(keys_.begin(), keys_.end(), name) != keys_.end();
+}
+
+void Input::dispatchInput() {
+    wentDown_ = wentUp_ = false;
+    keys_.clear();
+    for (auto& [id, p] : pointers_) p.pressedThisFrame = false;
+    dropStale();
+    // Events queued by the callbacks below wait for the next frame.
+    const std::vector<Queued> events = std::move(queue_);
+    queue_.clear();
+    for (const Queued& e : events) handle(e);
+    deliverHeld();
+}
+
+void Input::handle(const Queued& e) {
+    switch (e.kind) {
+        case Kind::Down: press(e.id, e.position); break;
+        case Kind::Move: move(e.id, e.position); break;
+        case Kind::Up: release(e.id, e.position); break;
+        case Kind::Key:
+            keys_.push_back(e.text);
+            if (InputField* field = editingField()) field->handleKey(e.text);
+            break;
+        case Kind::Text:
+            if (InputField* field = editingField()) field->insertText(e.text);
+            break;
+    }
+}
+
+PointerEvent Input::event(int id, Vec2 at, Vec2 delta) const {
+    PointerEvent e;
+    e.screen = at;
+    e.delta = delta;
+    e.pointerId = id;
+    if (const Camera* camera = Camera::main()) e.world = camera->screenToWorld(at);
+    return e;
+}
+
+void Input::press(int id, Vec2 at) {
+    if (pointers_[id].down) release(id, at);  // a release we never heard of: end that press first
+    Pointer& p = pointers_[id];
+    p.down = p.pressedThisFrame = true;
+    p.dragging = false;
+    p.position = p.pressPosition = at;
+    if (primary_ < 0) {
+        primary_ = id;
+        wentDown_ = true;
+    }
+    if (id == primary_) position_ = at;
+    const PointerEvent e = event(id, at, {});
+    SceneObject* element = raycastUi(at).element;
+    hover(p, element, e);
+    if (element) {
+        pressUi(p, element, e);
+        return;
+    }
+    setSelected(nullptr);
+    pressWorld(p, e);
+}
+
+void Input::pressUi(Pointer& p, SceneObject* element, const PointerEvent& e) {
+    SceneObject* handler = uiPointerHandler(element);
+    Selectable* control = activeControl(handler);
+    // A covered or disabled control swallows the press: nothing below may take it instead.
+    const bool blocked = control && !control->isInteractable();
+    setSelected(control && !blocked ? handler : nullptr);
+    if (!handler || blocked) return;
+    p.pressHandler = handler;
+    deliver(handler, wantsUi, [&](Behaviour& b) { b.onPointerDown(e); });
+}
+
+void Input::pressWorld(Pointer& p, const PointerEvent& e) {
+    if (!Camera::main()) return;
+    SceneObject* o = pickWorldObject(e.world);
+    if (!o) return;
+    bool wanted = false;
+    for (const auto& b : o->behaviours()) wanted = wanted || (b->isActiveAndEnabled() && b->wantsWorldPointer());
+    if (!wanted) return;
+    p.worldObject = o;
+    deliver(o, wantsWorld, [&](Behaviour& b) { b.onPointerDown(e); });
+}
+
+void Input::move(int id, Vec2 at) {
+    Pointer& p = pointers_[id];
+    const Vec2 delta = at - p.position;
+    p.position = at;
+    if (primary_ < 0 || id == primary_) position_ = at;
+    const PointerEvent e = event(id, at, delta);
+    if (p.down || id == kMouse) hover(p, raycastUi(at).element, e);
+    if (p.down && p.pressHandler) drag(p, e);
+}
+
+void Input::drag(Pointer& p, const PointerEvent& e) {
+    if (!p.dragging) {
+        if (distance(e.screen, p.pressPosition) < dragThreshold_) return;
+        p.dragging = true;
+        deliver(p.pressHandler, wantsUi, [&](Behaviour& b) { b.onBeginDrag(e); });
+    }
+    deliver(p.pressHandler, wantsUi, [&](Behaviour& b) { b.onDrag(e); });
+}
+
+void Input::release(int id, Vec2 at) {
+    if (!pointers_[id].down) return move(id, at);
+    if (!(at == pointers_[id].position)) move(id, at);
+    Pointer& p = pointers_[id];
+    const PointerEvent e = event(id, at, {});
+    // The press ends before any callback runs, so a callback that presses again starts afresh.
+    SceneObject* handler = std::exchange(p.pressHandler, nullptr);
+    SceneObject* world = std::exchange(p.worldObject, nullptr);
+    const bool dragged = std::exchange(p.dragging, false);
+    p.down = false;
+    if (id == primary_) {
+        primary_ = -1;
+        wentUp_ = true;
+    }
+    SceneObject* under = raycastUi(at).element;
+    SceneObject* target = under ? uiPointerHandler(under) : nullptr;
+    if (handler) {
+        deliver(handler, wantsUi, [&](Behaviour& b) { b.onPointerUp(e); });
+        if (target == handler) deliver(handler, wantsUi, [&](Behaviour& b) { b.onPointerClick(e); });
+        if (dragged) {
+            deliver(target, wantsUi, [&](Behaviour& b) { b.onDrop(e); });
+            deliver(handler, wantsUi, [&](Behaviour& b) { b.onEndDrag(e); });
+        }
+    }
+    deliver(world, wantsWorld, [&](Behaviour& b) { b.onPointerUp(e); });
+    if (id != kMouse) hover(pointers_[id], nullptr, e);
+}
+
+void Input::hover(Pointer& p, SceneObject* element, const PointerEvent& e) {
+    std::vector<SceneObject*> chain;
+    for (SceneObject* o = element; o; o = o->parent()) {
+        chain.push_back(o);
+        if (o->get<Canvas>()) break;
+    }
+    if (chain == p.hovered) return;
+    const std::vector<SceneObject*> old = std::exchange(p.hovered, chain);
+    for (SceneObject* o : old)
+        if (!contains(chain, o)) deliver(o, wantsUi, [&](Behaviour& b) { b.onPointerExit(e); });
+    for (SceneObject* o : chain)
+        if (!contains(old, o)) deliver(o, wantsUi, [&](Behaviour& b) { b.onPointerEnter(e); });
+}
+
+void Input::deliverHeld() {
+    for (auto& [id, p] : pointers_) {
+        if (!p.down || p.pressedThisFrame || !p.worldObject) continue;
+        const PointerEvent e = event(id, p.position, {});
+        deliver(p.worldObject, wantsWorld, [&](Behaviour& b) { b.onPointerHeld(e); });
+    }
+}
+
+bool Input::holdsObjects() const {
+    if (selected_) return true;
+    for (const auto& [id, p] : pointers_)
+        if (p.pressHandler || p.worldObject || !p.hovered.empty()) return true;
+    return false;
+}
+
+void Input::dropStale() {
+    if (!holdsObjects()) return;
+    std::unordered_set<const SceneObject*> tree;
+    for (Scene* scene : liveScenes())
+        for (SceneObject* o : scene->listDepthFirst()) tree.insert(o);
+    auto keep = [&](SceneObject*& o) {
+        if (o && !tree.count(o)) o = nullptr;
+    };
+    keep(selected_);
+    for (auto& [id, p] : pointers_) {
+        keep(p.pressHandler);
+        keep(p.worldObject);
+        std::erase_if(p.hovered, [&](SceneObject* o) { return !tree.count(o); });
+    }
+}
+
+SceneObject* Input::currentSelected() const {
+    if (selected_ && !selectedIsControl_ && !live(selected_)) return nullptr;
+    return selected_;
+}
+
+void Input::setSelected(SceneObject* object) {
+    SceneObject* old = currentSelected();
+    if (object == old) return;
+    selected_ = object;
+    selectedIsControl_ = activeControl(object) != nullptr;
+    if (old) deliver(old, anyone, [](Behaviour& b) { b.onDeselect(); });
+    if (!object || selected_ != object) return;  // a deselect callback chose another selection
+    deliver(object, anyone, [](Behaviour& b) { b.onSelect(); });
+}
+
+SceneObject* Input::uiElementAt(Vec2 frame) const { return raycastUi(frame).element; }
+
+void Input::forget(const SceneObject* object) {
+    if (!object) return;
+    if (selected_ == object) selected_ = nullptr;
+    for (auto& [id, p] : pointers_) {
+        if (p.pressHandler == object) p.pressHandler = nullptr;
+        if (p.worldObject == object) p.worldObject = nullptr;
+        std::erase(p.hovered, object);
+    }
+}
+
+InputField* Input::editingField() const {
+    SceneObject* o = currentSelected();
+    if (!o || !o->activeInHierarchy()) return nullptr;
+    InputField* field = o->get<InputField>();
+    return field && field->isEditing() ? field : nullptr;
+}
+
+}  // namespace platform

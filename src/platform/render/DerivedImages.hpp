@@ -1,0 +1,73 @@
+#pragma once
+// DerivedImages: the images the renderer makes from sprite images and keeps for the next frame:
+// recoloured through a gradient map, multiplied by a tint, and resampled to the size they are shown at.
+//
+//   auto& cache = platform::DerivedImages::shared();
+//   std::shared_ptr<const Image> hair = cache.recoloured(sprite.image, material->activeGradientMap());
+//
+// Entries are keyed by the identity of their inputs (the shared images themselves), so an entry is
+// rebuilt exactly when a sprite gets another image or a material another strip; images are
+// immutable once shared, so the same pointer always means the same pixels. An entry dies with any
+// of its inputs (weak references), and when the cache grows past its byte budget the least recently
+// used entries go. One cache serves the program so the window and portrait cameras share work.
+// Single-threaded, like the renderer that uses it.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/render/Image.hpp"
+
+namespace platform {
+
+class DerivedImages {
+public:
+    static DerivedImages& shared();
+
+    std::shared_ptr<const Image> recoloured(const std::shared_ptr<const Image>& source,
+                                            const std::shared_ptr<const Image>& gradientMap);
+    // Premultiplied channels multiplied by the straight tint bytes (alpha included).
+    std::shared_ptr<const Image> tinted(const std::shared_ptr<const Image>& source, Image::Rgba tint);
+    // Resampled with a good filter to width x height, mirrored as asked.
+    std::shared_ptr<const Image> scaled(const std::shared_ptr<const Image>& source, int width, int height,
+                                        bool mirrorX, bool mirrorY);
+
+    // Builds so far, for tests that check work is not repeated.
+    std::uint64_t recolourBuilds() const { return recolourBuilds_; }
+    std::uint64_t scaleBuilds() const { return scaleBuilds_; }
+    std::size_t bytes() const { return bytes_; }
+    void setBudget(std::size_t bytes);
+    void clear();
+
+private:
+    enum class Kind : std::uint8_t { Recolour, Tint, Scale };
+    struct Key {
+        Kind kind;
+        const Image* source;
+        const Image* other;
+        std::uint64_t parameter;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        std::weak_ptr<const Image> source, other;
+        std::shared_ptr<const Image> value;
+        std::uint64_t lastUse = 0;
+    };
+
+    std::shared_ptr<const Image> find(const Key& key);
+    void store(const Key& key, const std::shared_ptr<const Image>& source,
+               const std::shared_ptr<const Image>& other, std::shared_ptr<const Image> value);
+    void trim();
+
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::size_t bytes_ = 0;
+    std::size_t budget_ = std::size_t(384) << 20;
+    std::uint64_t tick_ = 0;
+    std::uint64_t recolourBuilds_ = 0;
+    std::uint64_t scaleBuilds_ = 0;
+};
+
+}  // namespace platform

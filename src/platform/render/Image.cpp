@@ -1,0 +1,44 @@
+#include "platform/render/Image.hpp"
+
+namespace platform {
+namespace {
+
+// c * a / 255 rounded to nearest, exactly.
+std::uint32_t scaleByAlpha(std::uint32_t c, std::uint32_t a) { return (c * a + 127) / 255; }
+
+// p * 255 / a rounded to nearest; premultiplied data never has p > a, but clamp in case it does.
+std::uint8_t unscale(std::uint32_t p, std::uint32_t a) {
+    const std::uint32_t c = (p * 255 + a / 2) / a;
+    return std::uint8_t(c > 255 ? 255 : c);
+}
+
+}  // namespace
+
+Image::Image(int width, int height) {
+    if (width < 1 || height < 1) return;
+    width_ = width;
+    height_ = height;
+    pixels_.assign(std::size_t(width) * std::size_t(height), 0);
+}
+
+Image::Rgba Image::pixel(int x, int y) const {
+    if (!contains(x, y)) return {};
+    return unpremultiply(row(y)[x]);
+}
+
+void Image::setPixel(int x, int y, Rgba colour) {
+    if (contains(x, y)) row(y)[x] = premultiply(colour);
+}
+
+std::uint32_t Image::premultiply(Rgba colour) {
+    const std::uint32_t a = colour.a;
+    return a << 24 | scaleByAlpha(colour.r, a) << 16 | scaleByAlpha(colour.g, a) << 8 | scaleByAlpha(colour.b, a);
+}
+
+Image::Rgba Image::unpremultiply(std::uint32_t word) {
+    const std::uint32_t a = word >> 24;
+    if (a == 0) return {};
+    return {unscale(word >> 16 & 0xFF, a), unscale(word >> 8 & 0xFF, a), unscale(word & 0xFF, a), std::uint8_t(a)};
+}
+
+}  // namespace platform

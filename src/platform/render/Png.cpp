@@ -1,0 +1,226 @@
+#include "platform/render/Png.hpp"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "platform/core/Log.hpp"
+#include "platform/system/Storage.hpp"
+
+namespace platform {
+namespace {
+
+// Text, profile and other side chunks never need more; a hostile file may claim far more.
+constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t(8) << 20;
+
+// libpng leaves by longjmp, so its callbacks keep text in plain buffers. It gives the reason for
+// some errors only in a warning just before ("Image width exceeds user limit in IHDR", then
+// "Invalid IHDR data"), so the last warning goes into the message too.
+struct PngMessage {
+    char text[512] = "unknown error";
+    char lastWarning[256] = "";
+};
+
+[[noreturn]] void onError(png_structp png, png_const_charp message) {
+    auto* slot = static_cast<PngMessage*>(png_get_error_ptr(png));
+    if (slot->lastWarning[0]) {
+        std::snprintf(slot->text, sizeof slot->text, "%s (after: %s)", message, slot->lastWarning);
+    } else {
+        std::snprintf(slot->text, sizeof slot->text, "%s", message);
+    }
+    png_longjmp(png, 1);
+}
+
+// Otherwise warnings are about gamma, profiles and the like, which the game ignores anyway.
+void onWarning(png_structp png, png_const_charp message) {
+    auto* slot = static_cast<PngMessage*>(png_get_error_ptr(png));
+    std::snprintf(slot->lastWarning, sizeof slot->lastWarning, "%s", message);
+}
+
+std::nullopt_t failed(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return std::nullopt;
+}
+
+// ---- writing
+
+struct PngWriter {
+    PngMessage message;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, onError, onWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    PngWriter() = default;
+    PngWriter(const PngWriter&) = delete;
+    PngWriter& operator=(const PngWriter&) = delete;
+    ~PngWriter() { png_destroy_write_struct(&png, &info); }
+};
+
+struct PngOutput {
+    std::vector<std::uint8_t> bytes;
+    bool outOfMemory = false;
+};
+
+// No exception may cross libpng's C frames, so a failed allocation becomes a libpng error.
+void appendOutput(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+    try {
+        out->bytes.insert(out->bytes.end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        out->outOfMemory = true;
+    }
+    if (out->outOfMemory) png_error(png, "out of memory");
+}
+
+void flushOutput(png_structp) {}
+
+void straightRow(const Image& image, int y, std::uint8_t* out) {
+    const std::uint32_t* words = image.row(y);
+    for (int x = 0; x < image.width(); ++x, out += 4) {
+        const Image::Rgba c = Image::unpremultiply(words[x]);
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+        out[3] = c.a;
+    }
+}
+
+// The setjmp frame holds nothing that needs destroying, since libpng may leave it by longjmp.
+bool writeRows(png_structp png, png_infop info, const Image& image, std::uint8_t* row) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height(); ++y) {
+        straightRow(image, y, row);
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+// ---- reading
+
+struct PngReader {
+    PngMessage message;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, onError, onWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    PngReader() = default;
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+    ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+struct PngInput {
+    std::span<const std::uint8_t> bytes;
+    std::size_t offset = 0;
+};
+
+void readInput(png_structp png, png_bytep out, png_size_t length) {
+    auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (in->bytes.size() - in->offset < length) png_error(png, "the PNG data ends early");
+    std::memcpy(out, in->bytes.data() + in->offset, length);
+    in->offset += length;
+}
+
+// Whatever the file holds, ask libpng for 8-bit RGBA.
+void requestRgba8(png_structp png, png_infop info) {
+    png_set_expand(png);  // palette to RGB, gray below 8 bits to 8, tRNS to an alpha channel
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    const bool hasAlpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0;
+    if (!hasAlpha && !png_get_valid(png, info, PNG_INFO_tRNS)) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+}
+
+// Straight RGBA bytes go into the image's own rows, which are the same size; each pass of an
+// interlaced file fills in more of them.
+void readRows(png_structp png, Image& image, int passes) {
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < image.height(); ++y) png_read_row(png, reinterpret_cast<png_bytep>(image.row(y)), nullptr);
+    }
+}
+
+// The setjmp frame: see writeRows.
+bool readImage(png_structp png, png_infop info, Image& image) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);  // refuses sizes over the user limits before anything is allocated
+    requestRgba8(png, info);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4) {
+        png_error(png, "could not convert the pixels to 8-bit RGBA");
+    }
+    image = Image(int(png_get_image_width(png, info)), int(png_get_image_height(png, info)));
+    readRows(png, image, passes);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// Straight RGBA bytes, as read, become premultiplied words in place.
+void premultiplyRows(Image& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        std::uint32_t* words = image.row(y);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(words);
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint8_t* p = bytes + 4 * x;
+            words[x] = Image::premultiply({p[0], p[1], p[2], p[3]});
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const Image& image) {
+    if (image.empty()) {
+        Log::error("png: cannot encode an empty image");
+        return {};
+    }
+    PngWriter writer;
+    if (!writer.info) {
+        Log::error("png: out of memory");
+        return {};
+    }
+    PngOutput output;
+    std::vector<std::uint8_t> row(std::size_t(image.stride()));
+    png_set_write_fn(writer.png, &output, appendOutput, flushOutput);
+    if (!writeRows(writer.png, writer.info, image, row.data())) {
+        Log::error(std::string("png: could not encode an image: ") + writer.message.text);
+        return {};
+    }
+    return std::move(output.bytes);
+}
+
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return failed(error, "not a PNG file");
+    PngReader reader;
+    if (!reader.info) return failed(error, "out of memory");
+    PngInput input{bytes};
+    png_set_read_fn(reader.png, &input, readInput);
+    png_set_user_limits(reader.png, kMaxPngSide, kMaxPngSide);
+    png_set_chunk_malloc_max(reader.png, kMaxChunkBytes);
+    Image image;
+    try {
+        if (!readImage(reader.png, reader.info, image)) return failed(error, reader.message.text);
+    } catch (const std::bad_alloc&) {
+        return failed(error, "out of memory");
+    }
+    premultiplyRows(image);
+    return image;
+}
+
+bool savePng(const Image& image, const std::filesystem::path& file) {
+    const auto bytes = encodePng(image);
+    return !bytes.empty() && writeFileSafely(file, bytes);
+}
+
+std::optional<Image> loadPng(const std::filesystem::path& file, std::string* error) {
+    std::string why;
+    const auto bytes = readFileBytes(file, kMaxPngFileBytes, &why);
+    if (!bytes) return failed(error, why);
+    auto image = decodePng(*bytes, &why);
+    if (!image) return failed(error, "\"" + file.string() + "\": " + why);
+    return image;
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+// Renderer: composes the window frame, the world through the main camera and then the overlays.
+//
+//   platform::Renderer renderer(540, 960);
+//   engine.addSystem(&renderer);               // render() runs in step 6 of every frame
+//   engine.setService<platform::Renderer>(&renderer);
+//   renderer.addOverlay(&uiCanvas);
+//   ... engine.frame(); present(renderer.frame());
+//
+// The frame is an ARGB32 Image the Renderer owns and keeps (no surface is allocated per frame).
+// render() composes only when visualRevision() moved since the last composition or the frame size
+// changed; otherwise the frame keeps its pixels and composeCount() stays. forceCompose() composes
+// regardless. Without a main camera the world part is plain black. The frame size is also the
+// screen size cameras see (Camera::setScreenSize).
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/render/Compositor.hpp"
+#include "platform/render/DrawList.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/render/Image.hpp"
+#include "platform/render/RenderOverlay.hpp"
+
+namespace platform {
+
+class Renderer : public EngineSystem {
+public:
+    explicit Renderer(int width = 540, int height = 960);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer() override;
+
+    void setFrameSize(int width, int height);
+    int width() const { return frame_.width(); }
+    int height() const { return frame_.height(); }
+    const Image& frame() const { return frame_; }
+
+    void render() override;
+    void forceCompose();
+    std::uint64_t composeCount() const { return composeCount_; }
+
+    void addOverlay(RenderOverlay* overlay);
+    void removeOverlay(RenderOverlay* overlay);
+
+private:
+    void compose();
+
+    Image frame_;
+    cairo_surface_t* surface_ = nullptr;
+    Compositor compositor_;
+    DrawList list_;
+    std::vector<RenderOverlay*> overlays_;
+    std::uint64_t composedRevision_ = 0;
+    std::uint64_t composeCount_ = 0;
+    bool sizeChanged_ = true;
+};
+
+}  // namespace platform

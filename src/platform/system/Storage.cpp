@@ -1,0 +1,221 @@
+#include "platform/system/Storage.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/core/Log.hpp"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<StorageFaults::Step> gFaultStep{StorageFaults::Step::None};
+std::atomic<int> gFaultError{0};
+
+// The OS error a test asked this step to fail with, or 0.
+int injectedFault(StorageFaults::Step step) {
+    return gFaultStep.load() == step ? gFaultError.load() : 0;
+}
+
+std::string osError(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+std::string inQuotes(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+struct Failure {
+    const char* step;
+    int err;
+};
+
+bool reportFailure(const fs::path& target, const Failure& failure) {
+    Log::error("storage: could not write " + inQuotes(target) + ": " + failure.step + " failed: " +
+               osError(failure.err));
+    return false;
+}
+
+// A fresh file beside the target, so the final rename stays within one filesystem. The name is
+// hidden and unique to this process and call.
+int openTemp(const fs::path& target, fs::path& temp) {
+    static std::atomic<unsigned> counter{0};
+    if (const int err = injectedFault(StorageFaults::Step::Open)) {
+        errno = err;
+        return -1;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target.parent_path() / ("." + target.filename().string() + ".tmp-" +
+                                       std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes every byte, going on after short writes. Returns 0 or the OS error.
+int writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    const int fault = injectedFault(StorageFaults::Step::Write);
+    const std::size_t limit = fault ? bytes.size() / 2 : bytes.size();
+    std::size_t done = 0;
+    while (done < limit) {
+        const ssize_t n = ::write(fd, bytes.data() + done, limit - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;  // no progress and no reason: never spin on it
+        done += std::size_t(n);
+    }
+    return fault;
+}
+
+int syncFile(int fd) {
+    if (const int err = injectedFault(StorageFaults::Step::Sync)) return err;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Writes, flushes and closes the temporary file; the first step that failed, if any.
+std::optional<Failure> fillTemp(int fd, std::span<const std::uint8_t> bytes) {
+    std::optional<Failure> failure;
+    if (const int err = writeAll(fd, bytes)) {
+        failure = Failure{"writing the temporary file", err};
+    } else if (const int syncErr = syncFile(fd)) {
+        failure = Failure{"flushing the temporary file", syncErr};
+    }
+    if (::close(fd) != 0 && !failure) failure = Failure{"closing the temporary file", errno};
+    return failure;
+}
+
+std::optional<Failure> renameOver(const fs::path& temp, const fs::path& target) {
+    if (const int err = injectedFault(StorageFaults::Step::Rename)) return Failure{"renaming", err};
+    if (::rename(temp.c_str(), target.c_str()) != 0) return Failure{"renaming", errno};
+    return std::nullopt;
+}
+
+// Flushes the folder so the rename itself survives a power cut. Filesystems that cannot flush a
+// folder say EINVAL; there is nothing more to do on those.
+std::optional<Failure> syncFolder(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Failure{"opening the folder to flush it", errno};
+    const int err = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    if (err) return Failure{"flushing the folder", err};
+    return std::nullopt;
+}
+
+std::nullopt_t readFailure(const fs::path& file, const std::string& why, std::string* error) {
+    if (error) *error = inQuotes(file) + ": " + why;
+    return std::nullopt;
+}
+
+std::string tooLarge(std::size_t maxBytes) {
+    return "larger than the " + std::to_string(maxBytes) + " bytes allowed";
+}
+
+// Reads to the end, refusing to go past maxBytes.
+std::optional<std::vector<std::uint8_t>> readAll(int fd, std::size_t maxBytes, const fs::path& file,
+                                                 std::string* error) {
+    std::vector<std::uint8_t> bytes;
+    std::array<std::uint8_t, 64 * 1024> chunk;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return readFailure(file, osError(errno), error);
+        if (n == 0) return bytes;
+        if (std::size_t(n) > maxBytes - bytes.size()) return readFailure(file, tooLarge(maxBytes), error);
+        bytes.insert(bytes.end(), chunk.data(), chunk.data() + n);
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> readOpened(int fd, std::size_t maxBytes, const fs::path& file,
+                                                    std::string* error) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return readFailure(file, osError(errno), error);
+    if (!S_ISREG(info.st_mode)) return readFailure(file, "not a regular file", error);
+    if (std::uintmax_t(info.st_size) > maxBytes) return readFailure(file, tooLarge(maxBytes), error);
+    return readAll(fd, maxBytes, file, error);
+}
+
+}  // namespace
+
+Storage::Storage(fs::path dataDir) : dataDir_(std::move(dataDir)) {}
+
+fs::path Storage::defaultDataDir() {
+    const auto base = folderFromEnv("XDG_DATA_HOME");
+    return (base ? *base : homeFolder() / ".local" / "share") / "dressup";
+}
+
+bool Storage::ensureFolders() const {
+    for (const fs::path& folder : {dataDir_, saveFolder(), cacheFolder()}) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (!ec && !fs::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+        if (ec) {
+            Log::error("storage: could not create the folder " + inQuotes(folder) + ": " + ec.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+fs::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return fs::path(".");
+}
+
+std::optional<fs::path> folderFromEnv(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value || !fs::path(value).is_absolute()) return std::nullopt;
+    return fs::path(value);
+}
+
+bool writeFileSafely(const fs::path& target, std::span<const std::uint8_t> bytes) {
+    fs::path temp;
+    const int fd = openTemp(target, temp);
+    if (fd < 0) return reportFailure(target, {"creating a temporary file", errno});
+    auto failure = fillTemp(fd, bytes);
+    if (!failure) failure = renameOver(temp, target);
+    if (failure) {
+        ::unlink(temp.c_str());
+        return reportFailure(target, *failure);
+    }
+    if (const auto folderFailure = syncFolder(target)) return reportFailure(target, *folderFailure);
+    return true;
+}
+
+bool writeFileSafely(const fs::path& target, std::string_view text) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    return writeFileSafely(target, std::span<const std::uint8_t>(data, text.size()));
+}
+
+std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& file, std::size_t maxBytes,
+                                                       std::string* error) {
+    // O_NONBLOCK: opening a FIFO left in the folder must not hang the game; it is refused below.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return readFailure(file, osError(errno), error);
+    auto bytes = readOpened(fd, maxBytes, file, error);
+    ::close(fd);
+    return bytes;
+}
+
+bool removeFile(const fs::path& file, std::string* error) {
+    if (::unlink(file.c_str()) == 0 || errno == ENOENT) return true;
+    if (error) *error = inQuotes(file) + ": " + osError(errno);
+    return false;
+}
+
+void StorageFaults::inject(Step step, int osError) {
+    gFaultError.store(osError);
+    gFaultStep.store(step);
+}
+
+void StorageFaults::clear() { gFaultStep.store(Step::None); }
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#include "platform/ui/Button.hpp"
+
+namespace platform {
+
+void Button::onPointerClick(const PointerEvent&) {
+    if (isInteractable()) onClick.invoke();
+}
+
+void Button::references(RefVisitor& v) {
+    Selectable::references(v);
+    onClick.references(v, "onClick");
+}
+
+bool Button::invoke(std::string_view operation, std::string_view) {
+    if (operation != "click") return false;
+    if (isInteractable()) onClick.invoke();
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#include "platform/ui/Label.hpp"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/detail/Revision.hpp"
+#include "platform/core/SceneObject.hpp"
+
+namespace platform {
+
+namespace {
+
+// Fractions of the free space left of and above the text.
+float horizontalShare(TextAlignment a) { return float(int(a) % 3) / 2.f; }
+float verticalShare(TextAlignment a) { return float(int(a) / 3) / 2.f; }
+
+PangoAlignment pangoAlignment(TextAlignment a) {
+    switch (int(a) % 3) {
+        case 0: return PANGO_ALIGN_LEFT;
+        case 1: return PANGO_ALIGN_CENTER;
+        default: return PANGO_ALIGN_RIGHT;
+    }
+}
+
+template <class T>
+bool change(T& field, T value) {
+    if (field == value) return false;
+    field = std::move(value);
+    markVisualChange();
+    return true;
+}
+
+}  // namespace
+
+Label::Label() {
+    setColor({0.2f, 0.2f, 0.2f, 1});
+    setRaycastTarget(false);
+}
+
+void Label::setText(std::string text) { change(text_, std::move(text)); }
+void Label::setFontSize(float referencePixels) { change(fontSize_, std::max(0.f, referencePixels)); }
+void Label::setAlignment(TextAlignment alignment) { change(alignment_, alignment); }
+void Label::setWrap(bool wrap) { change(wrap_, wrap); }
+void Label::setBold(bool bold) { change(bold_, bold); }
+void Label::setFontFamilies(std::string commaSeparated) { change(families_, std::move(commaSeparated)); }
+void Label::setCaret(int byteIndex) { change(caret_, std::max(-1, byteIndex)); }
+
+void Label::draw(cairo_t* cr, const UiDrawContext& context) {
+    const float pixels = fontSize_ * context.scale;
+    const Color c = shownColor();
+    const float alpha = std::clamp(c.a * context.alpha, 0.f, 1.f);
+    if (pixels <= 0 || alpha <= 0 || (text_.empty() && caret_ < 0)) return;
+
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, families_.c_str());
+    pango_font_description_set_weight(font, bold_ ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(font, double(pixels) * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_text(layout, text_.c_str(), int(text_.size()));
+    pango_layout_set_alignment(layout, pangoAlignment(alignment_));
+    const Rect& r = context.rect;
+    if (wrap_) {
+        pango_layout_set_width(layout, int(r.w * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    // With a wrap width pango places the lines itself; otherwise the block is placed here.
+    const double x = wrap_ ? r.x : r.x + (r.w - logical.width) * horizontalShare(alignment_) - logical.x;
+    const double y = r.y + (r.h - logical.height) * verticalShare(alignment_) - logical.y;
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    if (caret_ >= 0) {
+        PangoRectangle at;
+        pango_layout_get_cursor_pos(layout, std::min(caret_, int(text_.size())), &at, nullptr);
+        const double width = std::max(1.0, 3.0 * context.scale);
+        cairo_rectangle(cr, x + at.x / double(PANGO_SCALE), y + at.y / double(PANGO_SCALE), width,
+                        at.height / double(PANGO_SCALE));
+        cairo_fill(cr);
+    }
+    reportMissingGlyphs(pango_layout_get_unknown_glyphs_count(layout));
+    g_object_unref(layout);
+}
+
+void Label::reportMissingGlyphs(int count) {
+    if (count == 0 || reportedText_ == text_) return;
+    reportedText_ = text_;
+    Log::error("Label '" + (object() ? object()->path() : std::string("?")) + "': " + std::to_string(count) +
+               " characters of \"" + text_ + "\" have no glyph in the fonts \"" + families_ + "\"");
+}
+
+}  // namespace platform

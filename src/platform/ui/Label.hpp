@@ -1,0 +1,69 @@
+#pragma once
+// Label: text in a UI element's rectangle, shaped by pango and drawn through pangocairo.
+//
+//   auto* label = title->add<platform::Label>();
+//   label->setText("ワードローブ");
+//   label->setFontSize(56);                              // reference pixels, scaled with the canvas
+//   label->setAlignment(platform::TextAlignment::MiddleCenter);
+//   label->setWrap(true);                                // break lines at the rectangle's width
+//
+// Fonts come from fontconfig through a family list: the first family that has a glyph for a
+// character draws it, so one list covers Latin, Japanese, Korean and both Chinese scripts with the
+// Noto CJK fonts. Without wrapping a line runs past the rectangle and is placed by the alignment.
+// When some characters have no glyph in any listed family, the label logs one error naming them
+// (each text once): a missing font is a content bug to see, not a row of boxes to miss. Not a raycast
+// target by default (turn it on to let the text itself catch the pointer). An input field shows its
+// caret through setCaret(). Setters mark a visual change.
+#include <cairo.h>
+
+#include <string>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/ui/UiGraphic.hpp"
+
+namespace platform {
+
+enum class TextAlignment {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+inline constexpr const char* kDefaultFontFamilies = "Noto Sans, Noto Sans CJK JP, DejaVu Sans";
+
+class Label : public BehaviourOf<Label, UiGraphic> {
+public:
+    Label();
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    float fontSize() const { return fontSize_; }
+    void setFontSize(float referencePixels);
+    TextAlignment alignment() const { return alignment_; }
+    void setAlignment(TextAlignment alignment);
+    bool wrap() const { return wrap_; }
+    void setWrap(bool wrap);
+    bool bold() const { return bold_; }
+    void setBold(bool bold);
+    const std::string& fontFamilies() const { return families_; }
+    void setFontFamilies(std::string commaSeparated);
+    // A caret before the character that starts at this byte of the text; -1 shows none.
+    int caret() const { return caret_; }
+    void setCaret(int byteIndex);
+
+    void draw(cairo_t* cr, const UiDrawContext& context) override;
+
+private:
+    void reportMissingGlyphs(int count);
+
+    std::string text_;
+    float fontSize_ = 40;
+    TextAlignment alignment_ = TextAlignment::UpperLeft;
+    bool wrap_ = false;
+    bool bold_ = false;
+    std::string families_ = kDefaultFontFamilies;
+    int caret_ = -1;
+    std::string reportedText_;
+};
+
+}  // namespace platform

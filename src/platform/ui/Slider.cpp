@@ -1,0 +1,123 @@
+#include "platform/ui/Slider.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/ui/RectTransform.hpp"
+#include "platform/core/SceneObject.hpp"
+
+namespace platform {
+
+namespace {
+
+RectTransform* rectOf(SceneObject* o) { return o ? o->get<RectTransform>() : nullptr; }
+
+bool vertical(SliderDirection d) { return d == SliderDirection::BottomToTop || d == SliderDirection::TopToBottom; }
+bool reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
+
+}  // namespace
+
+void Slider::setRange(float min, float max) {
+    min_ = min, max_ = max;
+    set(value_, true);
+    placeVisuals();
+}
+
+void Slider::setWholeNumbers(bool whole) {
+    wholeNumbers_ = whole;
+    set(value_, true);
+}
+
+void Slider::setDirection(SliderDirection direction) {
+    direction_ = direction;
+    placeVisuals();
+}
+
+float Slider::clampValue(float v) const {
+    v = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
+    return wholeNumbers_ ? std::round(v) : v;
+}
+
+float Slider::normalizedValue() const { return max_ == min_ ? 0.f : (value_ - min_) / (max_ - min_); }
+
+void Slider::set(float v, bool notify) {
+    v = clampValue(v);
+    if (v == value_) return;
+    value_ = v;
+    placeVisuals();
+    if (notify) onValueChanged.invoke(value_);
+}
+
+void Slider::placeVisuals() {
+    const float n = normalizedValue();
+    const float lo = reversed(direction_) ? 1 - n : 0, hi = reversed(direction_) ? 1 : n;
+    const float at = reversed(direction_) ? 1 - n : n;
+    if (RectTransform* fill = rectOf(fillRect)) {
+        if (vertical(direction_)) fill->setAnchors({0, lo}, {1, hi});
+        else fill->setAnchors({lo, 0}, {hi, 1});
+    }
+    if (RectTransform* handle = rectOf(handleRect)) {
+        if (vertical(direction_)) handle->setAnchors({0, at}, {1, at});
+        else handle->setAnchors({at, 0}, {at, 1});
+    }
+}
+
+Rect Slider::trackRect() const {
+    for (SceneObject* part : {handleRect, fillRect})
+        if (part && part->parent())
+            if (RectTransform* track = part->parent()->get<RectTransform>()) return track->screenRect();
+    RectTransform* own = rectOf(object());
+    return own ? own->screenRect() : Rect{};
+}
+
+void Slider::setFromPointer(Vec2 screen) {
+    const Rect track = trackRect();
+    float n = 0;
+    // Screen y points down, so "bottom to top" counts from the rectangle's lower edge.
+    if (vertical(direction_)) n = track.h > 0 ? (track.y + track.h - screen.y) / track.h : 0;
+    else n = track.w > 0 ? (screen.x - track.x) / track.w : 0;
+    if (reversed(direction_)) n = 1 - n;
+    setNormalizedValue(std::clamp(n, 0.f, 1.f));
+}
+
+void Slider::onPointerDown(const PointerEvent& e) {
+    Selectable::onPointerDown(e);
+    if (!isInteractable()) return;
+    grabOffset_ = {};
+    if (RectTransform* handle = rectOf(handleRect); handle && handle->screenRect().contains(e.screen)) {
+        const Rect h = handle->screenRect();
+        grabOffset_ = e.screen - Vec2{h.x + h.w / 2, h.y + h.h / 2};
+        return;
+    }
+    setFromPointer(e.screen);
+}
+
+void Slider::onDrag(const PointerEvent& e) {
+    if (isInteractable()) setFromPointer(e.screen - grabOffset_);
+}
+
+void Slider::onEnable() {
+    Selectable::onEnable();
+    placeVisuals();
+}
+
+void Slider::references(RefVisitor& v) {
+    Selectable::references(v);
+    v.ref("fillRect", fillRect);
+    v.ref("handleRect", handleRect);
+    v.value("value", value_);
+    onValueChanged.references(v, "onValueChanged");
+}
+
+bool Slider::invoke(std::string_view operation, std::string_view argument) {
+    if (operation != "setValue") return false;
+    try {
+        setValue(std::stof(std::string(argument)));
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

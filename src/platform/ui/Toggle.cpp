@@ -1,0 +1,74 @@
+#include "platform/ui/Toggle.hpp"
+
+#include "platform/core/Scene.hpp"
+#include "platform/ui/UiGraphic.hpp"
+
+namespace platform {
+
+std::vector<Toggle*> ToggleGroup::toggles() const {
+    std::vector<Toggle*> out;
+    if (!object() || !object()->scene()) return out;
+    for (Toggle* t : object()->scene()->findAll<Toggle>())
+        if (t->group == object() && t->isActiveAndEnabled()) out.push_back(t);
+    return out;
+}
+
+bool ToggleGroup::anyOn() const {
+    for (Toggle* t : toggles())
+        if (t->isOn()) return true;
+    return false;
+}
+
+ToggleGroup* Toggle::groupComponent() const {
+    return group && isActiveAndEnabled() ? group->get<ToggleGroup>() : nullptr;
+}
+
+void Toggle::set(bool on, bool notify) {
+    if (on == isOn_) return;
+    ToggleGroup* g = groupComponent();
+    if (!on && g && !g->allowSwitchOff) {
+        bool othersOn = false;
+        for (Toggle* t : g->toggles()) othersOn = othersOn || (t != this && t->isOn());
+        if (!othersOn) return;  // the group keeps one on
+    }
+    isOn_ = on;
+    showCheckmark();
+    if (on && g)
+        for (Toggle* t : g->toggles())
+            if (t != this && t->isOn()) t->set(false, notify);
+    if (notify) onValueChanged.invoke(on);
+}
+
+void Toggle::showCheckmark() {
+    if (!checkmark) return;
+    if (auto* mark = checkmark->get<UiGraphic>()) mark->setEnabled(isOn_);
+}
+
+void Toggle::onPointerClick(const PointerEvent&) {
+    if (isInteractable()) setIsOn(!isOn_);
+}
+
+void Toggle::onEnable() {
+    Selectable::onEnable();
+    showCheckmark();
+}
+
+void Toggle::references(RefVisitor& v) {
+    Selectable::references(v);
+    v.ref("checkmark", checkmark);
+    v.ref("group", group);
+    v.value("isOn", isOn_);
+    onValueChanged.references(v, "onValueChanged");
+}
+
+bool Toggle::invoke(std::string_view operation, std::string_view argument) {
+    if (operation == "click") {
+        if (isInteractable()) setIsOn(!isOn_);
+        return true;
+    }
+    if (operation != "setIsOn") return false;
+    setIsOn(argument == "true" || argument == "1");
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// UiGraphic: the base of every UI element that draws (UiImage, Label). It needs a RectTransform on
+// its object and draws into the rectangle the layout pass gave it.
+//
+//   image->setColor(Color::bytes(255, 248, 252));   // tint, alpha included
+//   image->setRaycastTarget(false);                  // let the pointer through this graphic
+//   image->setDrawingEnabled(false);                 // an invisible area that still catches it
+//
+// A graphic draws while it is active and enabled and its drawing is on; it catches the pointer
+// while it is active and enabled and a raycast target, drawn or not. Controls (Button, Toggle...)
+// multiply a transition tint into their target graphic to show pressed or disabled; the colour the
+// graphic draws with is color() times that tint, its alpha also times the UiGroup alphas above.
+// Setters mark a visual change.
+#include <cairo.h>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Math.hpp"
+
+namespace platform {
+
+struct UiDrawContext {
+    Rect rect;        // frame pixels, origin top-left
+    float alpha = 1;  // the product of the UiGroup alphas above
+    float scale = 1;  // frame pixels per canvas unit
+};
+
+class UiGraphic : public Behaviour {
+public:
+    Color color() const { return color_; }
+    void setColor(Color color);
+    bool raycastTarget() const { return raycastTarget_; }
+    void setRaycastTarget(bool target) { raycastTarget_ = target; }
+    bool drawingEnabled() const { return drawingEnabled_; }
+    void setDrawingEnabled(bool enabled);
+    Color transitionTint() const { return tint_; }
+    void setTransitionTint(Color tint);
+
+    // color() times the transition tint.
+    Color shownColor() const;
+    bool drawn() const { return drawingEnabled_ && isActiveAndEnabled(); }
+    bool catchesPointer() const { return raycastTarget_ && isActiveAndEnabled(); }
+
+    virtual void draw(cairo_t* cr, const UiDrawContext& context) = 0;
+
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    UiGraphic() = default;
+    UiGraphic(const UiGraphic&) = default;
+
+private:
+    Color color_;
+    Color tint_;
+    bool raycastTarget_ = true;
+    bool drawingEnabled_ = true;
+};
+
+}  // namespace platform

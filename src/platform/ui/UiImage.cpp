@@ -1,0 +1,98 @@
+#include "platform/ui/UiImage.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/DerivedImages.hpp"
+#include "platform/core/detail/Revision.hpp"
+
+namespace platform {
+
+namespace {
+
+std::uint8_t toByte(float c) { return std::uint8_t(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
+
+// cairo only reads a source surface; the const_cast is for its C signature.
+cairo_surface_t* wrap(const Image& image) {
+    return cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.data())), CAIRO_FORMAT_ARGB32,
+        image.width(), image.height(), image.stride());
+}
+
+}  // namespace
+
+void drawSpriteInRect(cairo_t* cr, const Sprite& sprite, const Material* material, const Rect& dest, Color tint,
+                      float alpha) {
+    alpha = std::clamp(alpha * tint.a, 0.f, 1.f);
+    if (!sprite.image || sprite.image->empty() || dest.w <= 0 || dest.h <= 0 || alpha <= 0) return;
+    std::shared_ptr<const Image> image = sprite.image;
+    DerivedImages& cache = DerivedImages::shared();
+    if (material)
+        if (auto strip = material->activeGradientMap()) image = cache.recoloured(sprite.mapSource(), strip);
+    if (tint.r < 1 || tint.g < 1 || tint.b < 1) image = cache.tinted(image, {toByte(tint.r), toByte(tint.g), toByte(tint.b), 255});
+
+    // Scaled once to the size it is shown at and kept: the wardrobe's many icons then cost a copy a frame.
+    const int w = static_cast<int>(std::lround(dest.w)), h = static_cast<int>(std::lround(dest.h));
+    if (w > 0 && h > 0 && (w != image->width() || h != image->height())) image = cache.scaled(image, w, h, false, false);
+    const double x = std::round(dest.x), y = std::round(dest.y);
+    cairo_surface_t* surface = wrap(*image);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    // Pattern matrices map user space to image pixels.
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, -x, -y);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_FAST);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, image->width(), image->height());
+    cairo_clip(cr);
+    cairo_set_source(cr, pattern);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(surface);
+}
+
+void UiImage::setSprite(Sprite sprite) {
+    if (sprite.image == sprite_.image && sprite.name == sprite_.name) return;
+    sprite_ = std::move(sprite);
+    markVisualChange();
+}
+
+void UiImage::setMaterial(std::shared_ptr<Material> material) {
+    if (material == material_) return;
+    material_ = std::move(material);
+    markVisualChange();
+}
+
+void UiImage::setPreserveAspect(bool preserve) {
+    if (preserve == preserveAspect_) return;
+    preserveAspect_ = preserve;
+    markVisualChange();
+}
+
+Rect UiImage::imageRect(const Rect& rect) const {
+    if (!preserveAspect_ || !sprite_.image || sprite_.image->empty() || rect.w <= 0 || rect.h <= 0) return rect;
+    const float imageAspect = float(sprite_.image->width()) / float(sprite_.image->height());
+    if (rect.w / rect.h > imageAspect) {
+        const float w = rect.h * imageAspect;
+        return {rect.x + (rect.w - w) / 2, rect.y, w, rect.h};
+    }
+    const float h = rect.w / imageAspect;
+    return {rect.x, rect.y + (rect.h - h) / 2, rect.w, h};
+}
+
+void UiImage::draw(cairo_t* cr, const UiDrawContext& context) {
+    const Color c = shownColor();
+    if (sprite_.image && !sprite_.image->empty()) {
+        drawSpriteInRect(cr, sprite_, material_.get(), imageRect(context.rect), c, context.alpha);
+        return;
+    }
+    const Rect& r = context.rect;
+    if (r.w <= 0 || r.h <= 0) return;
+    cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, std::clamp(c.a * context.alpha, 0.f, 1.f));
+    cairo_fill(cr);
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/ui/UiLayout.hpp"
+
+#include <algorithm>
+
+#include "platform/render/Camera.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/render/DrawList.hpp"
+#include "platform/ui/HorizontalLayout.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/core/detail/Revision.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/ui/Selectable.hpp"
+
+namespace platform {
+
+namespace {
+
+std::uint64_t g_stamp = 0;
+std::uint64_t g_revision = 0;
+int g_width = 0, g_height = 0;
+bool g_running = false;
+
+Canvas* activeCanvas(const SceneObject* o) {
+    for (const auto& b : o->behaviours())
+        if (auto* c = dynamic_cast<Canvas*>(b.get()); c && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+void collectCanvases(SceneObject* o, std::vector<Canvas*>& out) {
+    if (!o->activeInHierarchy()) return;
+    if (Canvas* c = activeCanvas(o)) {
+        out.push_back(c);  // a canvas inside it draws as part of it
+        return;
+    }
+    for (SceneObject* child : o->children()) collectCanvases(child, out);
+}
+
+}  // namespace
+
+std::uint64_t UiLayout::stamp() { return g_stamp; }
+
+std::vector<Canvas*> UiLayout::canvases() {
+    std::vector<Canvas*> out;
+    for (Scene* scene : liveScenes())
+        for (SceneObject* root : scene->roots()) collectCanvases(root, out);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    return out;
+}
+
+void UiLayout::ensure() { ensure(Camera::screenWidth(), Camera::screenHeight()); }
+
+void UiLayout::ensure(int width, int height) {
+    if (g_running) return;  // a query from inside the pass reads what is stored
+    if (g_stamp != 0 && g_revision == visualRevision() && g_width == width && g_height == height) return;
+    layout(width, height);
+}
+
+void UiLayout::layout(int width, int height) {
+    g_running = true;
+    ++g_stamp;
+    for (Canvas* c : canvases()) layoutCanvas(*c, width, height);
+    g_running = false;
+    // Taken after the pass: what the pass itself changed (layouts, tints) is part of this layout.
+    g_revision = visualRevision();
+    g_width = width, g_height = height;
+}
+
+void UiLayout::layoutCanvas(Canvas& canvas, int width, int height) {
+    canvas.scale_ = canvas.scaleFor(width);
+    canvas.frameHeight_ = height;
+    visit(canvas.object(), canvas.rectFor(width, height), canvas, true, height);
+}
+
+void UiLayout::visit(SceneObject* o, const Rect& parent, Canvas& canvas, bool root, int height) {
+    if (!o->activeInHierarchy()) return;
+    Rect r = parent;
+    if (RectTransform* t = o->get<RectTransform>()) {
+        if (!root) r = t->rectIn(parent);
+        const float s = canvas.scale_;
+        t->canvasRect_ = r;
+        t->screenRect_ = {r.x * s, float(height) - (r.y + r.h) * s, r.w * s, r.h * s};
+        t->canvas_ = &canvas;
+        t->layoutStamp_ = g_stamp;
+    }
+    for (const auto& b : o->behaviours())
+        if (auto* control = dynamic_cast<Selectable*>(b.get())) control->refreshTransition();
+    if (auto* row = o->get<HorizontalLayout>(); row && row->isActiveAndEnabled()) row->apply(r);
+    for (SceneObject* child : o->children()) visit(child, r, canvas, false, height);
+}
+
+}  // namespace platform

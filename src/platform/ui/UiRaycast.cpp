@@ -1,0 +1,59 @@
+#include "platform/ui/UiRaycast.hpp"
+
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/ui/UiGraphic.hpp"
+#include "platform/ui/UiGroup.hpp"
+#include "platform/ui/UiLayout.hpp"
+
+namespace platform {
+
+namespace {
+
+bool passesPointer(const SceneObject* o) {
+    for (const auto& b : o->behaviours())
+        if (auto* g = dynamic_cast<const UiGroup*>(b.get()); g && g->isActiveAndEnabled() && !g->blocksRaycasts())
+            return true;
+    return false;
+}
+
+// Walks in draw order and keeps the last hit, which is the one drawn on top.
+void visit(SceneObject* o, Vec2 p, UiHit& hit) {
+    if (!o->activeInHierarchy() || passesPointer(o)) return;
+    const RectTransform* t = o->get<RectTransform>();
+    if (t && t->laidOut() && t->lastScreenRect().contains(p))
+        for (const auto& b : o->behaviours())
+            if (auto* g = dynamic_cast<UiGraphic*>(b.get()); g && g->catchesPointer()) {
+                hit.element = o, hit.graphic = g;
+                break;
+            }
+    for (SceneObject* child : o->children()) visit(child, p, hit);
+}
+
+}  // namespace
+
+UiHit raycastUi(Vec2 screen) {
+    UiLayout::ensure();
+    const std::vector<Canvas*> canvases = UiLayout::canvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        UiHit hit;
+        visit((*it)->object(), screen, hit);
+        if (hit.element) {
+            hit.canvas = *it;
+            return hit;
+        }
+    }
+    return {};
+}
+
+SceneObject* uiPointerHandler(SceneObject* element) {
+    for (SceneObject* o = element; o; o = o->parent()) {
+        for (const auto& b : o->behaviours())
+            if (b->isActiveAndEnabled() && b->wantsUiPointer()) return o;
+        if (o->get<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// UiRenderer: draws the UI over the world, as an overlay of the Renderer.
+//
+//   platform::UiRenderer ui;
+//   renderer.addOverlay(&ui);          // the renderer calls drawOverlay() whenever it composes
+//
+// It draws only when called: the Renderer decides when (a visual change, a new frame size). Each
+// call brings the UI layout up to date for the frame size (UiLayout::ensure), then draws every
+// active canvas in draw order and in each the graphics of every active object in tree order, so
+// children cover their parents and later siblings earlier ones. UiGroup alphas multiply down the
+// tree; a subtree whose alpha reaches zero is skipped. The stored rectangles are the ones hit testing
+// reads, so what is pressed is what was drawn.
+#include <cairo.h>
+
+#include "platform/core/Math.hpp"
+#include "platform/render/RenderOverlay.hpp"
+
+namespace platform {
+
+class SceneObject;
+
+class UiRenderer : public RenderOverlay {
+public:
+    void drawOverlay(cairo_t* cr, int width, int height) override;
+
+private:
+    void drawTree(cairo_t* cr, SceneObject* o, float alpha, float scale);
+};
+
+}  // namespace platform

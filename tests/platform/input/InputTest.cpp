@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Camera.hpp"
+#include "platform/render/Image.hpp"
+#include "platform/input/PointerArea.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/UiFixture.hpp"
+
+using namespace platform;
+using uitest::Recorder;
+using uitest::UiFixture;
+
+namespace {
+
+// Adds a main camera: the 540x960 frame sees 10 world units high, 96 pixels to the unit, world
+// (0, 0) at frame (270, 480).
+struct WorldFixture : UiFixture {
+    void SetUp() override {
+        UiFixture::SetUp();
+        SceneObject* eye = scene->create("Main Camera");
+        eye->setTag("MainCamera");
+        eye->add<Camera>();
+    }
+    // A 1x1-unit opaque sprite that catches the pointer and records world pointer events.
+    Recorder* worldObject(const std::string& name, Vec2 at, int order) {
+        SceneObject* o = scene->create(name);
+        o->setLocalPosition(at);
+        auto image = std::make_shared<Image>(100, 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) image->setPixel(x, y, {200, 100, 50, 255});
+        auto* sprite = o->add<SpriteRenderer>();
+        sprite->setSprite({image, {50, 50}, 100, name});
+        sprite->setSortingOrder(order);
+        o->add<PointerArea>();
+        Recorder* r = record(o);
+        r->world = true;
+        return r;
+    }
+    static Vec2 screenOf(Vec2 world) { return {270 + world.x * 96, 480 - world.y * 96}; }
+};
+
+}  // namespace
+
+TEST_F(UiFixture, OnlyTheTopmostElementDecidesWhoGetsAPress) {
+    int lowerClicks = 0, coverClicks = 0;
+    button("Lower", 100, 100, 400, 400, &lowerClicks);
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject* cover, int* clicks)> dress;
+        int lower, cover;
+        const char* selected;  // the control the press went to, if any
+    };
+    const Case cases[] = {
+        {"a plain image covers the button", [](SceneObject*, int*) {}, 0, 0, nullptr},
+        {"an image that is no raycast target", [](SceneObject* c, int*) { c->get<UiImage>()->setRaycastTarget(false); },
+         1, 0, "Lower"},
+        {"a button on top takes it", [](SceneObject* c, int* n) { c->add<Button>()->onClick.addListener([n] { ++*n; }); },
+         0, 1, "Cover"},
+        {"a button that is not interactable swallows it",
+         [](SceneObject* c, int* n) {
+             auto* b = c->add<Button>();
+             b->onClick.addListener([n] { ++*n; });
+             b->interactable = false;
+         },
+         0, 0, nullptr},
+        {"a group turning interaction off swallows it",
+         [](SceneObject* c, int* n) {
+             c->add<Button>()->onClick.addListener([n] { ++*n; });
+             c->add<UiGroup>()->setInteractable(false);
+         },
+         0, 0, nullptr},
+        {"a group that does not block raycasts lets it through",
+         [](SceneObject* c, int* n) {
+             c->add<Button>()->onClick.addListener([n] { ++*n; });
+             c->add<UiGroup>()->setBlocksRaycasts(false);
+         },
+         1, 0, "Lower"},
+    };
+    for (const Case& c : cases) {
+        lowerClicks = coverClicks = 0;
+        SceneObject* cover = box("Cover", 200, 200, 200, 200);
+        c.dress(cover, &coverClicks);
+        tap({150, 150});
+        EXPECT_EQ(lowerClicks, c.lower) << c.name;
+        EXPECT_EQ(coverClicks, c.cover) << c.name;
+        SceneObject* selected = input.currentSelected();
+        EXPECT_EQ(selected ? selected->name() : std::string(), c.selected ? c.selected : "") << c.name;
+        scene->destroy(cover);
+    }
+}
+
+TEST_F(WorldFixture, APressAnywhereElseTakesTheSelectionAway) {
+    Button* chosen = button("Chosen", 100, 100, 200, 200, nullptr);
+    record(chosen->object());
+    box("Plain", 600, 100, 200, 200);
+    button("Other", 100, 600, 200, 200, nullptr);
+    worldObject("Thing", {0, 0}, 0);
+    struct Case {
+        const char* where;
+        Vec2 at;
+        const char* selectedAfter;  // null for nothing
+    };
+    const Case cases[] = {
+        {"empty space", {500, 900}, nullptr},
+        {"an element that is no control", {350, 100}, nullptr},
+        {"the world", screenOf({0, 0}), nullptr},
+        {"another control", {100, 350}, "Other"},
+    };
+    for (const Case& c : cases) {
+        tap(centre(chosen->object()));
+        ASSERT_EQ(input.currentSelected(), chosen->object()) << c.where;
+        calls.clear();
+        tap(c.at);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "Chosen.deselect"), 1) << c.where;
+        SceneObject* selected = input.currentSelected();
+        EXPECT_EQ(selected ? selected->name() : std::string(), c.selectedAfter ? c.selectedAfter : "") << c.where;
+    }
+}
+
+TEST_F(UiFixture, AClickNeedsThePressAndTheReleaseOnTheSameElement) {
+    int a = 0, b = 0;
+    button("A", 100, 100, 200, 200, &a);
+    button("B", 500, 100, 200, 200, &b);
+    const Vec2 onA{100, 100}, onB{300, 100}, nowhere{500, 900};
+    struct Case {
+        const char* name;
+        std::vector<Vec2> path;  // press at the first point, move through the rest, release at the last
+        int a, b;
+    };
+    const Case cases[] = {
+        {"down and up on A", {onA, onA}, 1, 0},
+        {"down on A, up on B", {onA, onB}, 0, 0},
+        {"down on A, out to B and back", {onA, onB, onA}, 1, 0},
+        {"down on A, up on nothing", {onA, nowhere}, 0, 0},
+        {"down on nothing, up on A", {nowhere, onA}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        a = b = 0;
+        input.pointerDown(0, c.path.front());
+        engine.frame();
+        for (std::size_t i = 1; i < c.path.size(); ++i) {
+            input.pointerMove(0, c.path[i]);
+            engine.frame();
+        }
+        input.pointerUp(0, c.path.back());
+        engine.frame();
+        EXPECT_EQ(a, c.a) << c.name;
+        EXPECT_EQ(b, c.b) << c.name;
+    }
+}
+
+TEST_F(UiFixture, DraggingGoesToThePressedElementAndDropsOnTheOneUnderTheRelease) {
+    record(box("A", 100, 100, 200, 200));
+    record(box("B", 500, 100, 200, 200));
+    input.pointerDown(0, {100, 100});
+    input.pointerMove(0, {104, 100});  // under the drag threshold
+    engine.frame();
+    input.pointerMove(0, {300, 100});
+    engine.frame();
+    input.pointerUp(0, {300, 100});
+    engine.frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.enter", "A.down", "A.exit", "B.enter", "A.beginDrag", "A.drag",
+                                               "A.up", "B.drop", "A.endDrag"}));
+}
+
+TEST_F(WorldFixture, WorldPressesGoToTheFrontObjectAndItsReleaseFollowsThePress) {
+    Recorder* back = worldObject("Back", {0, 0}, 0);
+    Recorder* front = worldObject("Front", {0.5f, 0}, 1);
+    input.pointerDown(0, screenOf({0.25f, 0}));  // where both overlap
+    engine.frame();
+    engine.frame();
+    input.pointerMove(0, screenOf({-2, 3}));     // off both of them, still held
+    engine.frame();
+    input.pointerUp(0, screenOf({-2, 3}));
+    engine.frame();
+    engine.frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Front.down", "Front.held", "Front.held", "Front.up"}));
+    ASSERT_EQ(front->worldPositions.size(), 4u);
+    const Vec2 expected[] = {{0.25f, 0}, {0.25f, 0}, {-2, 3}, {-2, 3}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(front->worldPositions[i].x, expected[i].x, 1e-3f) << calls[i];
+        EXPECT_NEAR(front->worldPositions[i].y, expected[i].y, 1e-3f) << calls[i];
+    }
+    EXPECT_TRUE(back->worldPositions.empty());
+
+    calls.clear();
+    box("Panel", 0, 0, 1080, 1920);  // UI over the world takes the press first
+    tap(screenOf({0.25f, 0}));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(UiFixture, PrimaryPointerAndKeysDescribeTheLastFrame) {
+    input.pointerDown(0, {10, 20});
+    input.keyDown("Escape");
+    engine.frame();
+    EXPECT_TRUE(input.primaryWentDownThisFrame());
+    EXPECT_TRUE(input.primaryHeld());
+    EXPECT_TRUE(input.keyWentDown("Escape"));
+    input.pointerDown(7, {300, 300});  // a second touch does not take over
+    input.pointerMove(0, {30, 40});
+    engine.frame();
+    EXPECT_FALSE(input.primaryWentDownThisFrame());
+    EXPECT_FALSE(input.keyWentDown("Escape"));
+    EXPECT_EQ(input.pointerPosition(), (Vec2{30, 40}));
+    input.pointerUp(0, {30, 40});
+    engine.frame();
+    EXPECT_TRUE(input.primaryWentUpThisFrame());
+    EXPECT_FALSE(input.primaryHeld());
+}

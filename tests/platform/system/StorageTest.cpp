@@ -1,0 +1,223 @@
+#include "platform/system/Storage.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <system_error>
+
+#include "platform/system/FileTestSupport.hpp"
+#include "platform/core/Log.hpp"
+
+namespace {
+
+using namespace file_test;
+using platform::LogLevel;
+using Step = platform::StorageFaults::Step;
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// The one error line a failed write must leave: it names the file and the OS error.
+void expectOneErrorNaming(platform::MemorySink& log, const fs::path& file, int err) {
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Error);
+    EXPECT_NE(lines[0].text.find(file.string()), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find(std::generic_category().message(err)), std::string::npos) << lines[0].text;
+}
+
+// A real short write, even for root: the kernel stops writes past the limit with EFBIG.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~ScopedFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(StorageDataDir, FollowsXdgDataHomeElseHome) {
+    struct Case {
+        const char* xdgDataHome;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/xdg/data", "/xdg/data/dressup"},
+        {nullptr, "/home/ann/.local/share/dressup"},
+        {"", "/home/ann/.local/share/dressup"},
+        {"relative/data", "/home/ann/.local/share/dressup"},
+    };
+    ScopedEnv home("HOME", "/home/ann");
+    for (const Case& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
+        EXPECT_EQ(platform::Storage::defaultDataDir(), fs::path(c.expected)) << (c.xdgDataHome ? c.xdgDataHome : "unset");
+    }
+}
+
+TEST(StorageFolders, AreCreatedWhenAskedForAndNotBefore) {
+    TempDir temp;
+    const platform::Storage storage(temp / "deep/data");
+    EXPECT_FALSE(fs::exists(storage.dataDir()));
+    ASSERT_TRUE(storage.ensureFolders());
+    EXPECT_TRUE(fs::is_directory(temp / "deep/data/files"));
+    EXPECT_TRUE(fs::is_directory(temp / "deep/data/cache"));
+    EXPECT_EQ(storage.saveFolder(), temp / "deep/data/files");
+    EXPECT_EQ(storage.cacheFolder(), temp / "deep/data/cache");
+    EXPECT_TRUE(storage.ensureFolders());  // again, with everything there
+}
+
+TEST(StorageFolders, AFileInTheWayIsReported) {
+    TempDir temp;
+    writeRaw(temp / "data", "not a folder");
+    platform::ScopedMemorySink log;
+    EXPECT_FALSE(platform::Storage(temp / "data").ensureFolders());
+    EXPECT_TRUE(log->contains((temp / "data").string(), LogLevel::Error));
+    EXPECT_EQ(readAll(temp / "data"), bytesOf("not a folder"));
+}
+
+TEST(SafeWrite, WritesExactlyTheNewBytes) {
+    TempDir temp;
+    const fs::path file = temp / "look.bin";
+    const std::vector<std::uint8_t> binary{0, 255, '\n', '\r', 0, 7};
+    ASSERT_TRUE(platform::writeFileSafely(file, "a much longer first version of the file"));
+    ASSERT_TRUE(platform::writeFileSafely(file, binary));
+    EXPECT_EQ(readAll(file), binary);  // nothing of the longer old file is left at the end
+    ASSERT_TRUE(platform::writeFileSafely(file, std::string_view()));
+    EXPECT_TRUE(readAll(file).empty());
+    EXPECT_EQ(entriesIn(temp.path()), std::vector<std::string>{"look.bin"});
+}
+
+TEST(SafeWrite, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    struct Case {
+        const char* what;
+        Step step;
+        int err;
+    };
+    const Case cases[] = {
+        {"creating the temporary file is refused", Step::Open, EACCES},
+        {"the disk fills up halfway", Step::Write, ENOSPC},
+        {"flushing to disk fails", Step::Sync, EIO},
+        {"the rename is refused", Step::Rename, EPERM},
+    };
+    const std::string old = "old contents\0with a NUL and more"s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir temp;
+        const fs::path file = temp / "prefs.json";
+        writeRaw(file, old);
+        platform::ScopedMemorySink log;
+        {
+            platform::ScopedStorageFault fault(c.step, c.err);
+            EXPECT_FALSE(platform::writeFileSafely(file, std::string(8192, 'n')));
+        }
+        EXPECT_EQ(readAll(file), bytesOf(old));
+        EXPECT_EQ(entriesIn(temp.path()), std::vector<std::string>{"prefs.json"});
+        expectOneErrorNaming(*log, file, c.err);
+    }
+}
+
+TEST(SafeWrite, AShortWriteFromTheKernelKeepsTheOldFile) {
+    TempDir temp;
+    const fs::path file = temp / "look.json";
+    writeRaw(file, "old");
+    platform::ScopedMemorySink log;
+    bool written = true;
+    {
+        ScopedFileSizeLimit limit(1000);
+        written = platform::writeFileSafely(file, std::string(4096, 'n'));
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readAll(file), bytesOf("old"));
+    EXPECT_EQ(entriesIn(temp.path()), std::vector<std::string>{"look.json"});
+    expectOneErrorNaming(*log, file, EFBIG);
+}
+
+TEST(SafeWrite, RealFailuresLeaveEverythingAsItWas) {
+    TempDir temp;
+    fs::create_directory(temp / "saves");
+    writeRaw(temp / "saves/keep.txt", "keep");
+    platform::ScopedMemorySink log;
+    // A non-empty folder where the file should go: the rename fails, for root too.
+    EXPECT_FALSE(platform::writeFileSafely(temp / "saves", "new"));
+    EXPECT_EQ(readAll(temp / "saves/keep.txt"), bytesOf("keep"));
+    EXPECT_EQ(entriesIn(temp.path()), std::vector<std::string>{"saves"});
+    EXPECT_TRUE(log->contains((temp / "saves").string(), LogLevel::Error));
+    // A folder that does not exist is not made up on the way.
+    EXPECT_FALSE(platform::writeFileSafely(temp / "missing/look.json", "new"));
+    EXPECT_FALSE(fs::exists(temp / "missing"));
+    EXPECT_TRUE(log->contains((temp / "missing/look.json").string(), LogLevel::Error));
+}
+
+TEST(ReadFileBytes, ReadsUpToTheLimitAndRefusesMore) {
+    TempDir temp;
+    const std::string content = "\0\1 binary \xff\n"s;
+    writeRaw(temp / "file", content);
+    struct Case {
+        std::size_t maxBytes;
+        bool accepted;
+    };
+    const Case cases[] = {{content.size(), true}, {content.size() + 100, true}, {content.size() - 1, false}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxBytes);
+        std::string error;
+        const auto bytes = platform::readFileBytes(temp / "file", c.maxBytes, &error);
+        ASSERT_EQ(bytes.has_value(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(*bytes, bytesOf(content));
+        } else {
+            EXPECT_NE(error.find((temp / "file").string()), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(ReadFileBytes, RefusesAHugeFileWithoutLoadingIt) {
+    // A sparse file that claims a terabyte: loading it before checking would run out of memory.
+    TempDir temp;
+    writeRaw(temp / "huge", "");
+    std::error_code ec;
+    fs::resize_file(temp / "huge", std::uintmax_t(1) << 40, ec);
+    if (ec) GTEST_SKIP() << "this filesystem has no sparse files: " << ec.message();
+    std::string error;
+    EXPECT_FALSE(platform::readFileBytes(temp / "huge", 1 << 20, &error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+}
+
+TEST(ReadFileBytes, ReportsWhatCannotBeRead) {
+    TempDir temp;
+    fs::create_directory(temp / "folder");
+    ASSERT_EQ(::mkfifo((temp / "fifo").c_str(), 0600), 0);  // must not hang waiting for a writer
+    for (const char* name : {"missing", "folder", "fifo"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_FALSE(platform::readFileBytes(temp / name, 1024, &error));
+        EXPECT_NE(error.find((temp / name).string()), std::string::npos) << error;
+    }
+}
+
+TEST(RemoveFile, RemovesFilesOnlyAndCountsAMissingFileAsRemoved) {
+    TempDir temp;
+    writeRaw(temp / "old.json", "x");
+    EXPECT_TRUE(platform::removeFile(temp / "old.json"));
+    EXPECT_FALSE(fs::exists(temp / "old.json"));
+    EXPECT_TRUE(platform::removeFile(temp / "old.json"));
+
+    fs::create_directory(temp / "folder");
+    writeRaw(temp / "folder/inside", "x");
+    std::string error;
+    EXPECT_FALSE(platform::removeFile(temp / "folder", &error));
+    EXPECT_NE(error.find((temp / "folder").string()), std::string::npos) << error;
+    EXPECT_TRUE(fs::exists(temp / "folder/inside"));
+}
+
+}  // namespace

@@ -1,0 +1,397 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/render/GradientMap.hpp"
+#include "platform/render/Image.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/detail/Revision.hpp"
+#include "UiFixture.hpp"
+
+using namespace platform;
+using uitest::UiFixture;
+
+namespace {
+
+void expectRect(const Rect& actual, const Rect& expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 0.01f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 0.01f) << what;
+    EXPECT_NEAR(actual.w, expected.w, 0.01f) << what;
+    EXPECT_NEAR(actual.h, expected.h, 0.01f) << what;
+}
+
+// Draws the UI alone into a transparent frame.
+Image drawUi(int width, int height) {
+    Image image(width, height);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(image.bytes(), CAIRO_FORMAT_ARGB32, width, height, image.stride());
+    cairo_t* cr = cairo_create(surface);
+    UiRenderer ui;
+    ui.drawOverlay(cr, width, height);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+struct Ink {
+    int count = 0;
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+};
+
+Ink inkIn(const Image& image, const Rect& r) {
+    Ink ink;
+    for (int y = std::max(0, int(r.y)); y < std::min(image.height(), int(r.y + r.h)); ++y)
+        for (int x = std::max(0, int(r.x)); x < std::min(image.width(), int(r.x + r.w)); ++x)
+            if (image.pixel(x, y).a > 0) {
+                ++ink.count;
+                ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+}  // namespace
+
+TEST_F(UiFixture, RectanglesFollowAnchorsPivotAndParent) {
+    struct Case {
+        const char* name;
+        Vec2 anchorMin, anchorMax, pivot, position, size;
+        Rect canvasRect;  // canvas units, y up, 1080 x 1920
+    };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {440, 910, 200, 100}},
+        {"bottom band", {0, 0}, {1, 0.25f}, {0.5f, 0.5f}, {0, 0}, {-40, 0}, {20, 0, 1040, 480}},
+        {"top right", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {970, 1850, 100, 50}},
+    };
+    for (const Case& c : cases) {
+        auto* rect = scene->create(c.name, canvas)->add<RectTransform>();
+        rect->setAnchors(c.anchorMin, c.anchorMax);
+        rect->setPivot(c.pivot);
+        rect->setAnchoredPosition(c.position);
+        rect->setSizeDelta(c.size);
+        expectRect(rect->canvasRect(), c.canvasRect, c.name);
+        const Rect& e = c.canvasRect;  // frame: half size, y flipped
+        expectRect(rect->screenRect(), {e.x / 2, 960 - (e.y + e.h) / 2, e.w / 2, e.h / 2}, c.name);
+    }
+    // A child anchors inside its parent's rectangle, not the canvas.
+    SceneObject* band = scene->find("bottom band");
+    auto* child = scene->create("child", band)->add<RectTransform>();
+    child->setAnchors({0, 1}, {0, 1});
+    child->setPivot({0, 1});
+    child->setAnchoredPosition({10, -10});
+    child->setSizeDelta({100, 100});
+    expectRect(child->canvasRect(), {30, 370, 100, 100}, "child");
+}
+
+TEST_F(UiFixture, CanvasScaleFollowsTheFrameWidth) {
+    auto* rect = scene->create("corner", canvas)->add<RectTransform>();
+    rect->setAnchors({1, 1}, {1, 1});
+    rect->setPivot({1, 1});
+    rect->setAnchoredPosition({-10, -20});
+    rect->setSizeDelta({100, 50});
+    struct Case {
+        int width, height;
+        Rect screen;
+    };
+    const float k = 720.f / 1080.f;  // the 720-wide frame is wider for its height: the canvas grows taller
+    const Case cases[] = {
+        {540, 960, {485, 10, 50, 25}},
+        {1080, 1920, {970, 20, 100, 50}},
+        {720, 1600, {970 * k, 1600 - 2380 * k, 100 * k, 50 * k}},
+    };
+    for (const Case& c : cases) {
+        input.setFrameSize(c.width, c.height);
+        expectRect(rect->screenRect(), c.screen, std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_FLOAT_EQ(canvas->get<Canvas>()->scaleFactor(), c.width / 1080.f);
+    }
+}
+
+TEST_F(UiFixture, HorizontalLayoutPlacesActiveChildrenInARow) {
+    SceneObject* row = box("Row", 0, 0, 1000, 300);
+    auto* layout = row->add<HorizontalLayout>();
+    layout->setSpacing(10);
+    layout->setPadding({20, 30, 40, 50});
+    SceneObject* a = box("A", 0, 0, 100, 60, row);
+    SceneObject* b = box("B", 0, 0, 200, 80, row);
+    box("Hidden", 0, 0, 500, 10, row)->setActive(false);
+    SceneObject* d = box("D", 0, 0, 50, 100, row);
+    d->get<RectTransform>()->setPivot({0.5f, 0.5f});  // the layout places the rectangle, whatever the pivot
+
+    struct Case {
+        TextAlignment alignment;
+        float x[3], top[3];  // reference pixels from the row's top-left corner, for A, B, D
+    };
+    const Case cases[] = {
+        {TextAlignment::UpperLeft, {20, 130, 340}, {40, 40, 40}},
+        {TextAlignment::MiddleCenter, {310, 420, 630}, {115, 105, 95}},
+        {TextAlignment::LowerRight, {600, 710, 920}, {190, 170, 150}},
+    };
+    for (const Case& c : cases) {
+        layout->setChildAlignment(c.alignment);
+        const SceneObject* children[] = {a, b, d};
+        for (int i = 0; i < 3; ++i) {
+            const Rect r = children[i]->get<RectTransform>()->screenRect();
+            EXPECT_FLOAT_EQ(r.x * 2, c.x[i]) << children[i]->name() << " alignment " << int(c.alignment);
+            EXPECT_FLOAT_EQ(r.y * 2, c.top[i]) << children[i]->name() << " alignment " << int(c.alignment);
+        }
+    }
+}
+
+TEST(UiEvent, ListenersChangingTheListDuringInvokeTakeEffectSafely) {
+    Event<int> event;
+    std::vector<std::string> heard;
+    ListenerId second = 0;
+    bool added = false;
+    event.addListener([&](int v) {
+        heard.push_back("first" + std::to_string(v));
+        event.removeListener(second);  // not yet called in this invoke: it must not be
+        if (!std::exchange(added, true)) event.addListener([&](int w) { heard.push_back("late" + std::to_string(w)); });
+    });
+    second = event.addListener([&](int v) { heard.push_back("second" + std::to_string(v)); });
+    event.invoke(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first1"}));
+    event.invoke(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first1", "first2", "late2"}));
+
+    Event<> cleared;
+    int after = 0;
+    cleared.addListener([&] { cleared.removeAllListeners(); });
+    cleared.addListener([&] { ++after; });
+    cleared.invoke();
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(cleared.listenerCount(), 0u);
+}
+
+TEST_F(UiFixture, CopiedButtonAimsItsListenerAtTheCopiedTarget) {
+    SceneObject* card = scene->create("Card");
+    SceneObject* panel = scene->create("Panel", card);
+    SceneObject* outside = scene->create("Outside");
+    auto* original = card->add<Button>();
+    original->onClick.addListener(panel, [](SceneObject* p) { p->setActive(false); });
+    original->onClick.addListener(outside, [](SceneObject* o) { o->setName(o->name() + "!"); });
+
+    SceneObject* copy = scene->instantiate(card);
+    auto* copied = copy->get<Button>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->onClick.targets(), (std::vector<SceneObject*>{copy->child(0), outside}));
+    copied->onClick.invoke();
+    EXPECT_FALSE(copy->child(0)->activeSelf());
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(outside->name(), "Outside!");  // a target outside the copied tree stays shared
+    original->onClick.invoke();
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(UiFixture, LabelsDrawKoreanJapaneseAndChineseWithRealGlyphs) {
+    const char* texts[] = {"안녕하세요 옷장", "ワードローブを開く", "打开衣柜", "打開衣櫃", "Wardrobe"};
+    for (const char* text : texts) {
+        SceneObject* o = scene->create(text, canvas);
+        auto* rect = o->add<RectTransform>();
+        rect->setSizeDelta({1000, 200});  // centred on the canvas
+        auto* label = o->add<Label>();
+        label->setText(text);
+        label->setFontSize(60);
+        label->setAlignment(TextAlignment::MiddleCenter);
+        label->setColor({1, 1, 1, 1});
+        ScopedMemorySink log;
+        const Image frame = drawUi(540, 960);
+        const Rect r = rect->screenRect();
+        const Ink ink = inkIn(frame, r);
+        EXPECT_GT(ink.count, 150) << text;
+        EXPECT_EQ(inkIn(frame, {0, 0, 540, 960}).count, ink.count) << text << ": ink outside the rectangle";
+        EXPECT_NEAR((ink.left + ink.right) / 2.f, r.x + r.w / 2, 6) << text << ": not centred";
+        EXPECT_NEAR((ink.top + ink.bottom) / 2.f, r.y + r.h / 2, 8) << text << ": not centred";
+        EXPECT_FALSE(log->containsAny("no glyph")) << text;
+        o->setActive(false);
+    }
+}
+
+TEST_F(UiFixture, LabelReportsCharactersNoFontCanShow) {
+    auto* label = scene->create("Odd", canvas)->add<Label>();
+    label->object()->add<RectTransform>();
+    label->setText("\xF4\x8F\xBF\xBD");  // U+10FFFD, private use: no font has it
+    ScopedMemorySink log;
+    drawUi(540, 960);
+    drawUi(540, 960);
+    EXPECT_TRUE(log->contains("no glyph", LogLevel::Error));
+    EXPECT_EQ(log->lines().size(), 1u);  // once per text, not once per frame
+}
+
+TEST_F(UiFixture, DrawingLayersCanvasesChildrenAndGroupAlpha) {
+    SceneObject* parent = box("Parent", 0, 0, 400, 400);
+    parent->get<UiImage>()->setColor({0, 0, 1, 1});
+    SceneObject* child = box("Child", 200, 0, 200, 200, parent);
+    child->get<UiImage>()->setColor({1, 0, 0, 1});
+    SceneObject* faded = box("Faded", 600, 0, 200, 200);
+    faded->add<UiGroup>()->setAlpha(0.5f);
+    faded->get<UiImage>()->setDrawingEnabled(false);
+    SceneObject* inner = box("Inner", 0, 0, 200, 200, faded);
+    inner->add<UiGroup>()->setAlpha(0.5f);
+    // A later canvas with a lower sort order draws first, under the fixture's canvas.
+    SceneObject* under = scene->create("Under");
+    under->add<Canvas>()->setSortOrder(-1);
+    under->add<RectTransform>();
+    box("Cover", 0, 0, 1080, 1920, under)->get<UiImage>()->setColor({0, 1, 0, 1});
+
+    const Image frame = drawUi(540, 960);
+    EXPECT_EQ(frame.pixel(150, 50), (Image::Rgba{255, 0, 0, 255}));  // the child over its parent
+    EXPECT_EQ(frame.pixel(50, 150), (Image::Rgba{0, 0, 255, 255}));  // the parent outside the child
+    const Image::Rgba fade = frame.pixel(350, 50);                   // white at a quarter over green
+    EXPECT_EQ(fade.a, 255);
+    EXPECT_NEAR(fade.r, 64, 2);
+    EXPECT_NEAR(fade.g, 255, 1);
+    EXPECT_EQ(frame.pixel(500, 500), (Image::Rgba{0, 255, 0, 255}));  // the low canvas alone
+}
+
+TEST_F(UiFixture, UiImageFitsOrStretchesItsSpriteAndRecoloursItThroughItsMaterial) {
+    auto grey = std::make_shared<Image>(20, 10);  // 2:1
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) grey->setPixel(x, y, {128, 128, 128, 255});
+    const Sprite sprite{grey, {10, 5}, 100, "grey"};
+    auto* fitted = box("Fitted", 0, 0, 400, 400)->get<UiImage>();  // frame 0..200 square
+    fitted->setSprite(sprite);
+    fitted->setPreserveAspect(true);
+    auto hair = Material::create("Hair", ShaderKind::GradientMap);
+    hair->setTexture(kGradientMapTexture, makeGradientMap({{0, {0, 0, 0, 1}}, {255, {1, 0, 0, 1}}}));
+    fitted->setMaterial(hair);
+    auto* stretched = box("Stretched", 600, 0, 400, 400)->get<UiImage>();  // frame 300..500
+    stretched->setSprite(sprite);
+    stretched->setColor({0, 1, 0, 1});
+
+    const Image frame = drawUi(540, 960);
+    EXPECT_EQ(frame.pixel(100, 20).a, 0);  // above the fitted 200x100 band
+    const Image::Rgba recoloured = frame.pixel(100, 100);
+    EXPECT_NEAR(recoloured.r, 128, 3);
+    EXPECT_EQ(recoloured.g, 0);
+    EXPECT_EQ(recoloured.a, 255);
+    const Image::Rgba tinted = frame.pixel(400, 20);  // stretched over the whole square
+    EXPECT_EQ(tinted.r, 0);
+    EXPECT_NEAR(tinted.g, 128, 1);
+    EXPECT_EQ(tinted.a, 255);
+}
+
+TEST_F(UiFixture, PressOnTheTrackSetsTheSliderAndDraggingTheHandleMovesIt) {
+    SceneObject* o = box("Slider", 100, 100, 800, 80);
+    auto* slider = o->add<Slider>();
+    SceneObject* handle = scene->create("Handle", box("Area", 0, 0, 800, 80, o));
+    handle->add<RectTransform>()->setSizeDelta({40, 0});
+    handle->add<UiImage>();
+    slider->handleRect = handle;
+    slider->setRange(0, 10);
+    slider->setWholeNumbers(true);
+    std::vector<float> heard;
+    slider->onValueChanged.addListener([&](float v) { heard.push_back(v); });
+
+    tap({(100 + 0.74f * 800) / 2, 70});  // 7.4 rounds to 7
+    EXPECT_FLOAT_EQ(slider->value(), 7);
+    tap({(100 + 0.76f * 800) / 2, 70});
+    EXPECT_FLOAT_EQ(slider->value(), 8);
+    EXPECT_EQ(heard, (std::vector<float>{7, 8}));
+
+    // Grab the handle 10 reference pixels right of its centre (740): the value stays put...
+    slider->setWholeNumbers(false);
+    input.pointerDown(0, {750 / 2.f, 70});
+    engine.frame();
+    EXPECT_FLOAT_EQ(slider->value(), 8);
+    // ...and follows the pointer with that offset: the centre lands on 500, the middle of the track.
+    for (int step = 1; step <= 6; ++step) {
+        input.pointerMove(0, {(750 - 40.f * step) / 2, 70});
+        engine.frame();
+    }
+    input.pointerUp(0, {510 / 2.f, 70});
+    engine.frame();
+    EXPECT_NEAR(slider->value(), 5, 1e-4f);
+    EXPECT_NEAR(handle->get<RectTransform>()->anchorMin().x, 0.5f, 1e-5f);
+}
+
+TEST_F(UiFixture, InputFieldEndsItsEditOnReturnAndOnDeselect) {
+    SceneObject* box1 = box("Field", 100, 100, 600, 100);
+    auto* field = box1->add<InputField>();
+    SceneObject* text = scene->create("Text", box1);
+    text->add<RectTransform>();
+    auto* label = text->add<Label>();
+    field->textComponent = text;
+    std::vector<std::string> ended;
+    field->onEndEdit.addListener([&](const std::string& s) { ended.push_back(s); });
+
+    tap(centre(box1));
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_EQ(input.currentSelected(), box1);
+    input.textInput("abc");
+    input.keyDown("Return");
+    engine.frame();
+    EXPECT_EQ(ended, (std::vector<std::string>{"abc"}));
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(label->text(), "abc");
+
+    input.textInput("x");  // not editing: ignored
+    engine.frame();
+    tap(centre(box1));     // still selected; a new press edits again
+    input.textInput("日本");
+    input.keyDown("Backspace");  // removes one character, not one byte
+    engine.frame();
+    EXPECT_EQ(field->text(), "abc日");
+    EXPECT_EQ(label->caret(), int(field->text().size()));
+    tap({500, 900});  // empty space
+    EXPECT_EQ(ended, (std::vector<std::string>{"abc", "abc日"}));
+    EXPECT_EQ(input.currentSelected(), nullptr);
+    EXPECT_EQ(label->caret(), -1);
+}
+
+TEST_F(UiFixture, InputFieldLimitCountsCharactersAndEscapePutsTheTextBack) {
+    SceneObject* o = box("Field", 100, 100, 600, 100);
+    auto* field = o->add<InputField>();
+    field->setText("猫");
+    field->setCharacterLimit(3);
+    std::vector<std::string> ended;
+    field->onEndEdit.addListener([&](const std::string& s) { ended.push_back(s); });
+    tap(centre(o));
+    input.textInput("한국어입니다");
+    engine.frame();
+    EXPECT_EQ(field->text(), "猫한국");
+    input.keyDown("Escape");
+    engine.frame();
+    EXPECT_EQ(field->text(), "猫");
+    EXPECT_EQ(ended, (std::vector<std::string>{"猫"}));
+}
+
+TEST_F(UiFixture, TogglesInAGroupKeepExactlyOneOn) {
+    SceneObject* tabs = scene->create("Tabs", canvas);
+    tabs->add<ToggleGroup>();
+    Toggle* toggles[3];
+    std::vector<std::string> heard;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* o = box("Tab" + std::to_string(i), 100 + 300.f * i, 100, 200, 100);
+        toggles[i] = o->add<Toggle>();
+        toggles[i]->group = tabs;
+        toggles[i]->onValueChanged.addListener([&heard, i](bool on) { heard.push_back(std::to_string(i) + (on ? "+" : "-")); });
+    }
+    toggles[0]->setIsOn(true);
+    tap(centre(toggles[2]->object()));
+    tap(centre(toggles[2]->object()));  // the one that is on stays on
+    EXPECT_EQ(heard, (std::vector<std::string>{"0+", "0-", "2+"}));
+    EXPECT_FALSE(toggles[0]->isOn());
+    EXPECT_TRUE(toggles[2]->isOn());
+}
+
+TEST_F(UiFixture, ControlTintsShowPressedAndDisabledStates) {
+    Button* b = button("B", 100, 100, 200, 200, nullptr);
+    auto* image = b->object()->get<UiImage>();
+    const Vec2 at = centre(b->object());
+    input.pointerDown(0, at);
+    engine.frame();
+    EXPECT_EQ(image->transitionTint(), b->pressedColor());
+    input.pointerUp(0, at);
+    engine.frame();
+    EXPECT_EQ(image->transitionTint(), b->normalColor());
+    const auto before = visualRevision();
+    b->interactable = false;  // a plain field write still shows by the next frame
+    engine.frame();
+    EXPECT_EQ(image->transitionTint(), b->disabledColor());
+    EXPECT_NE(visualRevision(), before);
+}
