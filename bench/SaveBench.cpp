@@ -25,7 +25,8 @@ std::filesystem::path benchFolder() {
 // A full look: 30 items, a few of them accessory copies, two flipped.
 void fillLook(game::HistoryStates& h) {
     for (int i = 0; i < 30; ++i) {
-        std::string key = i < 24 ? "Item" + std::to_string(i) : "Bow2(Clone)ACNumber" + std::to_string(i - 23);
+        std::string key =
+            i < 24 ? "Item" + std::to_string(i) : "Bow2(Clone)ACNumber" + std::to_string(i - 23);
         h.savedints.set(key, 30 - i);
         h.itemVector.set(key, {0.25f * i, -1.5f + i, 0.0f});
         if (i % 12 == 0) h.savedflip.set(key, true);
@@ -56,7 +57,8 @@ void UndoStateEncodeAndDecode(benchmark::State& state) {
     game::HistoryStates history;
     fillLook(history);
     for (auto _ : state) {
-        auto bytes = platform::nrbf::Writer(game::kSaveLibrary).write(game::toNrbf(game::HistoryData(history)));
+        auto bytes =
+            platform::nrbf::Writer(game::kSaveLibrary).write(game::toNrbf(game::HistoryData(history)));
         auto root = platform::nrbf::Reader().read(bytes);
         benchmark::DoNotOptimize(game::historyDataFrom(*root));
     }
@@ -78,7 +80,8 @@ void SlotLabelsEncodeAndDecode(benchmark::State& state) {
     game::ActiveItems registry;
     fillLabels(registry);
     for (auto _ : state) {
-        auto bytes = platform::nrbf::Writer(game::kSaveLibrary).write(game::toNrbf(game::PersistentData(registry)));
+        auto bytes =
+            platform::nrbf::Writer(game::kSaveLibrary).write(game::toNrbf(game::PersistentData(registry)));
         auto root = platform::nrbf::Reader().read(bytes);
         benchmark::DoNotOptimize(game::persistentDataFrom(*root));
     }

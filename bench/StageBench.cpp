@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "app/GameHost.hpp"
-#include "platform/render/Renderer.hpp"
-#include "platform/core/Scene.hpp"
 #include "colour/ChangeGradientMap.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/Renderer.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace {

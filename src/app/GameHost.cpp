@@ -2,8 +2,8 @@
 
 #include "content/Content.hpp"
 #include "platform/anim/Animator.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/ui/Ui.hpp"
 #include "saving/SaveFiles.hpp"
@@ -15,15 +15,19 @@ GameHost::GameHost(HostConfig config) : config_(std::move(config)) {
     storage_->ensureFolders();
     game::SaveFolder::set(storage_->saveFolder());
     prefs_ = std::make_unique<platform::Prefs>(config_.dataDir / "prefs.json");
-    if (config_.headless) audioBackend_ = std::make_unique<platform::SilentAudioBackend>();
-    else audioBackend_ = std::make_unique<platform::SdlAudioBackend>();
+    if (config_.headless)
+        audioBackend_ = std::make_unique<platform::SilentAudioBackend>();
+    else
+        audioBackend_ = std::make_unique<platform::SdlAudioBackend>();
     audio_ = std::make_unique<platform::AudioSystem>(*audioBackend_);
     auto quit = [this] {
         engine_.quit();
         if (config_.onQuit) config_.onQuit();
     };
-    if (config_.headless) services_ = std::make_unique<platform::HeadlessServices>();
-    else services_ = std::make_unique<platform::DesktopServices>(quit);
+    if (config_.headless)
+        services_ = std::make_unique<platform::HeadlessServices>();
+    else
+        services_ = std::make_unique<platform::DesktopServices>(quit);
 
     renderer_ = std::make_unique<platform::Renderer>(config_.width, config_.height);
     ui_ = std::make_unique<platform::UiRenderer>();

@@ -31,15 +31,15 @@ struct HostConfig {
 };
 
 class GameHost {
-public:
+   public:
     explicit GameHost(HostConfig config);
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
     ~GameHost();
 
     void start();
-    void frame();                 // fixed step
-    void frame(double deltaTime); // window time
+    void frame();                  // fixed step
+    void frame(double deltaTime);  // window time
     void resize(int width, int height);
 
     platform::Engine& engine() { return engine_; }
@@ -54,7 +54,7 @@ public:
     const platform::SilentAudioBackend* silentAudio() const;
     const HostConfig& config() const { return config_; }
 
-private:
+   private:
     HostConfig config_;
     platform::Engine engine_;
     std::unique_ptr<platform::Storage> storage_;

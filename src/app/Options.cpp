@@ -42,9 +42,12 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             if (i + 1 >= args.size()) return nullptr;
             return &args[++i];
         };
-        if (a == "--headless") out.mode = Options::Mode::Headless;
-        else if (a == "--verbose") out.verbose = true;
-        else if (a == "--help" || a == "-h") out.mode = Options::Mode::Help;
+        if (a == "--headless")
+            out.mode = Options::Mode::Headless;
+        else if (a == "--verbose")
+            out.verbose = true;
+        else if (a == "--help" || a == "-h")
+            out.mode = Options::Mode::Help;
         else if (a == "--data") {
             const std::string* v = value();
             if (!v) return std::string("--data needs a folder");
@@ -61,8 +64,10 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             return "unknown argument '" + a + "'";
         }
     }
-    if (out.mode == Options::Mode::Headless && out.script.empty()) return std::string("--headless needs --script FILE|-");
-    if (out.mode != Options::Mode::Headless && !out.script.empty()) return std::string("--script needs --headless");
+    if (out.mode == Options::Mode::Headless && out.script.empty())
+        return std::string("--headless needs --script FILE|-");
+    if (out.mode != Options::Mode::Headless && !out.script.empty())
+        return std::string("--script needs --headless");
     return std::nullopt;
 }
 

@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "platform/core/Log.hpp"
-#include "platform/system/Storage.hpp"
 #include "platform/nrbf/Reader.hpp"
 #include "platform/nrbf/Writer.hpp"
+#include "platform/system/Storage.hpp"
 #include "saving/RecordFormat.hpp"
 #include "saving/RecordJson.hpp"
 

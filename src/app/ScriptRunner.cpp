@@ -8,10 +8,10 @@
 #include "app/GameHost.hpp"
 #include "app/StateDump.hpp"
 #include "app/Targets.hpp"
+#include "platform/core/SceneObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Png.hpp"
 #include "platform/render/Renderer.hpp"
-#include "platform/core/SceneObject.hpp"
 
 namespace app {
 
@@ -177,7 +177,8 @@ void ScriptRunner::call(const std::vector<std::string>& w) {
     expectWords(w, 3, 4, "call TARGET Behaviour.Operation [ARG]");
     platform::SceneObject* target = resolveTarget(host_, w[1], true);
     const auto dot = w[2].find('.');
-    if (dot == std::string::npos) throw std::invalid_argument("expected Behaviour.Operation, not '" + w[2] + "'");
+    if (dot == std::string::npos)
+        throw std::invalid_argument("expected Behaviour.Operation, not '" + w[2] + "'");
     const std::string type = w[2].substr(0, dot), op = w[2].substr(dot + 1);
     for (const auto& b : target->behaviours()) {
         if (b->typeName() != type) continue;
@@ -185,7 +186,8 @@ void ScriptRunner::call(const std::vector<std::string>& w) {
         frames(1);
         return;
     }
-    throw std::invalid_argument("'" + target->path() + "' has no behaviour " + type + " with an operation " + op);
+    throw std::invalid_argument("'" + target->path() + "' has no behaviour " + type + " with an operation " +
+                                op);
 }
 
 }  // namespace app

@@ -12,11 +12,11 @@ namespace app {
 class GameHost;
 
 class ScriptRunner {
-public:
+   public:
     ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err);
     int run(std::istream& script, const std::string& scriptName);
 
-private:
+   private:
     struct Failure {
         std::string message;
     };

@@ -1,10 +1,10 @@
 #include "app/StateDump.hpp"
 
 #include "app/GameHost.hpp"
-#include "platform/render/Material.hpp"
-#include "platform/core/SceneObject.hpp"
-#include "platform/render/SpriteRenderer.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Ui.hpp"
 #include "stage/ActiveItems.hpp"
 
@@ -16,9 +16,12 @@ nlohmann::json vec(platform::Vec3 v) { return {v.x, v.y, v.z}; }
 
 const char* maskName(platform::MaskInteraction m) {
     switch (m) {
-        case platform::MaskInteraction::VisibleInsideMask: return "inside";
-        case platform::MaskInteraction::VisibleOutsideMask: return "outside";
-        default: return "none";
+        case platform::MaskInteraction::VisibleInsideMask:
+            return "inside";
+        case platform::MaskInteraction::VisibleOutsideMask:
+            return "outside";
+        default:
+            return "none";
     }
 }
 
@@ -40,7 +43,7 @@ nlohmann::json sprite(const platform::SpriteRenderer* r) {
 
 // The registry's int and bool fields, by name.
 class ValueDump : public platform::RefVisitor {
-public:
+   public:
     nlohmann::json out = nlohmann::json::object();
     void ref(std::string_view, platform::SceneObject*&) override {}
     void refs(std::string_view, std::vector<platform::SceneObject*>&) override {}
@@ -68,8 +71,9 @@ game::ActiveItems* registry(GameHost& host) {
 
 nlohmann::json accepts(game::ActiveItems& r) {
     const std::pair<const char*, platform::SceneObject*> buttons[] = {
-        {"ButtonFlip", r.ButtonFlip},           {"ButtonUndo", r.ButtonUndo},     {"ButtonRedo", r.ButtonRedo},
-        {"ButtonbringtoTop", r.ButtonbringtoTop}, {"ButtonMagnet", r.ButtonMagnet}, {"ButtonDelete", r.ButtonDelete}};
+        {"ButtonFlip", r.ButtonFlip},     {"ButtonUndo", r.ButtonUndo},
+        {"ButtonRedo", r.ButtonRedo},     {"ButtonbringtoTop", r.ButtonbringtoTop},
+        {"ButtonMagnet", r.ButtonMagnet}, {"ButtonDelete", r.ButtonDelete}};
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [name, o] : buttons) {
         const auto* b = o ? o->get<platform::Button>() : nullptr;

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "app/GameHost.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
-#include "platform/core/Scene.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -17,7 +17,7 @@ constexpr const char* kRegistryHolder = "ScriptHolder";
 
 // Finds the field among the registry holder's behaviours.
 class FieldFinder : public platform::RefVisitor {
-public:
+   public:
     explicit FieldFinder(std::string_view name) : name_(name) {}
     void ref(std::string_view name, platform::SceneObject*& field) override {
         if (name == name_) {
@@ -32,7 +32,7 @@ public:
     bool list = false;
     platform::SceneObject* object = nullptr;
 
-private:
+   private:
     std::string_view name_;
 };
 
@@ -45,8 +45,10 @@ platform::SceneObject* resolveField(GameHost& host, const std::string& field) {
     FieldFinder finder(field);
     for (const auto& b : holder->behaviours()) b->references(finder);
     if (finder.list) throw std::invalid_argument("@" + field + " is a list, not one object");
-    if (!finder.found) throw std::invalid_argument("the stage registry has no object field \"" + field + "\"");
-    if (!finder.object) throw std::invalid_argument("@" + field + " refers to no object (the field is empty)");
+    if (!finder.found)
+        throw std::invalid_argument("the stage registry has no object field \"" + field + "\"");
+    if (!finder.object)
+        throw std::invalid_argument("@" + field + " refers to no object (the field is empty)");
     return finder.object;
 }
 
@@ -61,10 +63,12 @@ platform::SceneObject* resolveTarget(GameHost& host, const std::string& target, 
     }
     if (platform::SceneObject* o = host.engine().find(target)) return o;
     platform::Scene* scene = host.engine().activeScene();
-    if (platform::SceneObject* hidden = scene ? scene->findIncludingInactive(target) : nullptr; hidden && hiddenToo)
+    if (platform::SceneObject* hidden = scene ? scene->findIncludingInactive(target) : nullptr;
+        hidden && hiddenToo)
         return hidden;
     if (scene && scene->findIncludingInactive(target))
-        throw std::invalid_argument("object \"" + target + "\" exists but is not shown (it or a parent is inactive)");
+        throw std::invalid_argument("object \"" + target +
+                                    "\" exists but is not shown (it or a parent is inactive)");
     throw std::invalid_argument("no object named \"" + target + "\" in scene \"" +
                                 (scene ? scene->name() : std::string("(none)")) + "\"");
 }

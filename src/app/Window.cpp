@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/render/Image.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Image.hpp"
 #include "platform/render/Renderer.hpp"
 
 namespace app {
@@ -24,25 +24,33 @@ SDL_Rect fitPortrait(int w, int h, int pictureW, int pictureH) {
 const char* keyName(SDL_Keycode key) {
     switch (key) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "Return";
+        case SDLK_KP_ENTER:
+            return "Return";
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return "Escape";
-        case SDLK_BACKSPACE: return "Backspace";
-        case SDLK_DELETE: return "Delete";
-        case SDLK_LEFT: return "Left";
-        case SDLK_RIGHT: return "Right";
-        case SDLK_TAB: return "Tab";
-        default: return nullptr;
+        case SDLK_AC_BACK:
+            return "Escape";
+        case SDLK_BACKSPACE:
+            return "Backspace";
+        case SDLK_DELETE:
+            return "Delete";
+        case SDLK_LEFT:
+            return "Left";
+        case SDLK_RIGHT:
+            return "Right";
+        case SDLK_TAB:
+            return "Tab";
+        default:
+            return nullptr;
     }
 }
 
 class Window {
-public:
+   public:
     explicit Window(HostConfig config) : config_(std::move(config)) {}
     ~Window();
     int run();
 
-private:
+   private:
     bool open();
     void fitToWindow();
     void handle(const SDL_Event& e);
@@ -126,7 +134,9 @@ void Window::handle(const SDL_Event& e) {
     int dw = 1, dh = 1;
     SDL_GetRendererOutputSize(renderer_, &dw, &dh);
     switch (e.type) {
-        case SDL_QUIT: host_->engine().quit(); break;
+        case SDL_QUIT:
+            host_->engine().quit();
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitToWindow();
             break;
@@ -136,21 +146,29 @@ void Window::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) in.pointerUp(0, fromWindow(e.button.x, e.button.y));
             break;
-        case SDL_MOUSEMOTION: in.pointerMove(0, fromWindow(e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEMOTION:
+            in.pointerMove(0, fromWindow(e.motion.x, e.motion.y));
+            break;
         case SDL_FINGERDOWN:
-            in.pointerDown(1 + static_cast<int>(e.tfinger.fingerId % 1000), toPicture(e.tfinger.x * dw, e.tfinger.y * dh));
+            in.pointerDown(1 + static_cast<int>(e.tfinger.fingerId % 1000),
+                           toPicture(e.tfinger.x * dw, e.tfinger.y * dh));
             break;
         case SDL_FINGERMOTION:
-            in.pointerMove(1 + static_cast<int>(e.tfinger.fingerId % 1000), toPicture(e.tfinger.x * dw, e.tfinger.y * dh));
+            in.pointerMove(1 + static_cast<int>(e.tfinger.fingerId % 1000),
+                           toPicture(e.tfinger.x * dw, e.tfinger.y * dh));
             break;
         case SDL_FINGERUP:
-            in.pointerUp(1 + static_cast<int>(e.tfinger.fingerId % 1000), toPicture(e.tfinger.x * dw, e.tfinger.y * dh));
+            in.pointerUp(1 + static_cast<int>(e.tfinger.fingerId % 1000),
+                         toPicture(e.tfinger.x * dw, e.tfinger.y * dh));
             break;
         case SDL_KEYDOWN:
             if (const char* name = keyName(e.key.keysym.sym)) in.keyDown(name);
             break;
-        case SDL_TEXTINPUT: in.textInput(e.text.text); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            in.textInput(e.text.text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -179,7 +197,8 @@ int Window::run() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
         const std::uint64_t now = SDL_GetPerformanceCounter();
-        const double dt = std::clamp(static_cast<double>(now - last) / SDL_GetPerformanceFrequency(), 0.0, 0.1);
+        const double dt =
+            std::clamp(static_cast<double>(now - last) / SDL_GetPerformanceFrequency(), 0.0, 0.1);
         last = now;
         host_->frame(dt);
         present();

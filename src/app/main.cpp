@@ -65,8 +65,10 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
-    if (options.mode == app::Options::Mode::Inspect) return app::inspectSaveFile(options.files[0], std::cout, std::cerr);
-    if (options.mode == app::Options::Mode::Pack) return app::packSaveFile(options.files[0], options.files[1], std::cerr);
+    if (options.mode == app::Options::Mode::Inspect)
+        return app::inspectSaveFile(options.files[0], std::cout, std::cerr);
+    if (options.mode == app::Options::Mode::Pack)
+        return app::packSaveFile(options.files[0], options.files[1], std::cerr);
     auto sink = std::make_shared<platform::StderrSink>(options.verbose);
     platform::Log::addSink(sink);
     const auto config = hostConfig(options);

@@ -40,9 +40,12 @@ void ChangeEyeColourScript::references(platform::RefVisitor& v) {
 }
 
 bool ChangeEyeColourScript::invoke(std::string_view operation, std::string_view) {
-    if (operation == "ChangeEyeColour") ChangeEyeColour();
-    else if (operation == "ChangeToDefault") ChangeToDefault();
-    else return false;
+    if (operation == "ChangeEyeColour")
+        ChangeEyeColour();
+    else if (operation == "ChangeToDefault")
+        ChangeToDefault();
+    else
+        return false;
     return true;
 }
 

@@ -13,7 +13,7 @@
 namespace game {
 
 class ChangeEyeColourScript : public platform::BehaviourOf<ChangeEyeColourScript> {
-public:
+   public:
     platform::SceneObject* ScriptHolder = nullptr;
     std::shared_ptr<platform::Material> Default;
     std::shared_ptr<platform::Material> materialtobeassigned;

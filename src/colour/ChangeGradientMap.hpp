@@ -12,7 +12,7 @@
 namespace game {
 
 class ChangeGradientMap : public platform::BehaviourOf<ChangeGradientMap> {
-public:
+   public:
     platform::SceneObject* ScriptHolder = nullptr;
     std::shared_ptr<const platform::Image> m_MainTexture;
     int ColourNumber = 0;

@@ -31,9 +31,12 @@ void ChangeShirtColourScript::ChangeColour() {
     ActiveItems* r = registryOf(ScriptHolder);
     if (!r) return;
     playClick(*r);
-    if (JacketColour) ChangeJacketColour();
-    else if (DressColour) ChangeDressColour();
-    else if (BottomColour) ChangeBottomColour();
+    if (JacketColour)
+        ChangeJacketColour();
+    else if (DressColour)
+        ChangeDressColour();
+    else if (BottomColour)
+        ChangeBottomColour();
 }
 
 void ChangeShirtColourScript::ChangeJacketColour() {
@@ -57,12 +60,18 @@ void ChangeShirtColourScript::references(platform::RefVisitor& v) {
 }
 
 bool ChangeShirtColourScript::invoke(std::string_view operation, std::string_view) {
-    if (operation == "ChangeShirtColour") ChangeShirtColour();
-    else if (operation == "ChangeColour") ChangeColour();
-    else if (operation == "ChangeJacketColour") ChangeJacketColour();
-    else if (operation == "ChangeDressColour") ChangeDressColour();
-    else if (operation == "ChangeBottomColour") ChangeBottomColour();
-    else return false;
+    if (operation == "ChangeShirtColour")
+        ChangeShirtColour();
+    else if (operation == "ChangeColour")
+        ChangeColour();
+    else if (operation == "ChangeJacketColour")
+        ChangeJacketColour();
+    else if (operation == "ChangeDressColour")
+        ChangeDressColour();
+    else if (operation == "ChangeBottomColour")
+        ChangeBottomColour();
+    else
+        return false;
     return true;
 }
 

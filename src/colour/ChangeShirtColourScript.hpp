@@ -15,7 +15,7 @@
 namespace game {
 
 class ChangeShirtColourScript : public platform::BehaviourOf<ChangeShirtColourScript> {
-public:
+   public:
     platform::SceneObject* ScriptHolder = nullptr;
     std::shared_ptr<platform::Material> materialSpriteDefault;
     std::shared_ptr<platform::Material> assignedmaterial;
@@ -32,7 +32,7 @@ public:
     void references(platform::RefVisitor& v) override;
     bool invoke(std::string_view operation, std::string_view argument) override;
 
-private:
+   private:
     void recolour(ActiveItems& registry, ObjectList& worn, int& index);
 };
 

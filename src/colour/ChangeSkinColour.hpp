@@ -11,7 +11,7 @@
 namespace game {
 
 class ChangeSkinColour : public platform::BehaviourOf<ChangeSkinColour> {
-public:
+   public:
     platform::SceneObject* ScriptHolder = nullptr;
     std::shared_ptr<platform::Material> materialtobeassigned;
     std::shared_ptr<const platform::Image> m_MainTexture;

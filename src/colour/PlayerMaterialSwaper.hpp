@@ -9,7 +9,7 @@
 namespace game {
 
 class PlayerMaterialSwaper : public platform::BehaviourOf<PlayerMaterialSwaper> {
-public:
+   public:
     platform::SceneObject* Object = nullptr;
     std::shared_ptr<platform::Material> Material1;
 

@@ -22,12 +22,14 @@ bool setGradientMap(platform::SceneObject* piece, std::shared_ptr<const platform
     auto* sprite = spriteRendererOf(piece);
     if (!sprite) return false;
     // A sprite without a material draws its own colours: there is nothing to recolour.
-    if (const auto& material = sprite->material()) material->setTexture(platform::kGradientMapTexture, std::move(map));
+    if (const auto& material = sprite->material())
+        material->setTexture(platform::kGradientMapTexture, std::move(map));
     return true;
 }
 
 void playClick(const ActiveItems& registry) {
-    if (auto* source = registry.BTNSound ? registry.BTNSound->get<platform::AudioSource>() : nullptr) source->play();
+    if (auto* source = registry.BTNSound ? registry.BTNSound->get<platform::AudioSource>() : nullptr)
+        source->play();
 }
 
 }  // namespace game

@@ -32,10 +32,14 @@ void Tab_ColourPalette::BringTabToTop() {
 
 void Tab_ColourPalette::CheckOrderOfTab() {
     platform::SceneObject* self = object();
-    if (self == SkinCol) stack({HairDyeCol, HairCol, EyeCol, SkinCol});
-    else if (self == EyeCol) stack({HairDyeCol, HairCol, SkinCol, EyeCol});
-    else if (self == HairCol) stack({HairDyeCol, SkinCol, EyeCol, HairCol});
-    else if (self == HairDyeCol) stack({SkinCol, EyeCol, HairCol, HairDyeCol});
+    if (self == SkinCol)
+        stack({HairDyeCol, HairCol, EyeCol, SkinCol});
+    else if (self == EyeCol)
+        stack({HairDyeCol, HairCol, SkinCol, EyeCol});
+    else if (self == HairCol)
+        stack({HairDyeCol, SkinCol, EyeCol, HairCol});
+    else if (self == HairDyeCol)
+        stack({SkinCol, EyeCol, HairCol, HairDyeCol});
 }
 
 void Tab_ColourPalette::references(platform::RefVisitor& v) {
@@ -46,9 +50,12 @@ void Tab_ColourPalette::references(platform::RefVisitor& v) {
 }
 
 bool Tab_ColourPalette::invoke(std::string_view operation, std::string_view) {
-    if (operation == "BringTabToTop") BringTabToTop();
-    else if (operation == "CheckOrderOfTab") CheckOrderOfTab();
-    else return false;
+    if (operation == "BringTabToTop")
+        BringTabToTop();
+    else if (operation == "CheckOrderOfTab")
+        CheckOrderOfTab();
+    else
+        return false;
     return true;
 }
 

@@ -9,7 +9,7 @@
 namespace game {
 
 class Tab_ColourPalette : public platform::BehaviourOf<Tab_ColourPalette> {
-public:
+   public:
     platform::Sprite selectedSprite, deselectedSprite;
     platform::SceneObject *SkinCol = nullptr, *EyeCol = nullptr, *HairCol = nullptr, *HairDyeCol = nullptr;
 

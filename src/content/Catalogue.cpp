@@ -63,9 +63,13 @@ std::optional<std::vector<WardrobeCategory>> loadCatalogue(const std::filesystem
         const json doc = json::parse(bytes->begin(), bytes->end());
         std::vector<WardrobeCategory> out;
         for (const json& c : doc.at("categories")) {
-            WardrobeCategory category{c.value("holder", std::string()), c.at("tab").get<std::string>(),
-                                      c.at("layer").get<std::string>(), c.value("kind", std::string("item")),
-                                      c.value("page", std::string()), c.value("material", std::string()), {}};
+            WardrobeCategory category{c.value("holder", std::string()),
+                                      c.at("tab").get<std::string>(),
+                                      c.at("layer").get<std::string>(),
+                                      c.value("kind", std::string("item")),
+                                      c.value("page", std::string()),
+                                      c.value("material", std::string()),
+                                      {}};
             for (const json& i : c.at("items")) category.items.push_back(readItem(i));
             out.push_back(std::move(category));
         }

@@ -27,25 +27,25 @@ struct GarmentArm {
 
 struct WardrobeItem {
     std::string name;
-    std::string art;                 // below content/art, without ".svg"
-    std::string colour;              // "", "shirt", "jacket", "dress" or "bottom"
+    std::string art;                      // below content/art, without ".svg"
+    std::string colour;                   // "", "shirt", "jacket", "dress" or "bottom"
     std::optional<platform::Color> tint;  // own colours of a garment drawn in greys
     bool longSleeves = false;
     bool replacesLegs = false;
     bool flippable = false;
     bool noSnap = false;
     bool isDefault = false;
-    int accessoryLimit = 0;          // > 0: the button adds numbered copies
+    int accessoryLimit = 0;  // > 0: the button adds numbered copies
     std::string companion;
-    std::string back;                // eyes: the back part's art
-    std::string length;              // hair: boycut, short, medium, long or superlong
+    std::string back;    // eyes: the back part's art
+    std::string length;  // hair: boycut, short, medium, long or superlong
     bool coverEyes = false;
-    std::string layer;               // the category's drawing layer unless set
-    std::string icon;                // the button's picture when it is not the item's art
+    std::string layer;  // the category's drawing layer unless set
+    std::string icon;   // the button's picture when it is not the item's art
     std::vector<ItemPart> parts;
     bool handsLeft = false, handsRight = false, noHandsLeft = false, noHandsRight = false;
-    int pose = -1;                   // pose pages: the pose number
-    std::string left, right;         // pose pages: the arms the pose brings
+    int pose = -1;            // pose pages: the pose number
+    std::string left, right;  // pose pages: the arms the pose brings
     std::optional<GarmentArm> arm;
 };
 
@@ -53,9 +53,9 @@ struct WardrobeCategory {
     std::string holder;
     std::string tab;
     std::string layer;
-    std::string kind;                // "item" (put on and off), "piece" (one worn at a time)
-    std::string page;                // the page's object name when the stage refers to it
-    std::string material;            // "hair", "eyes" or "" for the plain sprite material
+    std::string kind;      // "item" (put on and off), "piece" (one worn at a time)
+    std::string page;      // the page's object name when the stage refers to it
+    std::string material;  // "hair", "eyes" or "" for the plain sprite material
     std::vector<WardrobeItem> items;
 };
 

@@ -13,8 +13,8 @@
 #include "content/Palette.hpp"
 #include "content/UiBuilder.hpp"
 #include "platform/audio/AudioSource.hpp"
-#include "platform/render/GradientMap.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/GradientMap.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/SvgLoader.hpp"
 #include "stage/ActiveItems.hpp"
@@ -41,26 +41,43 @@ Color tone(Color c, float t) {
     return {c.r + (to - c.r) * k, c.g + (to - c.g) * k, c.b + (to - c.b) * k, 1};
 }
 
-Color mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
+Color mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
 
 // The art's greys: outline 0x3c, deep shadow 0x7a, shadow 0xa0, base 0xc8, light 0xe0, highlight 0xf6.
 Map hairMap(Color dark, Color base, Color light) {
-    return platform::makeGradientMap({{0x00, tone(dark, -0.5f)}, {0x3c, dark}, {0x7a, mix(dark, base, 0.5f)},
-                                      {0xa0, mix(dark, base, 0.8f)}, {0xc8, base}, {0xe0, mix(base, light, 0.5f)},
-                                      {0xf6, light}, {0xff, tone(light, 0.5f)}});
+    return platform::makeGradientMap({{0x00, tone(dark, -0.5f)},
+                                      {0x3c, dark},
+                                      {0x7a, mix(dark, base, 0.5f)},
+                                      {0xa0, mix(dark, base, 0.8f)},
+                                      {0xc8, base},
+                                      {0xe0, mix(base, light, 0.5f)},
+                                      {0xf6, light},
+                                      {0xff, tone(light, 0.5f)}});
 }
 
 Map eyeMap(Color dark, Color base, Color light) {
     const Color white = Color::bytes(255, 255, 255);
-    return platform::makeGradientMap({{0x00, tone(dark, -0.5f)}, {0x3c, dark}, {0x7a, mix(dark, base, 0.5f)},
-                                      {0xa0, base}, {0xc8, mix(base, light, 0.5f)}, {0xe0, light},
-                                      {0xf6, white}, {0xff, white}});
+    return platform::makeGradientMap({{0x00, tone(dark, -0.5f)},
+                                      {0x3c, dark},
+                                      {0x7a, mix(dark, base, 0.5f)},
+                                      {0xa0, base},
+                                      {0xc8, mix(base, light, 0.5f)},
+                                      {0xe0, light},
+                                      {0xf6, white},
+                                      {0xff, white}});
 }
 
 Map skinMap(Color base) {
-    return platform::makeGradientMap({{0x00, tone(base, -0.8f)}, {0x3c, tone(base, -0.58f)},
-                                      {0x7a, tone(base, -0.24f)}, {0xa0, tone(base, -0.1f)}, {0xc8, base},
-                                      {0xe0, tone(base, 0.3f)}, {0xf6, tone(base, 0.65f)}, {0xff, tone(base, 0.8f)}});
+    return platform::makeGradientMap({{0x00, tone(base, -0.8f)},
+                                      {0x3c, tone(base, -0.58f)},
+                                      {0x7a, tone(base, -0.24f)},
+                                      {0xa0, tone(base, -0.1f)},
+                                      {0xc8, base},
+                                      {0xe0, tone(base, 0.3f)},
+                                      {0xf6, tone(base, 0.65f)},
+                                      {0xff, tone(base, 0.8f)}});
 }
 
 Color at(const Map& map, int level) {
@@ -94,8 +111,11 @@ std::vector<Map> eyeColours() {
 }
 
 std::vector<Map> skinColours() {
-    return {defaultSkinMap(), skinMap(Color::bytes(0xff, 0xe4, 0xd6)), skinMap(Color::bytes(0xe4, 0xb0, 0x84)),
-            skinMap(Color::bytes(0xb8, 0x7c, 0x54)), skinMap(Color::bytes(0x7c, 0x4c, 0x30)),
+    return {defaultSkinMap(),
+            skinMap(Color::bytes(0xff, 0xe4, 0xd6)),
+            skinMap(Color::bytes(0xe4, 0xb0, 0x84)),
+            skinMap(Color::bytes(0xb8, 0x7c, 0x54)),
+            skinMap(Color::bytes(0x7c, 0x4c, 0x30)),
             skinMap(Color::bytes(0xb8, 0xd8, 0xf0))};
 }
 
@@ -132,7 +152,7 @@ platform::Sprite tinted(const platform::Sprite& card, Color tint) {
 }
 
 class PaletteBuilder {
-public:
+   public:
     PaletteBuilder(platform::Scene& scene, const Assets& assets, const StageParts& parts)
         : scene_(scene), ui_(scene, assets), parts_(parts) {
         if (auto card = platform::loadSvgSized(assets.folder() / "art" / "ui" / "card.svg", 200, 200)) {
@@ -142,8 +162,9 @@ public:
     }
 
     void build() {
-        SceneObject* panel = ui_.rect("ColourPalette", parts_.canvas, {0, 1}, {0, 1}, {kPanelLeft, -kPanelTop},
-                                      {kPanelWidth, kHeaderHeight + kCardHeight}, {0, 1});
+        SceneObject* panel =
+            ui_.rect("ColourPalette", parts_.canvas, {0, 1}, {0, 1}, {kPanelLeft, -kPanelTop},
+                     {kPanelWidth, kHeaderHeight + kCardHeight}, {0, 1});
         panel->setAsFirstSibling();  // the settings overlay, when open, covers the palette
         // Back to front as the hair tab leaves them: dye, skin, eyes, hair.
         SceneObject* dye = tab(panel, "HairDyeCol", "Dye", 3);
@@ -164,13 +185,14 @@ public:
         content(dye, "HairColourDyeContent");  // the second colour's buttons are copied in here
     }
 
-private:
+   private:
     // A tab is its header; its card hangs below the header, in the same place for every tab.
     SceneObject* tab(SceneObject* panel, const std::string& name, const std::string& title, int column) {
         const float x = static_cast<float>(column) * kHeaderPitch;
         SceneObject* t = ui_.rect(name, panel, {0, 1}, {0, 1}, {x, 0}, {kHeaderWidth, kHeaderHeight}, {0, 1});
         ui_.image(t, Color::bytes(255, 255, 255))->setSprite(deselected_);
-        ui_.label(ui_.rect("Title", t, {0, 0}, {1, 1}, {0, kHeaderOverlap / 2}), title, 26, kInk)->setBold(true);
+        ui_.label(ui_.rect("Title", t, {0, 0}, {1, 1}, {0, kHeaderOverlap / 2}), title, 26, kInk)
+            ->setBold(true);
         SceneObject* card = ui_.rect(name + "Card", t, {0, 1}, {0, 1}, {-x, -kHeaderHeight + kHeaderOverlap},
                                      {kPanelWidth, kCardHeight}, {0, 1});
         ui_.image(card, Color::bytes(255, 255, 255))->setSprite(selected_);
@@ -189,43 +211,45 @@ private:
     }
 
     void fillHair(SceneObject* palette) {
-        swatchGrid(ui_, palette, "HairColour", hairColours(), 0xc8, 1, [this](SceneObject* o, Map map, int number) {
-            auto* c = o->add<game::ChangeGradientMap>();
-            c->ScriptHolder = parts_.scriptHolder;
-            c->m_MainTexture = std::move(map);
-            c->ColourNumber = number;
-            o->get<platform::Button>()->onClick.addListener(o, [](SceneObject* self) {
-                self->get<game::ChangeGradientMap>()->AssignMaterialToTheThreeObjects();
-            });
-        });
+        swatchGrid(ui_, palette, "HairColour", hairColours(), 0xc8, 1,
+                   [this](SceneObject* o, Map map, int number) {
+                       auto* c = o->add<game::ChangeGradientMap>();
+                       c->ScriptHolder = parts_.scriptHolder;
+                       c->m_MainTexture = std::move(map);
+                       c->ColourNumber = number;
+                       o->get<platform::Button>()->onClick.addListener(o, [](SceneObject* self) {
+                           self->get<game::ChangeGradientMap>()->AssignMaterialToTheThreeObjects();
+                       });
+                   });
     }
 
     void fillEyes(SceneObject* palette) {
         auto* registry = parts_.scriptHolder->get<game::ActiveItems>();
-        swatchGrid(ui_, palette, "EyeColour", eyeColours(), 0xa0, 0, [&](SceneObject* o, Map map, int number) {
-            auto* c = o->add<game::ChangeEyeColourScript>();
-            c->ScriptHolder = parts_.scriptHolder;
-            c->Default = c->materialtobeassigned = parts_.eyes;
-            c->m_MainTexture = std::move(map);
-            c->ColourNumber = number;
-            o->get<platform::Button>()->onClick.addListener(o, [](SceneObject* self) {
-                self->get<game::ChangeEyeColourScript>()->ChangeEyeColour();
-            });
-            registry->eyesColourBTNList.push_back(o);
-        });
+        swatchGrid(ui_, palette, "EyeColour", eyeColours(), 0xa0, 0,
+                   [&](SceneObject* o, Map map, int number) {
+                       auto* c = o->add<game::ChangeEyeColourScript>();
+                       c->ScriptHolder = parts_.scriptHolder;
+                       c->Default = c->materialtobeassigned = parts_.eyes;
+                       c->m_MainTexture = std::move(map);
+                       c->ColourNumber = number;
+                       o->get<platform::Button>()->onClick.addListener(o, [](SceneObject* self) {
+                           self->get<game::ChangeEyeColourScript>()->ChangeEyeColour();
+                       });
+                       registry->eyesColourBTNList.push_back(o);
+                   });
     }
 
     void fillSkin(SceneObject* palette) {
-        swatchGrid(ui_, palette, "SkinColour", skinColours(), 0xc8, 0, [this](SceneObject* o, Map map, int number) {
-            auto* c = o->add<game::ChangeSkinColour>();
-            c->ScriptHolder = parts_.scriptHolder;
-            c->materialtobeassigned = parts_.skin;
-            c->m_MainTexture = std::move(map);
-            c->ColourNumber = number;
-            o->get<platform::Button>()->onClick.addListener(o, [](SceneObject* self) {
-                self->get<game::ChangeSkinColour>()->ChangeToSkinColour();
+        swatchGrid(
+            ui_, palette, "SkinColour", skinColours(), 0xc8, 0, [this](SceneObject* o, Map map, int number) {
+                auto* c = o->add<game::ChangeSkinColour>();
+                c->ScriptHolder = parts_.scriptHolder;
+                c->materialtobeassigned = parts_.skin;
+                c->m_MainTexture = std::move(map);
+                c->ColourNumber = number;
+                o->get<platform::Button>()->onClick.addListener(
+                    o, [](SceneObject* self) { self->get<game::ChangeSkinColour>()->ChangeToSkinColour(); });
             });
-        });
     }
 
     platform::Scene& scene_;
@@ -286,8 +310,10 @@ void wireClothingChoices(platform::Scene& scene, const StageParts& parts, game::
             const bool top = kind.top;
             o->get<platform::Button>()->onClick.addListener(o, [top](SceneObject* self) {
                 auto* choice = self->get<game::ChangeShirtColourScript>();
-                if (top) choice->ChangeShirtColour();
-                else choice->ChangeColour();
+                if (top)
+                    choice->ChangeShirtColour();
+                else
+                    choice->ChangeColour();
             });
         }
     }

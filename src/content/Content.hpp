@@ -19,12 +19,12 @@ namespace content {
 
 // Where the content lives, and the art loaded from it. Copies share the loaded art.
 class Assets {
-public:
+   public:
     explicit Assets(std::filesystem::path folder);
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path art(const std::string& name) const { return folder_ / "art" / (name + ".svg"); }
 
-private:
+   private:
     std::filesystem::path folder_;
 };
 

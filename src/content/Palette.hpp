@@ -4,8 +4,8 @@
 // entry is a gradient map that gives those greys their colours.
 #include <memory>
 
-#include "platform/render/Image.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/render/Image.hpp"
 
 namespace content {
 

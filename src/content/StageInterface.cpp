@@ -11,8 +11,8 @@
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/system/Prefs.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/system/Prefs.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace content {
@@ -47,7 +47,8 @@ SceneObject* roundButton(UiBuilder& ui, const std::string& name, SceneObject* pa
 }
 
 // Whole swatches in a row; choice 0 is the garment's own colours, the others are its colour maps.
-void buildChoices(UiBuilder& ui, SceneObject* bubble, const std::string& name, const std::vector<Color>& colours) {
+void buildChoices(UiBuilder& ui, SceneObject* bubble, const std::string& name,
+                  const std::vector<Color>& colours) {
     SceneObject* group = ui.rect(name, bubble, {0, 0}, {1, 1});
     group->add<platform::UiGroup>();
     group->add<game::UIPointerHandle>();
@@ -57,7 +58,8 @@ void buildChoices(UiBuilder& ui, SceneObject* bubble, const std::string& name, c
     layout->setSpacing(10);
     layout->setChildAlignment(platform::TextAlignment::MiddleCenter);
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        SceneObject* swatch = ui.rect(name + "Choice" + std::to_string(i), row, {0, 0.5f}, {0, 0.5f}, {}, {84, 84});
+        SceneObject* swatch =
+            ui.rect(name + "Choice" + std::to_string(i), row, {0, 0.5f}, {0, 0.5f}, {}, {84, 84});
         ui.image(swatch, colours[i], "swatch");
         ui.button(swatch);
     }
@@ -74,7 +76,8 @@ std::shared_ptr<platform::AnimationClip> scaleClip(float from, float to) {
 
 void buildEditButtons(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
     UiBuilder ui(scene, assets);
-    SceneObject* column = ui.rect("EditButtons", parts.canvas, {1, 1}, {1, 1}, {-86, -150}, {150, 900}, {0.5f, 1});
+    SceneObject* column =
+        ui.rect("EditButtons", parts.canvas, {1, 1}, {1, 1}, {-86, -150}, {150, 900}, {0.5f, 1});
     float y = -70;
     for (const EditButton& e : kEditButtons) {
         roundButton(ui, e.field, column, {0.5f, 1}, {0, y}, e.symbol);
@@ -90,8 +93,10 @@ void buildSettings(platform::Scene& scene, const Assets& assets, const StagePart
     SceneObject* overlay = ui.rect("SettingsOverlay", holder, {0.5f, 0.62f}, {0.5f, 0.62f}, {}, {760, 420});
     ui.image(overlay, Color::bytes(255, 250, 253), "card");
     ui.label(ui.rect("SettingsTitle", overlay, {0, 1}, {1, 1}, {0, -60}, {-60, 90}), "Settings", 56, kInk);
-    ui.label(ui.rect("MagnetLabel", overlay, {0, 0.5f}, {0, 0.5f}, {190, -30}, {300, 80}), "Magnet", 44, kInk);
-    SceneObject* track = ui.rect("SettingsMagnetSwitch", overlay, {1, 0.5f}, {1, 0.5f}, {-200, -30}, {220, 60});
+    ui.label(ui.rect("MagnetLabel", overlay, {0, 0.5f}, {0, 0.5f}, {190, -30}, {300, 80}), "Magnet", 44,
+             kInk);
+    SceneObject* track =
+        ui.rect("SettingsMagnetSwitch", overlay, {1, 0.5f}, {1, 0.5f}, {-200, -30}, {220, 60});
     ui.image(track, Color::bytes(236, 206, 222), "card");
     SceneObject* knob = ui.rect("Knob", track, {0, 0}, {0, 1}, {}, {70, 0});
     ui.image(knob, Color::bytes(214, 112, 160), "round_button");
@@ -100,7 +105,8 @@ void buildSettings(platform::Scene& scene, const Assets& assets, const StagePart
     slider->setWholeNumbers(true);
     slider->handleRect = knob;
     // The slider starts where the magnet stands.
-    auto* prefs = platform::Engine::current() ? platform::Engine::current()->service<platform::Prefs>() : nullptr;
+    auto* prefs =
+        platform::Engine::current() ? platform::Engine::current()->service<platform::Prefs>() : nullptr;
     slider->setValueWithoutNotify(prefs ? static_cast<float>(prefs->getInt("snapMagnet", 1) != 0) : 1.0f);
     slider->onValueChanged.addListener(parts.scriptHolder, [](SceneObject* holderObject, float) {
         if (auto* registry = game::registryOf(holderObject)) registry->MagnetSliderValueChanged();
@@ -122,7 +128,8 @@ void buildDeleteBar(platform::Scene& scene, const Assets& assets, const StagePar
     SceneObject* watch = ui.rect("DeleteBtnDrag", bar, {0, 0}, {1, 1});
     ui.image(watch, Color::bytes(213, 56, 79, 255), "card");
     watch->add<game::Btn_DeleteDrag>();
-    ui.label(ui.rect("Symbol", watch, {0, 0}, {1, 1}), "\u2716", 64, Color::bytes(255, 255, 255))->setRaycastTarget(false);
+    ui.label(ui.rect("Symbol", watch, {0, 0}, {1, 1}), "\u2716", 64, Color::bytes(255, 255, 255))
+        ->setRaycastTarget(false);
     bar->setActive(false);
     SceneObject* bin = scene.create("Sound_Bin");
     auto* sound = bin->add<platform::AudioSource>();
@@ -133,7 +140,8 @@ void buildDeleteBar(platform::Scene& scene, const Assets& assets, const StagePar
 
 void buildColourBubble(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
     UiBuilder ui(scene, assets);
-    SceneObject* bubble = ui.rect("ClothingColourBubble", parts.canvas, {0, 0.34f}, {0, 0.34f}, {290, 110}, {540, 130});
+    SceneObject* bubble =
+        ui.rect("ClothingColourBubble", parts.canvas, {0, 0.34f}, {0, 0.34f}, {290, 110}, {540, 130});
     auto* animator = bubble->add<platform::Animator>();
     animator->setClip("isOpen", true, scaleClip(0.6f, 1));
     animator->setClip("isOpen", false, scaleClip(1, 1));

@@ -8,20 +8,20 @@
 #include "content/Palette.hpp"
 #include "content/StageInterface.hpp"
 #include "content/Wardrobe.hpp"
+#include "editing/ClickFace.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
-#include "saving/HistoryStates.hpp"
-#include "stage/ActiveItems.hpp"
-#include "editing/ClickFace.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/input/PointerArea.hpp"
-#include "platform/render/SpriteMask.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneManager.hpp"
+#include "platform/input/PointerArea.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/SortingLayers.hpp"
+#include "platform/render/SpriteMask.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/SvgLoader.hpp"
 #include "platform/ui/Ui.hpp"
+#include "saving/HistoryStates.hpp"
+#include "stage/ActiveItems.hpp"
 
 namespace content {
 
@@ -38,13 +38,15 @@ constexpr float kCameraY = -3.3f;
 constexpr float kArtPixelsPerUnit = 100.0f;
 
 // Arms draw over the body and under every garment; the face draws over the head.
-const std::vector<std::string> kSortingLayers = {"Background", "HairBACK", "Body", "Arms", "Face", "Default",
-                                                 "Pants", "Tops", "Jackets", "ACCESSORIES", "Hair", "UI"};
+const std::vector<std::string> kSortingLayers = {"Background", "HairBACK",    "Body",  "Arms",
+                                                 "Face",       "Default",     "Pants", "Tops",
+                                                 "Jackets",    "ACCESSORIES", "Hair",  "UI"};
 
 // Category holders, in the order their items stack on her (back to front).
 const std::vector<std::string> kCategoryHolders = {
-    "UnderGarmentCategory", "SocksCategory", "ShoeCategory", "PantsCategory", "TopCategory", "DressCategory",
-    "JacketCategory", "AccessoryClothesEtcCategory", "AccessoryCategory", "PetCategory", "PetACCCategory"};
+    "UnderGarmentCategory", "SocksCategory", "ShoeCategory",   "PantsCategory",
+    "TopCategory",          "DressCategory", "JacketCategory", "AccessoryClothesEtcCategory",
+    "AccessoryCategory",    "PetCategory",   "PetACCCategory"};
 
 struct Materials {
     std::shared_ptr<platform::Material> skin, hair, eyes;
@@ -63,7 +65,7 @@ Materials makeMaterials() {
 }
 
 class StageBuilder {
-public:
+   public:
     StageBuilder(Scene& scene, const Assets& assets) : scene_(scene), assets_(assets) {}
 
     // A piece of body-grid art, placed where it was drawn.
@@ -83,8 +85,8 @@ public:
         return o;
     }
     // A mask from body-grid art, cutting the sprites of the layers from `back` to `front`.
-    SceneObject* mask(const std::string& name, SceneObject* parent, const std::string& art, const std::string& back,
-                      const std::string& front) {
+    SceneObject* mask(const std::string& name, SceneObject* parent, const std::string& art,
+                      const std::string& back, const std::string& front) {
         SceneObject* o = scene_.create(name, parent);
         auto* m = o->add<platform::SpriteMask>();
         m->setLayerRange(back, front);
@@ -97,7 +99,7 @@ public:
     SceneObject* holder(const std::string& name, SceneObject* parent) { return scene_.create(name, parent); }
     Scene& scene() { return scene_; }
 
-private:
+   private:
     Scene& scene_;
     const Assets& assets_;
 };
@@ -134,7 +136,8 @@ SceneObject* buildGirl(StageBuilder& b, const Materials& m) {
     b.piece("DefaultShirt", girl, "shirt_default", "Tops", 0, nullptr);
     b.piece("Head", girl, "head", "Body", 5, m.skin);
     // Hair and face pieces come from the wardrobe; the holders keep them in stacking order.
-    for (const char* name : {"EyeBackCategory", "EyeCategory", "EyeBrowCategory", "MouthCategory", "MakeUpCategory"})
+    for (const char* name :
+         {"EyeBackCategory", "EyeCategory", "EyeBrowCategory", "MouthCategory", "MakeUpCategory"})
         b.holder(name, girl);
     for (const std::string& name : kCategoryHolders) b.holder(name, girl);
     b.holder("HairCategory1", girl);
@@ -155,14 +158,14 @@ void buildCamera(Scene& scene) {
 
 // Objects that the registry's fields refer to carry the field's name.
 class WireByName : public platform::RefVisitor {
-public:
+   public:
     explicit WireByName(Scene& scene) : scene_(scene) {}
     void ref(std::string_view name, SceneObject*& field) override {
         if (!field) field = scene_.findIncludingInactive(name);
     }
     void refs(std::string_view, std::vector<SceneObject*>&) override {}
 
-private:
+   private:
     Scene& scene_;
 };
 
@@ -180,8 +183,9 @@ void wireRegistry(Scene& scene, SceneObject* holder, std::shared_ptr<platform::M
     registry->materialSpriteDefault = std::move(plain);
     // One label for each file number the save pages show: 999 pages of three slots.
     registry->SaveSection.assign(999 * 3, "");
-    if (auto* audio = platform::Engine::current() ? platform::Engine::current()->service<platform::AudioSystem>()
-                                                  : nullptr) {
+    if (auto* audio = platform::Engine::current()
+                          ? platform::Engine::current()->service<platform::AudioSystem>()
+                          : nullptr) {
         platform::AudioMixer& mixer = audio->mixer();
         mixer.addGroup("Music");
         mixer.addGroup("SFX");

@@ -6,8 +6,8 @@
 namespace content {
 
 platform::SceneObject* UiBuilder::rect(const std::string& name, platform::SceneObject* parent,
-                                       platform::Vec2 anchorMin, platform::Vec2 anchorMax, platform::Vec2 position,
-                                       platform::Vec2 size, platform::Vec2 pivot) {
+                                       platform::Vec2 anchorMin, platform::Vec2 anchorMax,
+                                       platform::Vec2 position, platform::Vec2 size, platform::Vec2 pivot) {
     platform::SceneObject* o = scene_.create(name, parent);
     auto* r = o->add<platform::RectTransform>();
     r->setAnchors(anchorMin, anchorMax);
@@ -17,11 +17,13 @@ platform::SceneObject* UiBuilder::rect(const std::string& name, platform::SceneO
     return o;
 }
 
-platform::UiImage* UiBuilder::image(platform::SceneObject* o, platform::Color color, const std::string& uiArt) {
+platform::UiImage* UiBuilder::image(platform::SceneObject* o, platform::Color color,
+                                    const std::string& uiArt) {
     auto* image = o->add<platform::UiImage>();
     image->setColor(color);
     if (!uiArt.empty())
-        if (auto sprite = platform::loadSvgSized(assets_.folder() / "art" / "ui" / (uiArt + ".svg"), 200, 200))
+        if (auto sprite =
+                platform::loadSvgSized(assets_.folder() / "art" / "ui" / (uiArt + ".svg"), 200, 200))
             image->setSprite(*sprite);
     return image;
 }

@@ -9,11 +9,12 @@
 namespace content {
 
 class UiBuilder {
-public:
+   public:
     UiBuilder(platform::Scene& scene, const Assets& assets) : scene_(scene), assets_(assets) {}
 
-    platform::SceneObject* rect(const std::string& name, platform::SceneObject* parent, platform::Vec2 anchorMin,
-                                platform::Vec2 anchorMax, platform::Vec2 position = {}, platform::Vec2 size = {},
+    platform::SceneObject* rect(const std::string& name, platform::SceneObject* parent,
+                                platform::Vec2 anchorMin, platform::Vec2 anchorMax,
+                                platform::Vec2 position = {}, platform::Vec2 size = {},
                                 platform::Vec2 pivot = {0.5f, 0.5f});
     // A fixed-size box anchored at one point of its parent.
     platform::SceneObject* box(const std::string& name, platform::SceneObject* parent, platform::Vec2 anchor,
@@ -23,11 +24,12 @@ public:
     platform::UiImage* image(platform::SceneObject* o, platform::Color color, const std::string& uiArt = "");
     platform::UiImage* picture(platform::SceneObject* o, const platform::Sprite& sprite,
                                std::shared_ptr<platform::Material> material = nullptr);
-    platform::Label* label(platform::SceneObject* o, const std::string& text, float size, platform::Color color,
+    platform::Label* label(platform::SceneObject* o, const std::string& text, float size,
+                           platform::Color color,
                            platform::TextAlignment alignment = platform::TextAlignment::MiddleCenter);
     platform::Button* button(platform::SceneObject* o);
 
-private:
+   private:
     platform::Scene& scene_;
     const Assets& assets_;
 };

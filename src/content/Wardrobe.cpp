@@ -7,14 +7,14 @@
 #include "editing/AddToList.hpp"
 #include "editing/AttachToHair.hpp"
 #include "editing/DragandDrop.hpp"
+#include "editing/sortingLayerTopScript.hpp"
 #include "menus/HideItems.hpp"
-#include "platform/render/GradientMap.hpp"
-#include "platform/input/PointerArea.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/input/PointerArea.hpp"
+#include "platform/render/GradientMap.hpp"
 #include "platform/render/SpriteMask.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/SvgLoader.hpp"
-#include "editing/sortingLayerTopScript.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_Instantiate.hpp"
@@ -39,7 +39,8 @@ platform::Sprite itemSprite(const platform::PlacedSprite& placed, const Wardrobe
     platform::Sprite sprite = placed.sprite;
     if (item.tint && sprite.image) {
         sprite.greys = sprite.image;
-        sprite.image = std::make_shared<platform::Image>(platform::applyGradientMap(*sprite.image, *garmentMap(*item.tint)));
+        sprite.image = std::make_shared<platform::Image>(
+            platform::applyGradientMap(*sprite.image, *garmentMap(*item.tint)));
     }
     return sprite;
 }
@@ -62,9 +63,10 @@ std::shared_ptr<platform::Material> materialFor(const WardrobeCategory& category
     return nullptr;
 }
 
-SceneObject* buildPiece(platform::Scene& scene, const Assets& assets, const std::string& name, const std::string& art,
-                        const std::string& layer, int order, SceneObject* holder, const WardrobeItem& item,
-                        std::shared_ptr<platform::Material> material, platform::Sprite* icon) {
+SceneObject* buildPiece(platform::Scene& scene, const Assets& assets, const std::string& name,
+                        const std::string& art, const std::string& layer, int order, SceneObject* holder,
+                        const WardrobeItem& item, std::shared_ptr<platform::Material> material,
+                        platform::Sprite* icon) {
     SceneObject* t = scene.create(name, holder);
     auto* r = t->add<platform::SpriteRenderer>();
     r->setSortingLayer(layer);
@@ -84,16 +86,18 @@ SceneObject* buildPiece(platform::Scene& scene, const Assets& assets, const std:
 void addGarmentArm(platform::Scene& scene, const Assets& assets, SceneObject* t, const WardrobeItem& item,
                    const StageParts& parts) {
     platform::Sprite unused;
-    SceneObject* arm = buildPiece(scene, assets, item.name + "Arm", item.arm->art, "Arms", 2, t, WardrobeItem{},
-                                  parts.skin, &unused);
+    SceneObject* arm = buildPiece(scene, assets, item.name + "Arm", item.arm->art, "Arms", 2, t,
+                                  WardrobeItem{}, parts.skin, &unused);
     arm->setActive(true);
     if (!item.arm->part.empty())
-        buildPiece(scene, assets, item.name + "ArmPart", item.arm->part, "Arms", 3, arm, WardrobeItem{}, nullptr, &unused)
+        buildPiece(scene, assets, item.name + "ArmPart", item.arm->part, "Arms", 3, arm, WardrobeItem{},
+                   nullptr, &unused)
             ->setActive(true);
     const bool left = item.arm->side == "left";
     addMask(scene, assets, t, item.name + "ArmCover", left ? "arm_left" : "arm_right", "Arms");
     // The forearm mask is a little wider than the arm, so no edge of her hand is left showing.
-    addMask(scene, assets, t, item.name + "HandCover", left ? "masks/forearm_left" : "masks/forearm_right", "Arms");
+    addMask(scene, assets, t, item.name + "HandCover", left ? "masks/forearm_left" : "masks/forearm_right",
+            "Arms");
 }
 
 SceneObject* buildTemplate(platform::Scene& scene, const Assets& assets, const WardrobeCategory& category,
@@ -104,13 +108,15 @@ SceneObject* buildTemplate(platform::Scene& scene, const Assets& assets, const W
                                 materialFor(category, parts), icon);
     for (const ItemPart& part : item.parts) {
         platform::Sprite unused;
-        SceneObject* p = buildPiece(scene, assets, item.name + "Part", part.art, part.layer.empty() ? layer : part.layer,
-                                    0, t, WardrobeItem{}, part.skin ? parts.skin : nullptr, &unused);
+        SceneObject* p =
+            buildPiece(scene, assets, item.name + "Part", part.art, part.layer.empty() ? layer : part.layer,
+                       0, t, WardrobeItem{}, part.skin ? parts.skin : nullptr, &unused);
         p->setActive(true);
         if (part.top) p->add<game::sortingLayerTopScript>();
     }
     if (!item.icon.empty())
-        if (auto placed = platform::loadBodyGridSvg(assets.art(item.icon), kArtPixelsPerUnit)) *icon = placed->sprite;
+        if (auto placed = platform::loadBodyGridSvg(assets.art(item.icon), kArtPixelsPerUnit))
+            *icon = placed->sprite;
     if (category.kind == "piece") {
         t->add<game::AddToList>();
         if (category.material == "hair") t->add<game::AttachToHair>();
@@ -144,8 +150,9 @@ void wirePieceButton(game::BTNHair& b, const WardrobeItem& item, SceneObject* te
     if (!item.back.empty()) {
         platform::Sprite unused;
         // Eye whites sit under the face layer, above the head.
-        b.attachedSecondItem = buildPiece(scene, assets, item.name + "Back", item.back, "Body", 10,
-                                          scene.findIncludingInactive("EyeBackCategory"), item, nullptr, &unused);
+        b.attachedSecondItem =
+            buildPiece(scene, assets, item.name + "Back", item.back, "Body", 10,
+                       scene.findIncludingInactive("EyeBackCategory"), item, nullptr, &unused);
     }
 }
 
@@ -173,15 +180,18 @@ void wireButton(game::BTN_Instantiate& b, const WardrobeItem& item, SceneObject*
         b.ExtraJacketColour = item.colour == "jacket";
         b.ExtraDressColour = item.colour == "dress";
         b.ExtraBottomColour = item.colour == "bottom";
-        const std::string kind = item.colour == "shirt" ? "Shirt" : item.colour == "jacket" ? "Jacket"
-                                 : item.colour == "dress" ? "Dress" : "Bottom";
+        const std::string kind = item.colour == "shirt"    ? "Shirt"
+                                 : item.colour == "jacket" ? "Jacket"
+                                 : item.colour == "dress"  ? "Dress"
+                                                           : "Bottom";
         b.attachedColourChoices = scene.findIncludingInactive("All" + kind + "ColourParent");
     }
 }
 
 // Icons of hair and eyes show through the same shared material as the pieces, so they recolour too.
-SceneObject* buildItemButton(UiBuilder& ui, SceneObject* page, const WardrobeItem& item, const platform::Sprite& icon,
-                             bool piece, std::shared_ptr<platform::Material> material) {
+SceneObject* buildItemButton(UiBuilder& ui, SceneObject* page, const WardrobeItem& item,
+                             const platform::Sprite& icon, bool piece,
+                             std::shared_ptr<platform::Material> material) {
     SceneObject* o = ui.rect(item.name + "BTN", page, {0, 0.5f}, {0, 0.5f}, {}, {kItemSize, kItemSize});
     ui.image(o, kCard, "card");
     ui.picture(ui.rect("Icon", o, {0, 0}, {1, 1}, {}, {-36, -36}), icon, std::move(material));
@@ -194,8 +204,10 @@ SceneObject* buildItemButton(UiBuilder& ui, SceneObject* page, const WardrobeIte
         }
         auto* b = self->get<game::BTN_Instantiate>();
         if (!b) return;
-        if (accessory) b->TurnACCon();
-        else b->TurnItemOn();
+        if (accessory)
+            b->TurnACCon();
+        else
+            b->TurnItemOn();
     });
     return o;
 }
@@ -208,13 +220,14 @@ std::string tabKey(const WardrobeCategory& category) {
 }
 
 // A pose's own arm waits, switched off, beside the base arm of its side.
-SceneObject* poseArm(platform::Scene& scene, const Assets& assets, const std::string& name, const std::string& art,
-                     const std::string& side, const StageParts& parts) {
+SceneObject* poseArm(platform::Scene& scene, const Assets& assets, const std::string& name,
+                     const std::string& art, const std::string& side, const StageParts& parts) {
     if (art.empty()) return nullptr;
     platform::Sprite unused;
-    SceneObject* arm = buildPiece(scene, assets, name, art, "Arms", 0,
-                                  scene.findIncludingInactive(side == "left" ? "ArmLeftParent" : "ArmRightParent"),
-                                  WardrobeItem{}, parts.skin, &unused);
+    SceneObject* arm =
+        buildPiece(scene, assets, name, art, "Arms", 0,
+                   scene.findIncludingInactive(side == "left" ? "ArmLeftParent" : "ArmRightParent"),
+                   WardrobeItem{}, parts.skin, &unused);
     return arm;
 }
 
@@ -226,7 +239,8 @@ void buildPosePage(UiBuilder& ui, platform::Scene& scene, const Assets& assets, 
     layout->setChildAlignment(platform::TextAlignment::MiddleCenter);
     for (const WardrobeItem& item : category.items) {
         platform::Sprite icon;
-        if (auto placed = platform::loadBodyGridSvg(assets.art(item.art), kArtPixelsPerUnit)) icon = placed->sprite;
+        if (auto placed = platform::loadBodyGridSvg(assets.art(item.art), kArtPixelsPerUnit))
+            icon = placed->sprite;
         if (!first->image) *first = icon;
         SceneObject* o = ui.rect(item.name + "BTN", page, {0, 0.5f}, {0, 0.5f}, {}, {kItemSize, kItemSize});
         ui.image(o, kCard, "card");
@@ -253,7 +267,8 @@ SceneObject* buildPage(UiBuilder& ui, SceneObject* pages, const WardrobeCategory
 SceneObject* pageRow(UiBuilder& ui, SceneObject* page, std::size_t index, std::size_t rows) {
     const float pitch = kItemSize + kItemSpacing;
     const float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(index)) * pitch;
-    SceneObject* row = ui.rect("Row" + std::to_string(index + 1), page, {0, 0.5f}, {1, 0.5f}, {0, y}, {0, kItemSize});
+    SceneObject* row =
+        ui.rect("Row" + std::to_string(index + 1), page, {0, 0.5f}, {1, 0.5f}, {0, y}, {0, kItemSize});
     auto* layout = row->add<platform::HorizontalLayout>();
     layout->setSpacing(kItemSpacing);
     layout->setChildAlignment(platform::TextAlignment::MiddleCenter);
@@ -263,7 +278,8 @@ SceneObject* pageRow(UiBuilder& ui, SceneObject* page, std::size_t index, std::s
 void buildTab(UiBuilder& ui, SceneObject* tabs, SceneObject* pages, SceneObject* page,
               const WardrobeCategory& category, const platform::Sprite& icon,
               std::shared_ptr<platform::Material> material) {
-    SceneObject* tab = ui.rect(tabKey(category) + "Tab", tabs, {0, 0.5f}, {0, 0.5f}, {}, {kTabWidth, kTabHeight});
+    SceneObject* tab =
+        ui.rect(tabKey(category) + "Tab", tabs, {0, 0.5f}, {0, 0.5f}, {}, {kTabWidth, kTabHeight});
     ui.image(tab, kTab, "card");
     ui.picture(ui.rect("Icon", tab, {0, 0}, {1, 1}, {}, {-22, -22}), icon, std::move(material));
     // Showing one page hides the others: the pages' HideItems keeps only its chosen child on.
@@ -277,8 +293,8 @@ void buildTab(UiBuilder& ui, SceneObject* tabs, SceneObject* pages, SceneObject*
 
 }  // namespace
 
-void buildWardrobe(platform::Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue,
-                   const StageParts& parts) {
+void buildWardrobe(platform::Scene& scene, const Assets& assets,
+                   const std::vector<WardrobeCategory>& catalogue, const StageParts& parts) {
     UiBuilder ui(scene, assets);
     SceneObject* panel = ui.rect("WardrobePanel", parts.canvas, {0, 0}, {1, 0.34f});
     ui.image(panel, kPage);
@@ -294,11 +310,13 @@ void buildWardrobe(platform::Scene& scene, const Assets& assets, const std::vect
         tabRow.push_back(row);
     }
     const float tabsHeight = 14 + static_cast<float>(tabRows) * (kTabHeight + 8);
-    SceneObject* pages = ui.rect("WardrobePages", panel, {0, 0}, {1, 1}, {0, -tabsHeight / 2}, {-20, -tabsHeight - 10});
+    SceneObject* pages =
+        ui.rect("WardrobePages", panel, {0, 0}, {1, 1}, {0, -tabsHeight / 2}, {-20, -tabsHeight - 10});
     auto* hide = pages->add<game::HideItems>();
     for (std::size_t c = 0; c < catalogue.size(); ++c) {
         const WardrobeCategory& category = catalogue[c];
-        SceneObject* holder = category.holder.empty() ? nullptr : scene.findIncludingInactive(category.holder);
+        SceneObject* holder =
+            category.holder.empty() ? nullptr : scene.findIncludingInactive(category.holder);
         if (!holder && !category.holder.empty()) holder = scene.create(category.holder, parts.girl);
         SceneObject* page = buildPage(ui, pages, category);
         if (!hide->ObjectToShow) hide->ObjectToShow = page;
@@ -319,8 +337,10 @@ void buildWardrobe(platform::Scene& scene, const Assets& assets, const std::vect
             if (!first.image) first = icon;
             const bool piece = category.kind == "piece";
             SceneObject* button = buildItemButton(ui, row, item, icon, piece, materialFor(category, parts));
-            if (piece) wirePieceButton(*button->add<game::BTNHair>(), item, templ, holder, parts, scene, assets);
-            else wireButton(*button->add<game::BTN_Instantiate>(), item, templ, holder, parts, scene);
+            if (piece)
+                wirePieceButton(*button->add<game::BTNHair>(), item, templ, holder, parts, scene, assets);
+            else
+                wireButton(*button->add<game::BTN_Instantiate>(), item, templ, holder, parts, scene);
         }
         buildTab(ui, tabRow[c / kTabsPerRow], pages, page, category, first, materialFor(category, parts));
     }

@@ -16,7 +16,7 @@ struct StageParts {
     std::shared_ptr<platform::Material> hair, eyes, skin;
 };
 
-void buildWardrobe(platform::Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue,
-                   const StageParts& parts);
+void buildWardrobe(platform::Scene& scene, const Assets& assets,
+                   const std::vector<WardrobeCategory>& catalogue, const StageParts& parts);
 
 }  // namespace content

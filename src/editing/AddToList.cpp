@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/core/Engine.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 

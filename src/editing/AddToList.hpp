@@ -6,7 +6,7 @@
 namespace game {
 
 class AddToList : public platform::BehaviourOf<AddToList> {
-public:
+   public:
     platform::SceneObject* ScriptHolder = nullptr;
     platform::SceneObject* attachedBTN = nullptr;
 

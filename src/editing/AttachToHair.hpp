@@ -6,7 +6,7 @@
 namespace game {
 
 class AttachToHair : public platform::BehaviourOf<AttachToHair> {
-public:
+   public:
     platform::SceneObject* HairCloneforDye = nullptr;
     bool ThisIsBoyCutHair = false, ThisIsShortHair = false, ThisIsMediumHair = false, ThisIsLongHair = false,
          ThisIsSuperLongHair = false;

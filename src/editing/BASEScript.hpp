@@ -6,7 +6,7 @@
 namespace game {
 
 class BASEScript : public platform::BehaviourOf<BASEScript> {
-public:
+   public:
     platform::SceneObject* target = nullptr;
     float moveDuration = 5;
 
@@ -21,7 +21,7 @@ public:
         return true;
     }
 
-private:
+   private:
     platform::Routine Glide(platform::Vec3 to);
 };
 

@@ -6,7 +6,7 @@
 namespace game {
 
 class Btn_DeleteDrag : public platform::BehaviourOf<Btn_DeleteDrag> {
-public:
+   public:
     bool deleteYes = false;
 
     void onPointerEnter(const platform::PointerEvent&) override;

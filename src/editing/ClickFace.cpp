@@ -1,8 +1,8 @@
 #include "editing/ClickFace.hpp"
 
 #include "platform/core/Engine.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
 namespace game {

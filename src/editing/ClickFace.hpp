@@ -6,7 +6,7 @@
 namespace game {
 
 class ClickFace : public platform::BehaviourOf<ClickFace> {
-public:
+   public:
     platform::SceneObject *facetoshow = nullptr, *masktoshow = nullptr, *EyesCategory = nullptr,
                           *EyesBackCategory = nullptr, *MouthCategory = nullptr, *EyebrowsCategory = nullptr;
 
@@ -15,7 +15,7 @@ public:
     bool wantsWorldPointer() const override { return true; }
     void references(platform::RefVisitor& v) override;
 
-private:
+   private:
     void maskFeatures(bool masked);
 };
 

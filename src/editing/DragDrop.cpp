@@ -1,9 +1,9 @@
 #include "editing/DragDrop.hpp"
 
-#include "platform/ui/Canvas.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiGroup.hpp"
 
 namespace game {
@@ -19,7 +19,9 @@ void DragDrop::awake() {
     group_ = object()->get<platform::UiGroup>();
 }
 
-void DragDrop::onPointerDown(const platform::PointerEvent&) { platform::Log::info("pressed " + object()->name()); }
+void DragDrop::onPointerDown(const platform::PointerEvent&) {
+    platform::Log::info("pressed " + object()->name());
+}
 
 void DragDrop::onBeginDrag(const platform::PointerEvent&) {
     platform::Log::info("began dragging " + object()->name());

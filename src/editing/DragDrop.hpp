@@ -11,7 +11,7 @@ class UiGroup;
 namespace game {
 
 class DragDrop : public platform::BehaviourOf<DragDrop> {
-public:
+   public:
     platform::SceneObject* canvas = nullptr;
 
     void awake() override;
@@ -25,13 +25,13 @@ public:
     // The element being dragged right now, for the slot it is dropped on.
     static DragDrop* dragged();
 
-private:
+   private:
     platform::RectTransform* rect_ = nullptr;
     platform::UiGroup* group_ = nullptr;
 };
 
 class ItemSlot : public platform::BehaviourOf<ItemSlot> {
-public:
+   public:
     void onDrop(const platform::PointerEvent& e) override;
     bool wantsUiPointer() const override { return true; }
 };

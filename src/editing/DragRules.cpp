@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/render/Camera.hpp"
-#include "platform/render/DrawGroup.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/DrawGroup.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 
@@ -30,7 +30,8 @@ void restoreArms(ActiveItems& r) {
     r.CustomArmLeft = r.CustomArmRight = false;
     for (platform::SceneObject* holder : {r.ArmLeftCategory, r.ArmRightCategory})
         if (holder)
-            for (platform::SceneObject* c : std::vector<platform::SceneObject*>(holder->children())) c->setActive(false);
+            for (platform::SceneObject* c : std::vector<platform::SceneObject*>(holder->children()))
+                c->setActive(false);
     if (r.ArmLeft) r.ArmLeft->setActive(true);
     if (r.ArmRight) r.ArmRight->setActive(true);
     r.SelectedPose = 0;
@@ -71,7 +72,8 @@ bool primaryWentDown() {
     return in && in->primaryWentDownThisFrame();
 }
 
-void pickUp(platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder, float& startX, float& startY) {
+void pickUp(platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder, float& startX,
+            float& startY) {
     lastPos = item->position();
     const auto* sprite = item->get<platform::SpriteRenderer>();
     lastOrder = sprite ? sprite->sortingOrder() : 0;

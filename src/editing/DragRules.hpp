@@ -1,7 +1,7 @@
 #pragma once
-// What the two drag behaviours share. A press on a dragged item to the stage list, for both drag behaviours: purge what is
-// purges what is switched off and renumbers (draw groups along with sprites), then brings the item to
-// the front, even when it is at the head already (it gets the count, every other entry one less).
+// What the two drag behaviours share. A press on a dragged item to the stage list, for both drag behaviours:
+// purge what is purges what is switched off and renumbers (draw groups along with sprites), then brings the
+// item to the front, even when it is at the head already (it gets the count, every other entry one less).
 #include "platform/core/Math.hpp"
 
 namespace platform {
@@ -24,7 +24,8 @@ platform::Vec2 pointerWorld();
 bool primaryWentDown();
 
 // The press: remembers where the item was and how it was drawn, and where the pointer took hold.
-void pickUp(platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder, float& startX, float& startY);
+void pickUp(platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder, float& startX,
+            float& startY);
 // While held: the item follows the pointer, the delete bar shows, and an item that replaced her
 // arms gives them back while it is carried.
 void follow(ActiveItems* registry, platform::SceneObject* item, float startX, float startY);
@@ -34,7 +35,7 @@ void homePoseItem(ActiveItems& registry, platform::SceneObject* item, platform::
 // The movement test after a release: a move (any change of x or y beyond `threshold`) or a change
 // of drawing order other than `sortThreshold` is recorded with the registry's bookkeeping, and the
 // item's last place and order are updated.
-void recordIfChanged(ActiveItems* registry, platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder,
-                     float threshold, int sortThreshold);
+void recordIfChanged(ActiveItems* registry, platform::SceneObject* item, platform::Vec3& lastPos,
+                     int& lastOrder, float threshold, int sortThreshold);
 
 }  // namespace game

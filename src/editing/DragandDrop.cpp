@@ -6,12 +6,12 @@
 #include "editing/Btn_DeleteDrag.hpp"
 #include "editing/DragRules.hpp"
 #include "platform/audio/AudioSource.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/DrawGroup.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/DrawGroup.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
@@ -53,11 +53,12 @@ void DragandDrop::onPointerUp(const platform::PointerEvent&) {
         return;
     }
     auto* bar = r->DeleteBtnDrag ? r->DeleteBtnDrag->get<Btn_DeleteDrag>() : nullptr;
-    if (bar && bar->deleteYes) remove();
-    else keep();
+    if (bar && bar->deleteYes)
+        remove();
+    else
+        keep();
     movementTest();
 }
-
 
 void DragandDrop::remove() {
     ActiveItems& r = *registryOf(ScriptHolder);
@@ -70,7 +71,8 @@ void DragandDrop::remove() {
     r.InactiveItemsList.push_back(self);
     std::erase(r.PlayerSelectedActiveItem, self);
     self->setLocalPosition(resetPosition);
-    if (auto* s = self->get<platform::SpriteRenderer>()) s->setMaskInteraction(platform::MaskInteraction::None);
+    if (auto* s = self->get<platform::SpriteRenderer>())
+        s->setMaskInteraction(platform::MaskInteraction::None);
     releasePoseAndLegs(r, self);
     std::erase(r.FlippableItems, self);
     if (Thisdisablesleftarm) {
@@ -92,7 +94,8 @@ void DragandDrop::remove() {
             if (auto* shorts = r.DefaultShortBTN ? r.DefaultShortBTN->get<BTN_Instantiate>() : nullptr)
                 shorts->TurnItemOn();
     }
-    if (auto* bar = r.DeleteBtnDrag ? r.DeleteBtnDrag->get<Btn_DeleteDrag>() : nullptr) bar->deleteYes = false;
+    if (auto* bar = r.DeleteBtnDrag ? r.DeleteBtnDrag->get<Btn_DeleteDrag>() : nullptr)
+        bar->deleteYes = false;
 }
 
 void DragandDrop::keep() {

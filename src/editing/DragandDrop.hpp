@@ -10,7 +10,7 @@
 namespace game {
 
 class DragandDrop : public platform::BehaviourOf<DragandDrop> {
-public:
+   public:
     bool moving = false;
     float startPosX = 0, startPosY = 0;
     platform::Vec3 resetPosition;
@@ -42,7 +42,7 @@ public:
     void ResetItemPosition();
     void references(platform::RefVisitor& v) override;
 
-private:
+   private:
     void bringToFront();
     void remove();
     void keep();

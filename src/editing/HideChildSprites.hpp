@@ -6,7 +6,7 @@
 namespace game {
 
 class HideChildSprites : public platform::BehaviourOf<HideChildSprites> {
-public:
+   public:
     platform::SceneObject* Spritetoshow = nullptr;
 
     void awake() override;

@@ -4,10 +4,10 @@
 
 #include "editing/DragRules.hpp"
 #include "platform/anim/Animator.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/UiImage.hpp"
 #include "stage/ActiveItems.hpp"
@@ -62,7 +62,8 @@ void MoveSystem::update() {
     follow(r, object(), startPosX, startPosY);
     if (!r) return;
     closePanel(*r, true);
-    tint(r->deletebtn, overTheBin() ? platform::Color::bytes(255, 0, 0, 100) : platform::Color::bytes(255, 255, 225, 100));
+    tint(r->deletebtn,
+         overTheBin() ? platform::Color::bytes(255, 0, 0, 100) : platform::Color::bytes(255, 255, 225, 100));
 }
 
 void MoveSystem::onPointerUp(const platform::PointerEvent&) {
@@ -70,8 +71,10 @@ void MoveSystem::onPointerUp(const platform::PointerEvent&) {
     moving = false;
     ActiveItems* r = registryOf(ScriptHolder);
     if (r) closePanel(*r, false);
-    if (overTheBin()) remove();
-    else keep();
+    if (overTheBin())
+        remove();
+    else
+        keep();
     if (r && r->CustomNoHands.empty() && r->CustomHands.empty()) {
         for (platform::SceneObject* e : r->PlayerSelectedActiveItem)
             if (auto* s = e ? e->get<platform::SpriteRenderer>() : nullptr)
@@ -86,7 +89,8 @@ void MoveSystem::remove() {
     platform::SceneObject* self = object();
     if (r) std::erase(r->PlayerSelectedActiveItem, self);
     self->setLocalPosition(resetPosition);
-    if (auto* s = self->get<platform::SpriteRenderer>()) s->setMaskInteraction(platform::MaskInteraction::None);
+    if (auto* s = self->get<platform::SpriteRenderer>())
+        s->setMaskInteraction(platform::MaskInteraction::None);
     if (r) {
         releasePoseAndLegs(*r, self);
         if (std::find(r->FlippableItems.begin(), r->FlippableItems.end(), self) != r->FlippableItems.end()) {

@@ -9,7 +9,7 @@
 namespace game {
 
 class MoveSystem : public platform::BehaviourOf<MoveSystem> {
-public:
+   public:
     bool moving = false;
     float startPosX = 0, startPosY = 0;
     platform::Vec3 resetPosition;
@@ -35,7 +35,7 @@ public:
     void ResetItemPosition();
     void references(platform::RefVisitor& v) override;
 
-private:
+   private:
     bool overTheBin() const;
     void remove();
     void keep();

@@ -7,7 +7,7 @@
 namespace game {
 
 class sortingLayerTopScript : public platform::BehaviourOf<sortingLayerTopScript> {
-public:
+   public:
     void onEnable() override;
 };
 

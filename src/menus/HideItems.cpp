@@ -13,7 +13,8 @@ void show(platform::SceneObject* o) {
 }  // namespace
 
 void HideItems::setChildren(bool on) {
-    for (platform::SceneObject* c : std::vector<platform::SceneObject*>(object()->children())) c->setActive(on);
+    for (platform::SceneObject* c : std::vector<platform::SceneObject*>(object()->children()))
+        c->setActive(on);
 }
 
 void HideItems::awake() { setChildren(false); }
@@ -56,10 +57,14 @@ void HideItems::references(platform::RefVisitor& v) {
 }
 
 bool HideItems::invoke(std::string_view operation, std::string_view) {
-    if (operation == "TurnAllChildrenOff") TurnAllChildrenOff();
-    else if (operation == "TurnAllChildrenOn") TurnAllChildrenOn();
-    else if (operation == "ShowObjectstoShow") ShowObjectstoShow();
-    else return false;
+    if (operation == "TurnAllChildrenOff")
+        TurnAllChildrenOff();
+    else if (operation == "TurnAllChildrenOn")
+        TurnAllChildrenOn();
+    else if (operation == "ShowObjectstoShow")
+        ShowObjectstoShow();
+    else
+        return false;
     return true;
 }
 

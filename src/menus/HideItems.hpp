@@ -6,7 +6,7 @@
 namespace game {
 
 class HideItems : public platform::BehaviourOf<HideItems> {
-public:
+   public:
     platform::SceneObject *ObjectToShow = nullptr, *ObjectToShow2 = nullptr, *Tint = nullptr,
                           *ObjectToShowOnce = nullptr;
     bool isOn = false;
@@ -19,7 +19,7 @@ public:
     void references(platform::RefVisitor& v) override;
     bool invoke(std::string_view operation, std::string_view argument) override;
 
-private:
+   private:
     void setChildren(bool on);
 };
 

@@ -2,8 +2,8 @@
 
 #include "menus/UnderBubbles.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/input/Input.hpp"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 namespace game {
 
 class UIPointerHandle : public platform::BehaviourOf<UIPointerHandle> {
-public:
+   public:
     bool mouseIsOver = false;
 
     void onEnable() override;
@@ -17,7 +17,7 @@ public:
     bool wantsUiPointer() const override { return true; }
     void references(platform::RefVisitor& v) override { v.value("mouseIsOver", mouseIsOver); }
 
-private:
+   private:
     void select();
 };
 

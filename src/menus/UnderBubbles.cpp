@@ -57,9 +57,12 @@ void UnderBubbles::references(platform::RefVisitor& v) {
 }
 
 bool UnderBubbles::invoke(std::string_view operation, std::string_view) {
-    if (operation == "TurnchildImageOn") TurnchildImageOn();
-    else if (operation == "TurnchildImageOff") TurnchildImageOff();
-    else return false;
+    if (operation == "TurnchildImageOn")
+        TurnchildImageOn();
+    else if (operation == "TurnchildImageOff")
+        TurnchildImageOff();
+    else
+        return false;
     return true;
 }
 

@@ -7,10 +7,10 @@
 namespace game {
 
 class UnderBubbles : public platform::BehaviourOf<UnderBubbles> {
-public:
-    platform::SceneObject* Panel = nullptr;        // carries the "isOpen" animation flag
-    platform::SceneObject* ThingToFade = nullptr;  // the choices shown, a UI group
-    platform::SceneObject* ScriptHolder = nullptr; // the registry, whose FadeCanvasUB fades the group
+   public:
+    platform::SceneObject* Panel = nullptr;         // carries the "isOpen" animation flag
+    platform::SceneObject* ThingToFade = nullptr;   // the choices shown, a UI group
+    platform::SceneObject* ScriptHolder = nullptr;  // the registry, whose FadeCanvasUB fades the group
     float speed = 1;
 
     void TurnchildImageOn();
@@ -18,7 +18,7 @@ public:
     void references(platform::RefVisitor& v) override;
     bool invoke(std::string_view operation, std::string_view argument) override;
 
-private:
+   private:
     platform::Routine FadeThenShowButtons(platform::SceneObject* group);
 };
 

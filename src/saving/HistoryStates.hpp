@@ -11,7 +11,7 @@
 namespace game {
 
 class HistoryStates : public platform::BehaviourOf<HistoryStates> {
-public:
+   public:
     // One set per run of the game.
     static inline int HistoryStateVersion = 0;
     static inline bool HistoryOverwriteHistory = false;

@@ -12,15 +12,18 @@ namespace game {
 
 template <class T>
 class KeyedTable {
-public:
+   public:
     using Entry = std::pair<std::string, T>;
 
     void set(std::string key, T value) {
-        if (T* found = find(key)) *found = std::move(value);
-        else entries_.emplace_back(std::move(key), std::move(value));
+        if (T* found = find(key))
+            *found = std::move(value);
+        else
+            entries_.emplace_back(std::move(key), std::move(value));
     }
     T* find(std::string_view key) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.first == key; });
+        auto it =
+            std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.first == key; });
         return it == entries_.end() ? nullptr : &it->second;
     }
     const T* find(std::string_view key) const { return const_cast<KeyedTable*>(this)->find(key); }
@@ -35,7 +38,7 @@ public:
 
     bool operator==(const KeyedTable&) const = default;
 
-private:
+   private:
     std::vector<Entry> entries_;
 };
 

@@ -21,7 +21,8 @@ std::optional<PersistentData> PersistentSaveSystem::LoadPersistantSave() {
     if (!root) return std::nullopt;
     std::string why;
     auto data = persistentDataFrom(*root, &why);
-    if (!data) platform::Log::error("The save file " + path + " holds no slot labels and was left alone: " + why);
+    if (!data)
+        platform::Log::error("The save file " + path + " holds no slot labels and was left alone: " + why);
     return data;
 }
 

@@ -10,7 +10,7 @@ namespace game {
 class ActiveItems;
 
 class PersistentSaveSystem {
-public:
+   public:
     // False when the file could not be written; the old file is then kept whole.
     static bool PersistentSave(const ActiveItems& activeItems);
     static std::optional<PersistentData> LoadPersistantSave();

@@ -11,7 +11,7 @@
 namespace game {
 
 class Player : public platform::BehaviourOf<Player> {
-public:
+   public:
     static inline int SelectedSection = 0;
 
     platform::SceneObject* ScriptHolder = nullptr;

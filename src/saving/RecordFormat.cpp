@@ -20,25 +20,56 @@ using K = MemberKind;
 const std::array<RecordSchema, 3>& schemas() {
     static const std::array<RecordSchema, 3> all{{
         {"PlayerData",
-         {{"level", K::Int32}, {"health", K::Int32}, {"storedValues", K::IntTable},
-          {"personalDetails", K::Hashtable}, {"storage", K::IntTable}, {"storedPosValues", K::FloatTable},
-          {"itemPos", K::PositionTable}, {"SavedPositionList", K::FloatList}, {"saveNames", K::StringArray},
-          {"saveSlot", K::Int32}, {"selectedSection", K::Int32}, {"selectedPose", K::Int32},
-          {"selectedColour", K::Int32}, {"SecondSelectedColour", K::Int32}, {"SelectedEyeColour", K::Int32},
-          {"SelectedSkinColour", K::Int32}, {"SelectedShirtColour", K::Int32}, {"SelectedJacketColour", K::Int32},
-          {"SelectedDressColour", K::Int32}, {"SelectedBottomColour", K::Int32}, {"BaseLegsHidden", K::Boolean},
-          {"CustomPoseButNoHandsLeft", K::Boolean}, {"CustomPoseButNoHandsRight", K::Boolean},
-          {"EyesCovered", K::Boolean}, {"CustomPoseAndHandsLeft", K::Boolean},
-          {"CustomPoseAndHandsRight", K::Boolean}, {"MainPanelClosed", K::Boolean}, {"savedflip", K::BoolTable}}},
+         {{"level", K::Int32},
+          {"health", K::Int32},
+          {"storedValues", K::IntTable},
+          {"personalDetails", K::Hashtable},
+          {"storage", K::IntTable},
+          {"storedPosValues", K::FloatTable},
+          {"itemPos", K::PositionTable},
+          {"SavedPositionList", K::FloatList},
+          {"saveNames", K::StringArray},
+          {"saveSlot", K::Int32},
+          {"selectedSection", K::Int32},
+          {"selectedPose", K::Int32},
+          {"selectedColour", K::Int32},
+          {"SecondSelectedColour", K::Int32},
+          {"SelectedEyeColour", K::Int32},
+          {"SelectedSkinColour", K::Int32},
+          {"SelectedShirtColour", K::Int32},
+          {"SelectedJacketColour", K::Int32},
+          {"SelectedDressColour", K::Int32},
+          {"SelectedBottomColour", K::Int32},
+          {"BaseLegsHidden", K::Boolean},
+          {"CustomPoseButNoHandsLeft", K::Boolean},
+          {"CustomPoseButNoHandsRight", K::Boolean},
+          {"EyesCovered", K::Boolean},
+          {"CustomPoseAndHandsLeft", K::Boolean},
+          {"CustomPoseAndHandsRight", K::Boolean},
+          {"MainPanelClosed", K::Boolean},
+          {"savedflip", K::BoolTable}}},
         {"HistoryData",
-         {{"storedValues", K::IntTable}, {"historystateversion", K::Int32}, {"storage", K::IntTable},
-          {"storedPosValues", K::FloatTable}, {"itemPos", K::PositionTable}, {"SavedPositionList", K::FloatList},
-          {"saveNames", K::StringArray}, {"selectedPose", K::Int32}, {"selectedColour", K::Int32},
-          {"CustomNoHands", K::Boolean}, {"CustomHands", K::Boolean}, {"CustomLegs", K::Boolean},
-          {"BaseLegsHidden", K::Boolean}, {"CustomPoseButNoHandsLeft", K::Boolean},
-          {"CustomPoseButNoHandsRight", K::Boolean}, {"EyesCovered", K::Boolean},
-          {"CustomPoseAndHandsLeft", K::Boolean}, {"CustomPoseAndHandsRight", K::Boolean},
-          {"ThereHasBeenMovement", K::Boolean}, {"savedflip", K::BoolTable}, {"FlippedNames", K::StringList}}},
+         {{"storedValues", K::IntTable},
+          {"historystateversion", K::Int32},
+          {"storage", K::IntTable},
+          {"storedPosValues", K::FloatTable},
+          {"itemPos", K::PositionTable},
+          {"SavedPositionList", K::FloatList},
+          {"saveNames", K::StringArray},
+          {"selectedPose", K::Int32},
+          {"selectedColour", K::Int32},
+          {"CustomNoHands", K::Boolean},
+          {"CustomHands", K::Boolean},
+          {"CustomLegs", K::Boolean},
+          {"BaseLegsHidden", K::Boolean},
+          {"CustomPoseButNoHandsLeft", K::Boolean},
+          {"CustomPoseButNoHandsRight", K::Boolean},
+          {"EyesCovered", K::Boolean},
+          {"CustomPoseAndHandsLeft", K::Boolean},
+          {"CustomPoseAndHandsRight", K::Boolean},
+          {"ThereHasBeenMovement", K::Boolean},
+          {"savedflip", K::BoolTable},
+          {"FlippedNames", K::StringList}}},
         {"PersistentData", {{"SavedFileText", K::StringArray}}},
     }};
     return all;
@@ -46,10 +77,14 @@ const std::array<RecordSchema, 3>& schemas() {
 
 TypeArg tableValueArg(MemberKind kind) {
     switch (kind) {
-        case K::IntTable: return TypeArg::int32();
-        case K::FloatTable: return TypeArg::single();
-        case K::BoolTable: return TypeArg::boolean();
-        default: return TypeArg::listOf(TypeArg::single());
+        case K::IntTable:
+            return TypeArg::int32();
+        case K::FloatTable:
+            return TypeArg::single();
+        case K::BoolTable:
+            return TypeArg::boolean();
+        default:
+            return TypeArg::listOf(TypeArg::single());
     }
 }
 
@@ -65,7 +100,8 @@ std::string plainTypeName(std::string_view name) {
         char c = name[i];
         if (c == '[') {
             char before = i > 0 ? name[i - 1] : ' ';
-            typeBracket.push_back(!typeBracket.empty() && !typeBracket.back() && (before == '[' || before == ','));
+            typeBracket.push_back(!typeBracket.empty() && !typeBracket.back() &&
+                                  (before == '[' || before == ','));
             if (!skipDepth) out += c;
         } else if (c == ']') {
             if (typeBracket.empty()) return out;
@@ -87,9 +123,11 @@ std::string plainTypeName(std::string_view name) {
 
 bool sameType(const MemberType& got, const MemberType& want) {
     if (got.binary != want.binary) return false;
-    if (got.binary == BinaryType::Primitive || got.binary == BinaryType::PrimitiveArray) return got.primitive == want.primitive;
+    if (got.binary == BinaryType::Primitive || got.binary == BinaryType::PrimitiveArray)
+        return got.primitive == want.primitive;
     if (got.binary == BinaryType::SystemClass || got.binary == BinaryType::Class)
-        return got.className == want.className || plainTypeName(got.className) == plainTypeName(want.className);
+        return got.className == want.className ||
+               plainTypeName(got.className) == plainTypeName(want.className);
     return true;
 }
 
@@ -113,9 +151,12 @@ bool textOrNull(const Value& v) { return v.isNull() || v.asString(); }
 
 std::string checkValue(const Value& v, MemberKind kind) {
     switch (kind) {
-        case K::Int32: return v.asInt32() ? "" : "is not a 32-bit integer";
-        case K::Boolean: return v.asBool() ? "" : "is not a boolean";
-        case K::FloatList: return floatList(v) ? "" : "is not a list of floats";
+        case K::Int32:
+            return v.asInt32() ? "" : "is not a 32-bit integer";
+        case K::Boolean:
+            return v.asBool() ? "" : "is not a boolean";
+        case K::FloatList:
+            return floatList(v) ? "" : "is not a list of floats";
         case K::StringList: {
             if (v.isNull()) return "";
             auto items = isClass(v, memberTypeOf(kind)) ? nrbf::listItems(v) : std::nullopt;
@@ -140,17 +181,18 @@ std::string checkValue(const Value& v, MemberKind kind) {
                 if (!textOrNull(e.second)) return "holds a value other than text";
             return "";
         }
-        default: break;
+        default:
+            break;
     }
     // Tables.
     if (v.isNull()) return "";
     auto entries = isClass(v, memberTypeOf(kind)) ? nrbf::dictionaryEntries(v) : std::nullopt;
     if (!entries) return "is not the expected table";
     for (const auto& [key, value] : *entries) {
-        bool ok = kind == K::IntTable ? value.asInt32() != nullptr
-                : kind == K::FloatTable ? value.asFloat() != nullptr
-                : kind == K::BoolTable ? value.asBool() != nullptr
-                : floatList(value);
+        bool ok = kind == K::IntTable     ? value.asInt32() != nullptr
+                  : kind == K::FloatTable ? value.asFloat() != nullptr
+                  : kind == K::BoolTable  ? value.asBool() != nullptr
+                                          : floatList(value);
         if (!ok) return "has a value of the wrong kind under \"" + key + "\"";
     }
     return "";
@@ -175,13 +217,27 @@ const MemberType& memberTypeOf(MemberKind kind) {
         std::vector<MemberType> t;
         for (int k = 0; k <= static_cast<int>(K::Hashtable); ++k) {
             switch (static_cast<K>(k)) {
-                case K::Int32: t.push_back(MemberType::primitiveOf(PrimitiveType::Int32)); break;
-                case K::Boolean: t.push_back(MemberType::primitiveOf(PrimitiveType::Boolean)); break;
-                case K::FloatList: t.push_back(nrbf::listType(TypeArg::single())); break;
-                case K::StringList: t.push_back(nrbf::listType(TypeArg::string())); break;
-                case K::StringArray: t.push_back(MemberType::stringArray()); break;
-                case K::Hashtable: t.push_back(nrbf::hashtableType()); break;
-                default: t.push_back(nrbf::dictionaryType(tableValueArg(static_cast<K>(k)))); break;
+                case K::Int32:
+                    t.push_back(MemberType::primitiveOf(PrimitiveType::Int32));
+                    break;
+                case K::Boolean:
+                    t.push_back(MemberType::primitiveOf(PrimitiveType::Boolean));
+                    break;
+                case K::FloatList:
+                    t.push_back(nrbf::listType(TypeArg::single()));
+                    break;
+                case K::StringList:
+                    t.push_back(nrbf::listType(TypeArg::string()));
+                    break;
+                case K::StringArray:
+                    t.push_back(MemberType::stringArray());
+                    break;
+                case K::Hashtable:
+                    t.push_back(nrbf::hashtableType());
+                    break;
+                default:
+                    t.push_back(nrbf::dictionaryType(tableValueArg(static_cast<K>(k))));
+                    break;
             }
         }
         return t;
@@ -205,8 +261,8 @@ bool checkRecord(const Value& root, const RecordSchema& schema, std::string* why
         const nrbf::Member& m = o->members[i];
         const RecordMember& want = schema.members[i];
         if (m.name != want.name)
-            return fail(schema.className + " member " + std::to_string(i + 1) + " is \"" + m.name + "\", not \"" +
-                        want.name + "\"");
+            return fail(schema.className + " member " + std::to_string(i + 1) + " is \"" + m.name +
+                        "\", not \"" + want.name + "\"");
         if (!sameType(m.type, memberTypeOf(want.kind)))
             return fail(schema.className + "." + want.name + " is declared with the wrong type");
         if (std::string bad = checkValue(m.value, want.kind); !bad.empty())

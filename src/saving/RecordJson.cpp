@@ -38,13 +38,18 @@ ordered_json floatsJson(const Value& list) {
     return out;
 }
 
-ordered_json textJson(const Value& v) { return v.asString() ? ordered_json(*v.asString()) : ordered_json(nullptr); }
+ordered_json textJson(const Value& v) {
+    return v.asString() ? ordered_json(*v.asString()) : ordered_json(nullptr);
+}
 
 ordered_json memberJson(const Value& v, MemberKind kind) {
     switch (kind) {
-        case K::Int32: return *v.asInt32();
-        case K::Boolean: return *v.asBool();
-        case K::FloatList: return floatsJson(v);
+        case K::Int32:
+            return *v.asInt32();
+        case K::Boolean:
+            return *v.asBool();
+        case K::FloatList:
+            return floatsJson(v);
         case K::StringList: {
             if (v.isNull()) return nullptr;
             ordered_json out = ordered_json::array();
@@ -65,16 +70,17 @@ ordered_json memberJson(const Value& v, MemberKind kind) {
             for (const auto& [key, value] : *entries) out[key] = textJson(value);
             return out;
         }
-        default: break;
+        default:
+            break;
     }
     if (v.isNull()) return nullptr;
     ordered_json out = ordered_json::object();
     const auto entries = nrbf::dictionaryEntries(v);
     for (const auto& [key, value] : *entries) {
-        out[key] = kind == K::IntTable ? ordered_json(*value.asInt32())
-                 : kind == K::FloatTable ? floatJson(*value.asFloat())
-                 : kind == K::BoolTable ? ordered_json(*value.asBool())
-                 : floatsJson(value);
+        out[key] = kind == K::IntTable     ? ordered_json(*value.asInt32())
+                   : kind == K::FloatTable ? floatJson(*value.asFloat())
+                   : kind == K::BoolTable  ? ordered_json(*value.asBool())
+                                           : floatsJson(value);
     }
     return out;
 }
@@ -83,8 +89,10 @@ ordered_json memberJson(const Value& v, MemberKind kind) {
 
 std::int32_t intFrom(const ordered_json& j, const std::string& where) {
     if (j.is_number_integer()) {
-        auto wide = j.is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(j.get<std::uint64_t>(), INT64_MAX))
-                                           : j.get<std::int64_t>();
+        auto wide =
+            j.is_number_unsigned()
+                ? static_cast<std::int64_t>(std::min<std::uint64_t>(j.get<std::uint64_t>(), INT64_MAX))
+                : j.get<std::int64_t>();
         if (wide >= INT32_MIN && wide <= INT32_MAX) return static_cast<std::int32_t>(wide);
     } else if (j.is_number_float()) {
         double d = j.get<double>();
@@ -130,20 +138,24 @@ nrbf::Entries entriesFrom(const ordered_json& j, const std::string& where, auto&
     for (auto it = j.begin(); it != j.end(); ++it) {
         Value v = valueOf(it.value(), where + "[\"" + it.key() + "\"]");
         auto same = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == it.key(); });
-        if (same != out.end()) same->second = std::move(v);
-        else out.emplace_back(it.key(), std::move(v));
+        if (same != out.end())
+            same->second = std::move(v);
+        else
+            out.emplace_back(it.key(), std::move(v));
     }
     return out;
 }
 
 Value memberFrom(const ordered_json& j, MemberKind kind, const std::string& where) {
     switch (kind) {
-        case K::Int32: return Value(j.is_null() ? 0 : intFrom(j, where));
+        case K::Int32:
+            return Value(j.is_null() ? 0 : intFrom(j, where));
         case K::Boolean:
             if (j.is_null()) return Value(false);
             if (!j.is_boolean()) throw Bad{where + " must be true or false"};
             return Value(j.get<bool>());
-        case K::FloatList: return floatsFrom(j, where);
+        case K::FloatList:
+            return floatsFrom(j, where);
         case K::StringList: {
             if (j.is_null()) return Value();
             std::vector<Value> items;
@@ -159,17 +171,21 @@ Value memberFrom(const ordered_json& j, MemberKind kind, const std::string& wher
         case K::Hashtable:
             if (j.is_null()) return Value();
             return nrbf::makeHashtable(entriesFrom(j, where, textFrom));
-        default: break;
+        default:
+            break;
     }
     if (j.is_null()) return Value();
     auto entries = entriesFrom(j, where, [kind](const ordered_json& x, const std::string& at) -> Value {
         switch (kind) {
-            case K::IntTable: return Value(intFrom(x, at));
-            case K::FloatTable: return Value(floatFrom(x, at));
+            case K::IntTable:
+                return Value(intFrom(x, at));
+            case K::FloatTable:
+                return Value(floatFrom(x, at));
             case K::BoolTable:
                 if (!x.is_boolean()) throw Bad{at + " must be true or false"};
                 return Value(x.get<bool>());
-            default: return floatsFrom(x, at);
+            default:
+                return floatsFrom(x, at);
         }
     });
     return tableValue(kind, entries);
@@ -194,8 +210,8 @@ void print(const ordered_json& j, std::string& out) {
             print(j[i], out);
         }
         out += ']';
-    } else if (double d = j.is_number_float() ? j.get<double>() : 0.5; std::trunc(d) == d && std::abs(d) < 1e15 &&
-                                                                       !(d == 0 && std::signbit(d))) {
+    } else if (double d = j.is_number_float() ? j.get<double>() : 0.5;
+               std::trunc(d) == d && std::abs(d) < 1e15 && !(d == 0 && std::signbit(d))) {
         out += std::to_string(static_cast<long long>(d));  // whole floats print as the runtime prints them
     } else {
         out += j.dump();
@@ -208,8 +224,9 @@ std::optional<ordered_json> recordToJson(const Value& root, std::string* why) {
     const RecordSchema* schema = schemaOfRecord(root);
     if (!schema) {
         const nrbf::Object* o = root.object();
-        if (why) *why = "the file holds " + (o ? "a " + o->className : std::string("no object")) +
-                        ", not a PlayerData, HistoryData or PersistentData record";
+        if (why)
+            *why = "the file holds " + (o ? "a " + o->className : std::string("no object")) +
+                   ", not a PlayerData, HistoryData or PersistentData record";
         return std::nullopt;
     }
     if (!checkRecord(root, *schema, why)) return std::nullopt;

@@ -4,10 +4,9 @@
 // Every member by name in record order; tables as objects (order kept), lists and arrays as
 // arrays, floats JSON cannot hold as the strings "NaN", "Infinity" and "-Infinity". When reading,
 // members left out keep the runtime's defaults (0, false, null).
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/nrbf/Value.hpp"
 

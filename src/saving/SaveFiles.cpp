@@ -3,9 +3,9 @@
 #include <system_error>
 
 #include "platform/core/Log.hpp"
-#include "platform/system/Storage.hpp"
 #include "platform/nrbf/Reader.hpp"
 #include "platform/nrbf/Writer.hpp"
+#include "platform/system/Storage.hpp"
 #include "saving/RecordFormat.hpp"
 
 namespace game {
@@ -60,7 +60,8 @@ std::optional<platform::nrbf::Value> readRecordFile(const std::string& path, boo
     }
     platform::nrbf::Reader reader(limits);
     auto root = reader.read(*bytes);
-    if (!root) platform::Log::error("The save file " + path + " is damaged and was left alone: " + reader.error());
+    if (!root)
+        platform::Log::error("The save file " + path + " is damaged and was left alone: " + reader.error());
     return root;
 }
 

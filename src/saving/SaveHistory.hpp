@@ -11,7 +11,7 @@ namespace game {
 class HistoryStates;
 
 class SaveHistory {
-public:
+   public:
     // False when the file could not be written; the old file is then kept whole.
     static bool SaveTempState(const HistoryStates& states);
     static std::optional<HistoryData> LoadTempState();

@@ -11,25 +11,48 @@ namespace nrbf = platform::nrbf;
 using nrbf::Value;
 
 PlayerData::PlayerData(const Player& p)
-    : level(p.level), health(p.health), storedValues(p.savedints), storage(p.storage),
-      storedPosValues(p.savedpos), itemPos(p.itemVector), SavedPositionList(p.savedPosList), saveSlot(p.saveslot),
-      selectedSection(Player::SelectedSection), selectedPose(p.selectedPose), selectedColour(p.selectedColour),
-      SecondSelectedColour(p.SecondSelectedColour), SelectedEyeColour(p.SelectedEyeColour),
-      SelectedSkinColour(p.SelectedSkinColour), SelectedShirtColour(p.SelectedShirtColour),
-      SelectedJacketColour(p.SelectedJacketColour), SelectedDressColour(p.SelectedDressColour),
-      SelectedBottomColour(p.SelectedBottomColour), BaseLegsHidden(p.BaseLegsHidden),
-      CustomPoseButNoHandsLeft(p.CustomPoseButNoHandsLeft), CustomPoseButNoHandsRight(p.CustomPoseButNoHandsRight),
-      EyesCovered(p.EyesCovered), CustomPoseAndHandsLeft(p.CustomPoseAndHandsLeft),
-      CustomPoseAndHandsRight(p.CustomPoseAndHandsRight), MainPanelClosed(p.MainPanelClosed),
+    : level(p.level),
+      health(p.health),
+      storedValues(p.savedints),
+      storage(p.storage),
+      storedPosValues(p.savedpos),
+      itemPos(p.itemVector),
+      SavedPositionList(p.savedPosList),
+      saveSlot(p.saveslot),
+      selectedSection(Player::SelectedSection),
+      selectedPose(p.selectedPose),
+      selectedColour(p.selectedColour),
+      SecondSelectedColour(p.SecondSelectedColour),
+      SelectedEyeColour(p.SelectedEyeColour),
+      SelectedSkinColour(p.SelectedSkinColour),
+      SelectedShirtColour(p.SelectedShirtColour),
+      SelectedJacketColour(p.SelectedJacketColour),
+      SelectedDressColour(p.SelectedDressColour),
+      SelectedBottomColour(p.SelectedBottomColour),
+      BaseLegsHidden(p.BaseLegsHidden),
+      CustomPoseButNoHandsLeft(p.CustomPoseButNoHandsLeft),
+      CustomPoseButNoHandsRight(p.CustomPoseButNoHandsRight),
+      EyesCovered(p.EyesCovered),
+      CustomPoseAndHandsLeft(p.CustomPoseAndHandsLeft),
+      CustomPoseAndHandsRight(p.CustomPoseAndHandsRight),
+      MainPanelClosed(p.MainPanelClosed),
       savedflip(p.savedflip) {}
 
 HistoryData::HistoryData(const HistoryStates& h)
-    : storedValues(h.savedints), historystateversion(HistoryStates::HistoryStateVersion), itemPos(h.itemVector),
-      selectedPose(h.HistoryselectedPose), selectedColour(h.HistoryselectedColour),
-      BaseLegsHidden(h.HistoryBaseLegsHidden), CustomPoseButNoHandsLeft(h.HistoryCustomPoseButNoHandsLeft),
-      CustomPoseButNoHandsRight(h.HistoryCustomPoseButNoHandsRight), EyesCovered(h.HistoryEyesCovered),
-      CustomPoseAndHandsLeft(h.HistoryCustomPoseAndHandsLeft), CustomPoseAndHandsRight(h.HistoryCustomPoseAndHandsRight),
-      ThereHasBeenMovement(h.ThereHasBeenMovement), savedflip(h.savedflip), FlippedNames(h.FlippedNames) {}
+    : storedValues(h.savedints),
+      historystateversion(HistoryStates::HistoryStateVersion),
+      itemPos(h.itemVector),
+      selectedPose(h.HistoryselectedPose),
+      selectedColour(h.HistoryselectedColour),
+      BaseLegsHidden(h.HistoryBaseLegsHidden),
+      CustomPoseButNoHandsLeft(h.HistoryCustomPoseButNoHandsLeft),
+      CustomPoseButNoHandsRight(h.HistoryCustomPoseButNoHandsRight),
+      EyesCovered(h.HistoryEyesCovered),
+      CustomPoseAndHandsLeft(h.HistoryCustomPoseAndHandsLeft),
+      CustomPoseAndHandsRight(h.HistoryCustomPoseAndHandsRight),
+      ThereHasBeenMovement(h.ThereHasBeenMovement),
+      savedflip(h.savedflip),
+      FlippedNames(h.FlippedNames) {}
 
 PersistentData::PersistentData(const ActiveItems& a) : SavedFileText(a.SaveSection) {}
 
@@ -42,33 +65,46 @@ void members(Record& d, V& v) {
         v(d.level), v(d.health), v(d.storedValues), v(d.personalDetails), v(d.storage), v(d.storedPosValues),
             v(d.itemPos), v(d.SavedPositionList), v(d.saveNames), v(d.saveSlot), v(d.selectedSection),
             v(d.selectedPose), v(d.selectedColour), v(d.SecondSelectedColour), v(d.SelectedEyeColour),
-            v(d.SelectedSkinColour), v(d.SelectedShirtColour), v(d.SelectedJacketColour), v(d.SelectedDressColour),
-            v(d.SelectedBottomColour), v(d.BaseLegsHidden), v(d.CustomPoseButNoHandsLeft),
-            v(d.CustomPoseButNoHandsRight), v(d.EyesCovered), v(d.CustomPoseAndHandsLeft),
-            v(d.CustomPoseAndHandsRight), v(d.MainPanelClosed), v(d.savedflip);
+            v(d.SelectedSkinColour), v(d.SelectedShirtColour), v(d.SelectedJacketColour),
+            v(d.SelectedDressColour), v(d.SelectedBottomColour), v(d.BaseLegsHidden),
+            v(d.CustomPoseButNoHandsLeft), v(d.CustomPoseButNoHandsRight), v(d.EyesCovered),
+            v(d.CustomPoseAndHandsLeft), v(d.CustomPoseAndHandsRight), v(d.MainPanelClosed), v(d.savedflip);
     } else if constexpr (std::is_same_v<std::remove_const_t<Record>, HistoryData>) {
         v(d.storedValues), v(d.historystateversion), v(d.storage), v(d.storedPosValues), v(d.itemPos),
-            v(d.SavedPositionList), v(d.saveNames), v(d.selectedPose), v(d.selectedColour), v(d.CustomNoHands),
-            v(d.CustomHands), v(d.CustomLegs), v(d.BaseLegsHidden), v(d.CustomPoseButNoHandsLeft),
-            v(d.CustomPoseButNoHandsRight), v(d.EyesCovered), v(d.CustomPoseAndHandsLeft),
-            v(d.CustomPoseAndHandsRight), v(d.ThereHasBeenMovement), v(d.savedflip), v(d.FlippedNames);
+            v(d.SavedPositionList), v(d.saveNames), v(d.selectedPose), v(d.selectedColour),
+            v(d.CustomNoHands), v(d.CustomHands), v(d.CustomLegs), v(d.BaseLegsHidden),
+            v(d.CustomPoseButNoHandsLeft), v(d.CustomPoseButNoHandsRight), v(d.EyesCovered),
+            v(d.CustomPoseAndHandsLeft), v(d.CustomPoseAndHandsRight), v(d.ThereHasBeenMovement),
+            v(d.savedflip), v(d.FlippedNames);
     } else {
         v(d.SavedFileText);
     }
 }
 
-template <class Record> const char* classOf();
-template <> const char* classOf<PlayerData>() { return "PlayerData"; }
-template <> const char* classOf<HistoryData>() { return "HistoryData"; }
-template <> const char* classOf<PersistentData>() { return "PersistentData"; }
+template <class Record>
+const char* classOf();
+template <>
+const char* classOf<PlayerData>() {
+    return "PlayerData";
+}
+template <>
+const char* classOf<HistoryData>() {
+    return "HistoryData";
+}
+template <>
+const char* classOf<PersistentData>() {
+    return "PersistentData";
+}
 
 template <class T>
 nrbf::Entries entriesOf(const KeyedTable<T>& table) {
     nrbf::Entries out;
     out.reserve(table.size());
     for (const auto& [key, value] : table) {
-        if constexpr (std::is_same_v<T, std::vector<float>>) out.emplace_back(key, floatListValue(value));
-        else out.emplace_back(key, Value(value));
+        if constexpr (std::is_same_v<T, std::vector<float>>)
+            out.emplace_back(key, floatListValue(value));
+        else
+            out.emplace_back(key, Value(value));
     }
     return out;
 }
@@ -87,7 +123,9 @@ struct Writing {
     void operator()(const bool& x) { add(Value(x)); }
     void operator()(const Absent&) { add(Value()); }
     template <class T>
-    void operator()(const KeyedTable<T>& t) { add(tableValue(schema.members[index].kind, entriesOf(t))); }
+    void operator()(const KeyedTable<T>& t) {
+        add(tableValue(schema.members[index].kind, entriesOf(t)));
+    }
     void operator()(const std::vector<float>& x) { add(floatListValue(x)); }
     void operator()(const std::vector<std::string>& x) {
         if (schema.members[index].kind == MemberKind::StringList) return add(stringListValue(x));
@@ -118,10 +156,14 @@ struct Reading {
         auto entries = nrbf::dictionaryEntries(next());
         if (!entries) return;  // null: nothing recorded
         for (const auto& [key, value] : *entries) {
-            if constexpr (std::is_same_v<T, int>) t.set(key, *value.asInt32());
-            else if constexpr (std::is_same_v<T, float>) t.set(key, *value.asFloat());
-            else if constexpr (std::is_same_v<T, bool>) t.set(key, *value.asBool());
-            else t.set(key, floatsOf(value));
+            if constexpr (std::is_same_v<T, int>)
+                t.set(key, *value.asInt32());
+            else if constexpr (std::is_same_v<T, float>)
+                t.set(key, *value.asFloat());
+            else if constexpr (std::is_same_v<T, bool>)
+                t.set(key, *value.asBool());
+            else
+                t.set(key, floatsOf(value));
         }
     }
     void operator()(std::vector<float>& x) { x = floatsOf(next()); }
@@ -158,8 +200,12 @@ Value toNrbf(const PlayerData& data) { return write(data); }
 Value toNrbf(const HistoryData& data) { return write(data); }
 Value toNrbf(const PersistentData& data) { return write(data); }
 
-std::optional<PlayerData> playerDataFrom(const Value& root, std::string* why) { return read<PlayerData>(root, why); }
-std::optional<HistoryData> historyDataFrom(const Value& root, std::string* why) { return read<HistoryData>(root, why); }
+std::optional<PlayerData> playerDataFrom(const Value& root, std::string* why) {
+    return read<PlayerData>(root, why);
+}
+std::optional<HistoryData> historyDataFrom(const Value& root, std::string* why) {
+    return read<HistoryData>(root, why);
+}
 std::optional<PersistentData> persistentDataFrom(const Value& root, std::string* why) {
     return read<PersistentData>(root, why);
 }

@@ -109,6 +109,7 @@ platform::nrbf::Value toNrbf(const PersistentData& data);
 // Nothing (and the reason in `why`) when `root` is not a record of that class.
 std::optional<PlayerData> playerDataFrom(const platform::nrbf::Value& root, std::string* why = nullptr);
 std::optional<HistoryData> historyDataFrom(const platform::nrbf::Value& root, std::string* why = nullptr);
-std::optional<PersistentData> persistentDataFrom(const platform::nrbf::Value& root, std::string* why = nullptr);
+std::optional<PersistentData> persistentDataFrom(const platform::nrbf::Value& root,
+                                                 std::string* why = nullptr);
 
 }  // namespace game

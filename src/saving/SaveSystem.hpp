@@ -12,7 +12,7 @@ namespace game {
 class Player;
 
 class SaveSystem {
-public:
+   public:
     // Whether the outfit file of the last LoadPlayer() was missing; false at the start of each load.
     static inline bool saveSystemFileNotFound = false;
 

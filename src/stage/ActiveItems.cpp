@@ -6,12 +6,12 @@
 #include "editing/DragandDrop.hpp"
 #include "editing/NoSortScript.hpp"
 #include "platform/audio/Audio.hpp"
-#include "platform/ui/Button.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/system/Prefs.hpp"
 #include "platform/core/SceneObject.hpp"
-#include "platform/ui/Slider.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/system/Prefs.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Slider.hpp"
 #include "platform/ui/UiGroup.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/PersistentSaveSystem.hpp"
@@ -49,8 +49,8 @@ void ActiveItems::awake() {
     PlayedTime = store ? store->getInt("PlayedTime", 0) : 0;
     // Step 2: the colour lists; the face and hair pieces never sort.
     gatherColourLists(*this);
-    for (platform::SceneObject* holder : {HairCategory1, HairCategory2, HairCategory3, HairCategory4, EyeCategory,
-                                          EyeBrowCategory, MouthCategory, MakeUpCategory})
+    for (platform::SceneObject* holder : {HairCategory1, HairCategory2, HairCategory3, HairCategory4,
+                                          EyeCategory, EyeBrowCategory, MouthCategory, MakeUpCategory})
         if (holder)
             for (platform::SceneObject* c : holder->children())
                 if (!c->get<NoSortScript>()) c->add<NoSortScript>();
@@ -87,7 +87,8 @@ void ActiveItems::awake() {
     ActivateDeactivateDelButton();
     // Step 8: the slot labels of earlier runs; the first start only marks that it happened.
     if (store && store->hasKey("Thisismorethenfirsttime")) {
-        if (auto labels = PersistentSaveSystem::LoadPersistantSave()) TakeSlotLabels(std::move(labels->SavedFileText));
+        if (auto labels = PersistentSaveSystem::LoadPersistantSave())
+            TakeSlotLabels(std::move(labels->SavedFileText));
     } else if (store) {
         store->setInt("Thisismorethenfirsttime", 1);
     }
@@ -97,17 +98,19 @@ void ActiveItems::awake() {
     JustPressedLoad = true;
     pressDefaultLook();
     JustPressedLoad = false;
-    if (auto* hair = DefaultHairBTN ? DefaultHairBTN->get<BTNHair>() : nullptr) CurrentActiveHair = hair->attachedClothingItem;
+    if (auto* hair = DefaultHairBTN ? DefaultHairBTN->get<BTNHair>() : nullptr)
+        CurrentActiveHair = hair->attachedClothingItem;
     if (auto* back = DefaultHairBackBTN ? DefaultHairBackBTN->get<BTNHair>() : nullptr)
         CurrentActiveHairBack = back->attachedClothingItem;
     if (auto* history = object()->get<HistoryStates>()) history->saveHistorystate();
 }
 
 void ActiveItems::pressDefaultLook() {
-    for (platform::SceneObject* b : {DefaultEyeBTN, DefaultHairBTN, DefaultHairBackBTN, DefaultEyebrowsBTN,
-                                     DefaultMouthBTN})
+    for (platform::SceneObject* b :
+         {DefaultEyeBTN, DefaultHairBTN, DefaultHairBackBTN, DefaultEyebrowsBTN, DefaultMouthBTN})
         if (auto* hair = b ? b->get<BTNHair>() : nullptr) hair->ClickedOnItem();
-    if (auto* shorts = DefaultShortBTN ? DefaultShortBTN->get<BTN_Instantiate>() : nullptr) shorts->TurnItemOn();
+    if (auto* shorts = DefaultShortBTN ? DefaultShortBTN->get<BTN_Instantiate>() : nullptr)
+        shorts->TurnItemOn();
 }
 
 void ActiveItems::start() {
@@ -150,7 +153,8 @@ void ActiveItems::ActivateDeactivateFlipButton() { setAccepts(ButtonFlip, !Flipp
 void ActiveItems::ActivateDeactivateBringToTopButton() {
     for (platform::SceneObject* e : PlayerSelectedActiveItem) {
         auto* s = spriteOf(e);
-        if (s && s->sortingLayer() == "Default" && !contains(DefaultLayerItems, e)) DefaultLayerItems.push_back(e);
+        if (s && s->sortingLayer() == "Default" && !contains(DefaultLayerItems, e))
+            DefaultLayerItems.push_back(e);
     }
     setAccepts(ButtonbringtoTop, DefaultLayerItems.size() > 1);
 }
@@ -224,7 +228,8 @@ void ActiveItems::TakeSlotLabels(std::vector<std::string> labels) {
     // A shorter file (written by hand, or by an older build) must not leave page slots without an
     // entry: those keep the labels they have.
     if (labels.size() < SaveSection.size())
-        labels.insert(labels.end(), SaveSection.begin() + static_cast<std::ptrdiff_t>(labels.size()), SaveSection.end());
+        labels.insert(labels.end(), SaveSection.begin() + static_cast<std::ptrdiff_t>(labels.size()),
+                      SaveSection.end());
     SaveSection = std::move(labels);
 }
 void ActiveItems::SaveActiveItemsWithCamera1() {}

@@ -23,7 +23,7 @@ namespace game {
 using ObjectList = std::vector<platform::SceneObject*>;
 
 class ActiveItems : public platform::BehaviourOf<ActiveItems> {
-public:
+   public:
     // Stage lists.
     ObjectList PlayerSelectedActiveItem, PlayerSelectedActiveItemNoSortingOrder, InactiveItemsList,
         DefaultLayerItems, CustomNoHands, CustomHands, CustomLegs, FlippableItems, FlippedItems, GirlPoseBTNS;
@@ -37,10 +37,11 @@ public:
                           *AllBottomColourParent = nullptr, *AllJacketColourParent = nullptr,
                           *ClothingColourBubble = nullptr, *Palette_HairColourBtns = nullptr,
                           *HairColourDyeContent = nullptr, *SkinColourContent = nullptr,
-                          *HairCategoryDye = nullptr, *HairCategoryDyeBack = nullptr, *SecondHairMask = nullptr,
-                          *SecondHairBackMask = nullptr, *CurrentSelectedEye = nullptr,
-                          *CurrentActiveHair = nullptr, *CurrentActiveHair2 = nullptr,
-                          *CurrentActiveHair3 = nullptr, *CurrentActiveHairBack = nullptr;
+                          *HairCategoryDye = nullptr, *HairCategoryDyeBack = nullptr,
+                          *SecondHairMask = nullptr, *SecondHairBackMask = nullptr,
+                          *CurrentSelectedEye = nullptr, *CurrentActiveHair = nullptr,
+                          *CurrentActiveHair2 = nullptr, *CurrentActiveHair3 = nullptr,
+                          *CurrentActiveHairBack = nullptr;
     std::shared_ptr<platform::Material> DyeMaterialToBeAssigned, materialSpriteDefault;
     int SelectedColour = 0, SecondSelectedColour = 0, SelectedEyeColour = 0, SelectedSkinColour = 0,
         SelectedShirtColour = 0, SelectedJacketColour = 0, SelectedDressColour = 0, SelectedBottomColour = 0;
@@ -49,12 +50,12 @@ public:
     // The girl.
     int SelectedPose = 0;
     bool CustomPoseButNoHandsLeft = false, CustomPoseButNoHandsRight = false, CustomPoseAndHandsLeft = false,
-         CustomPoseAndHandsRight = false, CustomArmLeft = false, CustomArmRight = false, Thishassleeeves = false,
-         EyesCovered = false, BaseLeftHandOff = false, BaseRightHandOff = false, BaseLegsHidden = false,
-         defaultShirtToggle = false;
+         CustomPoseAndHandsRight = false, CustomArmLeft = false, CustomArmRight = false,
+         Thishassleeeves = false, EyesCovered = false, BaseLeftHandOff = false, BaseRightHandOff = false,
+         BaseLegsHidden = false, defaultShirtToggle = false;
     platform::SceneObject *ArmLeft = nullptr, *ArmRight = nullptr, *ArmLeftCategory = nullptr,
-                          *ArmRightCategory = nullptr, *PosenohandsLeft = nullptr, *PosenohandsRight = nullptr,
-                          *BaseBody = nullptr, *DefaultShirt = nullptr;
+                          *ArmRightCategory = nullptr, *PosenohandsLeft = nullptr,
+                          *PosenohandsRight = nullptr, *BaseBody = nullptr, *DefaultShirt = nullptr;
 
     // Category holders and wardrobe pages.
     platform::SceneObject *HairCategory1 = nullptr, *HairCategory2 = nullptr, *HairCategory3 = nullptr,
@@ -69,7 +70,8 @@ public:
 
     // Default look.
     platform::SceneObject *DefaultEyeBTN = nullptr, *DefaultHairBTN = nullptr, *DefaultHairBackBTN = nullptr,
-                          *DefaultEyebrowsBTN = nullptr, *DefaultMouthBTN = nullptr, *DefaultShortBTN = nullptr;
+                          *DefaultEyebrowsBTN = nullptr, *DefaultMouthBTN = nullptr,
+                          *DefaultShortBTN = nullptr;
 
     // Edit buttons and the magnet.
     platform::SceneObject *ButtonFlip = nullptr, *ButtonUndo = nullptr, *ButtonRedo = nullptr,
@@ -143,12 +145,13 @@ public:
     void SaveActiveItemsLoad2();
     void SaveActiveItemsLoad3();
     // The alpha fade of a UI group, used by the colour bubble; a routine of the registry.
-    platform::Routine FadeCanvasUB(platform::SceneObject* group, float startAlpha, float endAlpha, float duration);
+    platform::Routine FadeCanvasUB(platform::SceneObject* group, float startAlpha, float endAlpha,
+                                   float duration);
 
     void references(platform::RefVisitor& v) override;
     bool invoke(std::string_view operation, std::string_view argument) override;
 
-private:
+   private:
     void setAccepts(platform::SceneObject* button, bool accepts);
     void pressDefaultLook();
 };

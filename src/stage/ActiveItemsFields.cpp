@@ -1,8 +1,8 @@
-#include "stage/ActiveItems.hpp"
-
 #include <functional>
 #include <string_view>
 #include <utility>
+
+#include "stage/ActiveItems.hpp"
 
 namespace game {
 

@@ -91,7 +91,8 @@ void BTN_Instantiate::CheckCustomArms() {
         return;
     }
     platform::SceneObject* pose = r->CustomNoHands.front();
-    if (pose != attachedClothingItemClone && !r->CustomPoseButNoHandsLeft && !r->CustomPoseButNoHandsRight) return;
+    if (pose != attachedClothingItemClone && !r->CustomPoseButNoHandsLeft && !r->CustomPoseButNoHandsRight)
+        return;
     CheckNoHandSleeve();
     setMask(pose, MaskInteraction::None);
 }

@@ -18,7 +18,8 @@ namespace {
 
 void hideChildren(platform::SceneObject* holder) {
     if (holder)
-        for (platform::SceneObject* c : std::vector<platform::SceneObject*>(holder->children())) c->setActive(false);
+        for (platform::SceneObject* c : std::vector<platform::SceneObject*>(holder->children()))
+            c->setActive(false);
 }
 
 // Heights of the second colour's masks by the front hair's length class.
@@ -74,9 +75,12 @@ void BTNHair::TurnItemOn() {
     }
     if (r) r->PlayerSelectedActiveItem.insert(r->PlayerSelectedActiveItem.begin(), copy);
     attachedClothingItemClone = copy;
-    if (auto* s = copy->get<platform::SpriteRenderer>()) s->setMaskInteraction(platform::MaskInteraction::None);
-    if (auto* drag = copy->get<DragandDrop>()) drag->attachedBTN = object();
-    else if (auto* add = copy->get<AddToList>()) add->attachedBTN = object();
+    if (auto* s = copy->get<platform::SpriteRenderer>())
+        s->setMaskInteraction(platform::MaskInteraction::None);
+    if (auto* drag = copy->get<DragandDrop>())
+        drag->attachedBTN = object();
+    else if (auto* add = copy->get<AddToList>())
+        add->attachedBTN = object();
 }
 
 void BTNHair::TurnItemOff() {
@@ -85,10 +89,14 @@ void BTNHair::TurnItemOff() {
 
 void BTNHair::recordCurrentHair(ActiveItems& r) {
     platform::SceneObject* piece = attachedClothingItemClone;
-    if (CategoryParent == r.HairCategory1) r.CurrentActiveHair = piece;
-    else if (CategoryParent == r.HairCategory2) r.CurrentActiveHair2 = piece;
-    else if (CategoryParent == r.HairCategory3) r.CurrentActiveHair3 = piece;
-    else if (CategoryParent == r.HairCategory4) r.CurrentActiveHairBack = piece;
+    if (CategoryParent == r.HairCategory1)
+        r.CurrentActiveHair = piece;
+    else if (CategoryParent == r.HairCategory2)
+        r.CurrentActiveHair2 = piece;
+    else if (CategoryParent == r.HairCategory3)
+        r.CurrentActiveHair3 = piece;
+    else if (CategoryParent == r.HairCategory4)
+        r.CurrentActiveHairBack = piece;
 }
 
 void BTNHair::copyLengthFlags() {
@@ -110,7 +118,8 @@ void BTNHair::followSecondColour(ActiveItems& r) {
         if (r.SecondHairBackMask) r.SecondHairBackMask->setActive(true);
         if (dye && dye == dyeCloneOf(r.CurrentActiveHair)) {
             dye->setActive(true);
-            if (heights && r.SecondHairMask) r.SecondHairMask->setLocalPosition(platform::Vec3{-0.349f, heights->front, 0});
+            if (heights && r.SecondHairMask)
+                r.SecondHairMask->setLocalPosition(platform::Vec3{-0.349f, heights->front, 0});
         }
         if (dye && dye == dyeCloneOf(r.CurrentActiveHairBack)) {
             dye->setActive(true);
@@ -182,10 +191,14 @@ void BTNHair::references(platform::RefVisitor& v) {
 }
 
 bool BTNHair::invoke(std::string_view operation, std::string_view) {
-    if (operation == "ClickedOnItem") ClickedOnItem();
-    else if (operation == "TurnItemOn") TurnItemOn();
-    else if (operation == "TurnItemOff") TurnItemOff();
-    else return false;
+    if (operation == "ClickedOnItem")
+        ClickedOnItem();
+    else if (operation == "TurnItemOn")
+        TurnItemOn();
+    else if (operation == "TurnItemOff")
+        TurnItemOff();
+    else
+        return false;
     return true;
 }
 

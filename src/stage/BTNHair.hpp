@@ -12,7 +12,7 @@ namespace game {
 class ActiveItems;
 
 class BTNHair : public platform::BehaviourOf<BTNHair> {
-public:
+   public:
     platform::SceneObject* attachedClothingItem = nullptr;
     platform::SceneObject* attachedSecondItem = nullptr;
     platform::SceneObject* attachedClothingItemClone = nullptr;
@@ -35,7 +35,7 @@ public:
     void references(platform::RefVisitor& v) override;
     bool invoke(std::string_view operation, std::string_view argument) override;
 
-private:
+   private:
     platform::SceneObject* copyUnder(platform::SceneObject* templ, platform::SceneObject* holder);
     void recordCurrentHair(ActiveItems& r);
     void copyLengthFlags();

@@ -45,7 +45,8 @@ void BTNItemWHands::ClickedOnItem() {
     }
     if (attachedClothingItem) {
         platform::Log::info(attachedClothingItem->name());
-        platform::Log::error("THIS ITEM SHOULD NOT HAVE BTNWHANDS, OBSOLTE SCRIPT. Change to BTN Instantiate.");
+        platform::Log::error(
+            "THIS ITEM SHOULD NOT HAVE BTNWHANDS, OBSOLTE SCRIPT. Change to BTN Instantiate.");
     } else {
         ThisHasCustomArms();
         CheckCustomArms();
@@ -109,7 +110,8 @@ void BTNItemWHands::fitSleeves(ActiveItems& r) {
 
 void BTNItemWHands::ResetMakInteraction() {
     if (ActiveItems* r = registryOf(ScriptHolder))
-        for (platform::SceneObject* e : r->PlayerSelectedActiveItem) setMask(e, platform::MaskInteraction::None);
+        for (platform::SceneObject* e : r->PlayerSelectedActiveItem)
+            setMask(e, platform::MaskInteraction::None);
 }
 
 void BTNItemWHands::ResetArms() {
@@ -133,9 +135,12 @@ void BTNItemWHands::references(platform::RefVisitor& v) {
 }
 
 bool BTNItemWHands::invoke(std::string_view operation, std::string_view) {
-    if (operation == "ClickedOnItem") ClickedOnItem();
-    else if (operation == "ResetArms") ResetArms();
-    else return false;
+    if (operation == "ClickedOnItem")
+        ClickedOnItem();
+    else if (operation == "ResetArms")
+        ResetArms();
+    else
+        return false;
     return true;
 }
 

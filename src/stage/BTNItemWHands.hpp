@@ -9,9 +9,10 @@ namespace game {
 class ActiveItems;
 
 class BTNItemWHands : public platform::BehaviourOf<BTNItemWHands> {
-public:
+   public:
     int PoseNumber = 0;
-    platform::SceneObject *ArmLeft = nullptr, *ArmRight = nullptr, *NewArmLeft = nullptr, *NewArmRight = nullptr;
+    platform::SceneObject *ArmLeft = nullptr, *ArmRight = nullptr, *NewArmLeft = nullptr,
+                          *NewArmRight = nullptr;
     platform::SceneObject* attachedClothingItem = nullptr;
     platform::SceneObject* ScriptHolder = nullptr;
     ActiveItems* ActiveItemslist = nullptr;
@@ -28,7 +29,7 @@ public:
     void references(platform::RefVisitor& v) override;
     bool invoke(std::string_view operation, std::string_view argument) override;
 
-private:
+   private:
     void fitSleeves(ActiveItems& r);
 };
 

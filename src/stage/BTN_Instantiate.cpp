@@ -6,10 +6,10 @@
 #include "editing/DragandDrop.hpp"
 #include "editing/sortingLayerTopScript.hpp"
 #include "menus/UnderBubbles.hpp"
-#include "platform/ui/Button.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Button.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/StageObjects.hpp"
 
@@ -32,8 +32,8 @@ void BTN_Instantiate::start() {
 }
 
 bool BTN_Instantiate::isPose() const {
-    return ThisHasCustomPoseButNoHandsLeft || ThisHasCustomPoseButNoHandsRight || ThisHasCustomPoseAndHandsLeft ||
-           ThisHasCustomPoseAndHandsRight;
+    return ThisHasCustomPoseButNoHandsLeft || ThisHasCustomPoseButNoHandsRight ||
+           ThisHasCustomPoseAndHandsLeft || ThisHasCustomPoseAndHandsRight;
 }
 
 // Step 1: a tap on the button of an item that is worn takes it off.
@@ -41,19 +41,22 @@ bool BTN_Instantiate::detectTakeOff(ActiveItems& r) {
     for (platform::SceneObject* e : r.PlayerSelectedActiveItem) {
         if (!e) continue;
         auto* drag = e->get<DragandDrop>();
-        if (drag && drag->attachedBTN == object() && !ThishasExtraColours && !ThisisAnAccessory && !isPose()) {
+        if (drag && drag->attachedBTN == object() && !ThishasExtraColours && !ThisisAnAccessory &&
+            !isPose()) {
             Dontaddtolist = true;
             e->setLocalPosition(drag->resetPosition);
         }
         auto* add = e->get<AddToList>();
-        if (add && add->attachedBTN == object() && !ThishasExtraColours && !ThisisAnAccessory) Dontaddtolist = true;
+        if (add && add->attachedBTN == object() && !ThishasExtraColours && !ThisisAnAccessory)
+            Dontaddtolist = true;
     }
     return Dontaddtolist;
 }
 
 // Step 2: whatever else of the category is worn comes off, except accessories and pets.
 void BTN_Instantiate::takeOffCategory(ActiveItems& r) {
-    const ObjectList keepers = {r.AccessoryCategory, r.PetCategory, r.PetACCCategory, r.AccessoryClothesEtcCategory};
+    const ObjectList keepers = {r.AccessoryCategory, r.PetCategory, r.PetACCCategory,
+                                r.AccessoryClothesEtcCategory};
     const ObjectList worn = r.PlayerSelectedActiveItem;
     for (platform::SceneObject* e : worn) {
         if (!e || e->parent() != CategoryParent) continue;
@@ -134,7 +137,8 @@ void BTN_Instantiate::findForearmMasks() {
     std::vector<platform::SceneObject*> below;
     x->listDepthFirst(below);
     if (below.size() < 3) {
-        platform::Log::error("'" + x->name() + "' has long sleeves but fewer than two forearm masks below it");
+        platform::Log::error("'" + x->name() +
+                             "' has long sleeves but fewer than two forearm masks below it");
         return;
     }
     drag->LeftForearmMask = below[1];
@@ -154,8 +158,8 @@ void BTN_Instantiate::applyLegs(ActiveItems& r) {
         r.BaseLegsHidden = false;
     }
     r.CheckBaseLegs();
-    const bool legsCategory =
-        CategoryParent == r.PantsCategory || CategoryParent == r.SocksCategory || CategoryParent == r.ShoeCategory;
+    const bool legsCategory = CategoryParent == r.PantsCategory || CategoryParent == r.SocksCategory ||
+                              CategoryParent == r.ShoeCategory;
     if (r.CustomLegs.empty() || !legsCategory) return;
     if (r.CustomLegs.front() == x) {
         for (platform::SceneObject* holder : {r.SocksCategory, r.ShoeCategory})
@@ -273,7 +277,6 @@ void BTN_Instantiate::ThisHasExtraColours() {
     }
 }
 
-
 void BTN_Instantiate::references(platform::RefVisitor& v) {
     v.ref("attachedClothingItem", attachedClothingItem);
     v.ref("attachedClothingItemClone", attachedClothingItemClone);
@@ -293,10 +296,14 @@ void BTN_Instantiate::references(platform::RefVisitor& v) {
 }
 
 bool BTN_Instantiate::invoke(std::string_view operation, std::string_view) {
-    if (operation == "TurnItemOn") TurnItemOn();
-    else if (operation == "TurnACCon") TurnACCon();
-    else if (operation == "TurnItemOff") TurnItemOff();
-    else return false;
+    if (operation == "TurnItemOn")
+        TurnItemOn();
+    else if (operation == "TurnACCon")
+        TurnACCon();
+    else if (operation == "TurnItemOff")
+        TurnItemOff();
+    else
+        return false;
     return true;
 }
 

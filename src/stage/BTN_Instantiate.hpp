@@ -12,12 +12,13 @@ namespace game {
 class ActiveItems;
 
 class BTN_Instantiate : public platform::BehaviourOf<BTN_Instantiate> {
-public:
+   public:
     platform::SceneObject* attachedClothingItem = nullptr;       // T, the template
     platform::SceneObject* attachedClothingItemClone = nullptr;  // X, the instance made last
     platform::SceneObject* ScriptHolder = nullptr;
-    platform::SceneObject* CategoryParent = nullptr;             // K
-    platform::SceneObject *ArmLeft = nullptr, *ArmRight = nullptr, *NewArmLeft = nullptr, *NewArmRight = nullptr;
+    platform::SceneObject* CategoryParent = nullptr;  // K
+    platform::SceneObject *ArmLeft = nullptr, *ArmRight = nullptr, *NewArmLeft = nullptr,
+                          *NewArmRight = nullptr;
     bool ThishasPosenumber = false;
     int PoseNumber = 0;
     bool HideBaseLegs = false;
@@ -26,7 +27,8 @@ public:
     bool Longsleeves = false;
     bool Flippable = false;
     bool ThishasExtraColours = false;
-    bool ExtraShirtColour = false, ExtraJacketColour = false, ExtraDressColour = false, ExtraBottomColour = false;
+    bool ExtraShirtColour = false, ExtraJacketColour = false, ExtraDressColour = false,
+         ExtraBottomColour = false;
     platform::SceneObject* attachedColourChoices = nullptr;
     platform::SceneObject* attachedButtonToTurnOn = nullptr;
     bool ThisisAnAccessory = false;
@@ -54,7 +56,7 @@ public:
     void references(platform::RefVisitor& v) override;
     bool invoke(std::string_view operation, std::string_view argument) override;
 
-private:
+   private:
     bool isPose() const;
     bool detectTakeOff(ActiveItems& registry);
     void takeOffCategory(ActiveItems& registry);

@@ -21,7 +21,8 @@ using platform::MaskInteraction;
 // Switches off every arm object of a side: all children of the arm's parent, the arm included.
 void clearSide(platform::SceneObject* arm) {
     if (!arm || !arm->parent()) return;
-    for (platform::SceneObject* c : std::vector<platform::SceneObject*>(arm->parent()->children())) c->setActive(false);
+    for (platform::SceneObject* c : std::vector<platform::SceneObject*>(arm->parent()->children()))
+        c->setActive(false);
 }
 
 void restoreBaseArms(platform::SceneObject* left, platform::SceneObject* right, const ObjectList& stage) {

@@ -29,7 +29,8 @@ void appendChildren(ObjectList& out, platform::SceneObject* parent) {
 ChangeShirtColourScript* firstClothingChoice(platform::SceneObject* parent, int number) {
     if (!parent) return nullptr;
     for (platform::SceneObject* c : parent->children())
-        if (auto* choice = c->get<ChangeShirtColourScript>(); choice && choice->ColourNumber == number) return choice;
+        if (auto* choice = c->get<ChangeShirtColourScript>(); choice && choice->ColourNumber == number)
+            return choice;
     return nullptr;
 }
 
@@ -45,29 +46,38 @@ void gatherColourLists(ActiveItems& r) {
     for (platform::SceneObject* page : {r.BTN_HairContent, r.BTN_HairBackContent, r.BTN_HairExtraContent})
         appendChildrenWith<BTNHair>(r.hairsToColour, page);
     appendChildren(r.skinColourBTNList, r.SkinColourContent);
-    r.skinToColour.insert(r.skinToColour.end(), r.DragSkinsToColourHere.begin(), r.DragSkinsToColourHere.end());
+    r.skinToColour.insert(r.skinToColour.end(), r.DragSkinsToColourHere.begin(),
+                          r.DragSkinsToColourHere.end());
 }
 
 void ActiveItems::GetSelectedHairColour() {
     // Every match is applied, in list order: the last one's map stays.
     for (platform::SceneObject* b : HairColours)
-        if (auto* hair = b ? b->get<ChangeGradientMap>() : nullptr; hair && hair->ColourNumber == SelectedColour)
+        if (auto* hair = b ? b->get<ChangeGradientMap>() : nullptr;
+            hair && hair->ColourNumber == SelectedColour)
             hair->AssignMaterialToTheThreeObjects();
-    if (SecondSelectedColour <= 0) TurnSecondColourOff();
-    else TurnSecondColourOn();
+    if (SecondSelectedColour <= 0)
+        TurnSecondColourOff();
+    else
+        TurnSecondColourOn();
 }
 
 void ActiveItems::GetSelectedColour() {
     for (platform::SceneObject* b : skinColourBTNList)
-        if (auto* skin = b ? b->get<ChangeSkinColour>() : nullptr; skin && skin->ColourNumber == SelectedSkinColour)
+        if (auto* skin = b ? b->get<ChangeSkinColour>() : nullptr;
+            skin && skin->ColourNumber == SelectedSkinColour)
             skin->ChangeToSkinColour();
     for (platform::SceneObject* b : eyesColourBTNList)
-        if (auto* eye = b ? b->get<ChangeEyeColourScript>() : nullptr; eye && eye->ColourNumber == SelectedEyeColour)
+        if (auto* eye = b ? b->get<ChangeEyeColourScript>() : nullptr;
+            eye && eye->ColourNumber == SelectedEyeColour)
             eye->ChangeEyeColour();
     if (auto* top = firstClothingChoice(AllShirtColourParent, SelectedShirtColour)) top->ChangeShirtColour();
-    if (auto* dress = firstClothingChoice(AllDressColourParent, SelectedDressColour)) dress->ChangeDressColour();
-    if (auto* jacket = firstClothingChoice(AllJacketColourParent, SelectedJacketColour)) jacket->ChangeJacketColour();
-    if (auto* bottom = firstClothingChoice(AllBottomColourParent, SelectedBottomColour)) bottom->ChangeBottomColour();
+    if (auto* dress = firstClothingChoice(AllDressColourParent, SelectedDressColour))
+        dress->ChangeDressColour();
+    if (auto* jacket = firstClothingChoice(AllJacketColourParent, SelectedJacketColour))
+        jacket->ChangeJacketColour();
+    if (auto* bottom = firstClothingChoice(AllBottomColourParent, SelectedBottomColour))
+        bottom->ChangeBottomColour();
 }
 
 void ActiveItems::ResetHairColour() {

@@ -4,9 +4,9 @@
 #include "editing/DragandDrop.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/system/Prefs.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/system/Prefs.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/PersistentSaveSystem.hpp"
 #include "stage/ActiveItems.hpp"
@@ -32,8 +32,8 @@ void ActiveItems::ResetGame() {
     JustPressedLoad = true;
     pressDefaultLook();
     JustPressedLoad = false;
-    SelectedSkinColour = SelectedShirtColour = SelectedJacketColour = SelectedDressColour = SecondSelectedColour =
-        SelectedEyeColour = SelectedBottomColour = 0;
+    SelectedSkinColour = SelectedShirtColour = SelectedJacketColour = SelectedDressColour =
+        SecondSelectedColour = SelectedEyeColour = SelectedBottomColour = 0;
     SelectedColour = 5;
     GetSelectedHairColour();
     GetSelectedColour();

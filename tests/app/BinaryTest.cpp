@@ -30,7 +30,8 @@ TEST(DressupBinary, HeadlessShotShowsTheGirlOnTheStage) {
     const auto shot = dir / "look.png";
     std::ofstream(script) << "frames 2\nshot " << shot.string() << "\n";
     std::string err;
-    ASSERT_EQ(runDressup("--headless --data " + (dir / "data").string() + " --script " + script.string(), dir, &err),
+    ASSERT_EQ(runDressup("--headless --data " + (dir / "data").string() + " --script " + script.string(), dir,
+                         &err),
               0)
         << err;
     std::string error;
@@ -92,19 +93,25 @@ TEST(DressupBinary, BadSaveFilesAndJsonExitWithStatusOne) {
     const Case cases[] = {
         {"inspect " + (dir / "missing.fun").string(), "cannot read"},
         {"inspect " + write("garbage.fun", "not a save file"), "is not a save file"},
-        {"pack " + write("broken.json", "{\"class\": ") + " " + (dir / "out.fun").string(), "is not valid JSON"},
-        {"pack " + write("class.json", R"({"class": "Wardrobe", "fields": {}})") + " " + (dir / "out.fun").string(),
+        {"pack " + write("broken.json", "{\"class\": ") + " " + (dir / "out.fun").string(),
+         "is not valid JSON"},
+        {"pack " + write("class.json", R"({"class": "Wardrobe", "fields": {}})") + " " +
+             (dir / "out.fun").string(),
          "unknown class \"Wardrobe\""},
         {"pack " + write("field.json", R"({"class": "PlayerData", "fields": {"lvel": 3}})") + " " +
              (dir / "out.fun").string(),
          "PlayerData has no field \"lvel\""},
-        {"pack " + write("type.json", R"({"class": "PlayerData", "fields": {"storedValues": {"Eyes1": "seven"}}})") +
+        {"pack " +
+             write("type.json",
+                   R"({"class": "PlayerData", "fields": {"storedValues": {"Eyes1": "seven"}}})") +
              " " + (dir / "out.fun").string(),
          "storedValues[\"Eyes1\"] must be a 32-bit integer"},
-        {"pack " + write("range.json", R"({"class": "HistoryData", "fields": {"selectedPose": 3000000000}})") + " " +
-             (dir / "out.fun").string(),
+        {"pack " +
+             write("range.json", R"({"class": "HistoryData", "fields": {"selectedPose": 3000000000}})") +
+             " " + (dir / "out.fun").string(),
          "selectedPose must be a 32-bit integer"},
-        {"pack " + write("ok.json", R"({"class": "PersistentData"})") + " " + (dir / "no" / "such" / "out.fun").string(),
+        {"pack " + write("ok.json", R"({"class": "PersistentData"})") + " " +
+             (dir / "no" / "such" / "out.fun").string(),
          "cannot write"},
     };
     for (const Case& c : cases) {

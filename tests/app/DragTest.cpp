@@ -97,8 +97,8 @@ TEST(Reset, TheClearButtonBringsBackTheDefaultLookAndRestartsAccessoryNumbers) {
     ASSERT_NE(second, std::string::npos);
     const auto afterReset = nlohmann::json::parse(out.substr(0, second));
     EXPECT_EQ(worn(afterReset), (std::vector<std::string>{"DefaultShort(Clone)", "DefaultMouth(Clone)",
-                                                            "DefaultEyebrows(Clone)", "DefaultHairBack(Clone)",
-                                                            "DefaultHair(Clone)", "DefaultEye(Clone)"}));
+                                                          "DefaultEyebrows(Clone)", "DefaultHairBack(Clone)",
+                                                          "DefaultHair(Clone)", "DefaultEye(Clone)"}));
     EXPECT_EQ(afterReset["registry"]["SelectedColour"], 5);
     EXPECT_EQ(afterReset["registry"]["defaultShirtToggle"], true);
     const auto afterTap = nlohmann::json::parse(out.substr(second + 1));

@@ -24,21 +24,24 @@ TEST(ScriptRunner, BadLinesStopTheRunNamingTheLineAndTheReason) {
         {"wait soon\n", "test.script:1: SECONDS must be a number, not 'soon'"},
         {"frames 2.5\n", "test.script:1: N must be a whole number"},
         {"tapat 10\n", "test.script:1: expected 'tapat X Y'"},
-        {"call MainCamera Camera.Fly\n", "test.script:1: 'MainCamera' has no behaviour Camera with an operation Fly"},
+        {"call MainCamera Camera.Fly\n",
+         "test.script:1: 'MainCamera' has no behaviour Camera with an operation Fly"},
     };
     for (const Case& c : cases) {
         testsupport::TempDir dir;
         const ScriptResult run = runScript(c.script, dir.path());
         EXPECT_EQ(run.status, 1) << c.script;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << "script:\n" << c.script << "said:\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << "script:\n"
+                                                              << c.script << "said:\n"
+                                                              << run.err;
     }
 }
 
 TEST(ScriptRunner, QueryStateAndShotReportTheScene) {
     testsupport::TempDir dir;
     const auto shot = dir / "stage.png";
-    const ScriptResult run = runScript("frames 2\nquery BaseBody\nstate -\nshot " + shot.string() + "\nquit\nframes 1\n",
-                              dir / "data");
+    const ScriptResult run = runScript(
+        "frames 2\nquery BaseBody\nstate -\nshot " + shot.string() + "\nquit\nframes 1\n", dir / "data");
     ASSERT_EQ(run.status, 0) << run.err;
     std::istringstream lines(run.out);
     std::string queryLine;
@@ -77,10 +80,11 @@ TEST(ScriptRunner, DressingByTapsShowsInStateAndQueries) {
     const auto state = nlohmann::json::parse(rest);
     std::vector<std::string> worn;
     for (const auto& e : state["stage"]) worn.push_back(e["name"]);
-    EXPECT_EQ(worn, (std::vector<std::string>{"Flower(Clone)ACNumber3", "Flower(Clone)ACNumber2",
-                                              "Flower(Clone)ACNumber1", "TShirt(Clone)", "DefaultShort(Clone)",
-                                              "DefaultMouth(Clone)", "DefaultEyebrows(Clone)",
-                                              "DefaultHairBack(Clone)", "DefaultHair(Clone)", "DefaultEye(Clone)"}))
+    EXPECT_EQ(worn,
+              (std::vector<std::string>{"Flower(Clone)ACNumber3", "Flower(Clone)ACNumber2",
+                                        "Flower(Clone)ACNumber1", "TShirt(Clone)", "DefaultShort(Clone)",
+                                        "DefaultMouth(Clone)", "DefaultEyebrows(Clone)",
+                                        "DefaultHairBack(Clone)", "DefaultHair(Clone)", "DefaultEye(Clone)"}))
         << "the default look, then what was tapped on; the sneakers came off again with their second tap";
     EXPECT_EQ(state["stage"][0]["order"], 10);
     EXPECT_EQ(state["accepts"]["ButtonDelete"], true);

@@ -14,8 +14,8 @@
 #include "colour/Tab_ColourPalette.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/AudioSource.hpp"
-#include "platform/render/GradientMap.hpp"
 #include "platform/audio/silent/SilentAudioBackend.hpp"
+#include "platform/render/GradientMap.hpp"
 #include "support/StageFixture.hpp"
 
 using namespace stagetest;
@@ -28,14 +28,19 @@ using Map = std::shared_ptr<const platform::Image>;
 
 Map strip(int red) { return platform::makeGradientMap({{0, platform::Color::bytes(red, 40, 90)}}); }
 
-std::shared_ptr<Material> recolourable(const std::string& name) { return Material::create(name, ShaderKind::GradientMap); }
+std::shared_ptr<Material> recolourable(const std::string& name) {
+    return Material::create(name, ShaderKind::GradientMap);
+}
 
 Map mapOf(SceneObject* piece) {
     auto* sprite = piece->get<platform::SpriteRenderer>();
-    return sprite && sprite->material() ? sprite->material()->texture(platform::kGradientMapTexture) : nullptr;
+    return sprite && sprite->material() ? sprite->material()->texture(platform::kGradientMapTexture)
+                                        : nullptr;
 }
 
-std::shared_ptr<Material> materialOf(SceneObject* piece) { return piece->get<platform::SpriteRenderer>()->material(); }
+std::shared_ptr<Material> materialOf(SceneObject* piece) {
+    return piece->get<platform::SpriteRenderer>()->material();
+}
 
 // Indices in the order of the registry's table.
 int game::ActiveItems::*const kIndices[] = {
@@ -52,10 +57,14 @@ struct ClothingKind {
 };
 
 const ClothingKind kKinds[] = {
-    {"Shirt", &game::ActiveItems::shirtToColour, &game::ActiveItems::SelectedShirtColour, true, false, false, false},
-    {"Jacket", &game::ActiveItems::jacketToColour, &game::ActiveItems::SelectedJacketColour, false, true, false, false},
-    {"Dress", &game::ActiveItems::dressToColour, &game::ActiveItems::SelectedDressColour, false, false, true, false},
-    {"Bottom", &game::ActiveItems::bottomToColour, &game::ActiveItems::SelectedBottomColour, false, false, false, true},
+    {"Shirt", &game::ActiveItems::shirtToColour, &game::ActiveItems::SelectedShirtColour, true, false, false,
+     false},
+    {"Jacket", &game::ActiveItems::jacketToColour, &game::ActiveItems::SelectedJacketColour, false, true,
+     false, false},
+    {"Dress", &game::ActiveItems::dressToColour, &game::ActiveItems::SelectedDressColour, false, false, true,
+     false},
+    {"Bottom", &game::ActiveItems::bottomToColour, &game::ActiveItems::SelectedBottomColour, false, false,
+     false, true},
 };
 
 // The stage with small palettes: hair colours 1, 3, 3 (two maps) and 5; eye colours 0 and 2; skin
@@ -64,7 +73,8 @@ const ClothingKind kKinds[] = {
 struct Colours : StageFixture {
     platform::SilentAudioBackend backend;
     std::unique_ptr<platform::AudioSystem> audio;
-    std::shared_ptr<Material> hair = recolourable("Hair"), eyes = recolourable("Eyes"), skin = recolourable("Skin");
+    std::shared_ptr<Material> hair = recolourable("Hair"), eyes = recolourable("Eyes"),
+                              skin = recolourable("Skin");
     std::map<std::string, std::shared_ptr<Material>> garment;
     std::map<int, Map> hairMaps{{1, strip(1)}, {5, strip(5)}}, eyeMaps{{0, strip(10)}, {2, strip(12)}},
         skinMaps{{0, strip(20)}, {4, strip(24)}}, garmentMaps{{2, strip(32)}};
@@ -93,7 +103,8 @@ struct Colours : StageFixture {
         fringe = addHair("Fringe", registry->HairCategory1);
         tails = addHair("Tails", registry->HairCategory4);
         roundEyes = addHair("RoundEyes", registry->EyeCategory);
-        for (auto* b : {fringe, tails}) b->attachedClothingItem->get<platform::SpriteRenderer>()->setMaterial(hair);
+        for (auto* b : {fringe, tails})
+            b->attachedClothingItem->get<platform::SpriteRenderer>()->setMaterial(hair);
         roundEyes->attachedClothingItem->get<platform::SpriteRenderer>()->setMaterial(eyes);
 
         registry->Palette_HairColourBtns = scene->create("Palette_HairColourBtns", canvas);
@@ -105,30 +116,36 @@ struct Colours : StageFixture {
 
         SceneObject* eyePalette = scene->create("EyePalette", canvas);
         for (auto& [number, map] : eyeMaps) {
-            auto* c = choice<game::ChangeEyeColourScript>(eyePalette, "Eye" + std::to_string(number), number, map);
+            auto* c =
+                choice<game::ChangeEyeColourScript>(eyePalette, "Eye" + std::to_string(number), number, map);
             c->Default = c->materialtobeassigned = eyes;
             registry->eyesColourBTNList.push_back(c->object());
         }
         registry->SkinColourContent = scene->create("SkinColourContent", canvas);
         for (auto& [number, map] : skinMaps)
-            choice<game::ChangeSkinColour>(registry->SkinColourContent, "Skin" + std::to_string(number), number, map)
+            choice<game::ChangeSkinColour>(registry->SkinColourContent, "Skin" + std::to_string(number),
+                                           number, map)
                 ->materialtobeassigned = skin;
         registry->DragSkinsToColourHere = {registry->BaseBody, registry->ArmLeft, registry->ArmRight};
-        for (SceneObject* s : registry->DragSkinsToColourHere) s->get<platform::SpriteRenderer>()->setMaterial(skin);
+        for (SceneObject* s : registry->DragSkinsToColourHere)
+            s->get<platform::SpriteRenderer>()->setMaterial(skin);
 
         for (const ClothingKind& kind : kKinds) buildClothing(kind);
         registry->BTNSound = scene->create("BTNSound");
-        registry->BTNSound->add<platform::AudioSource>()->clip = platform::AudioClip::tone("Click", 880, 0.5f, 0.3f, 8000);
+        registry->BTNSound->add<platform::AudioSource>()->clip =
+            platform::AudioClip::tone("Click", 880, 0.5f, 0.3f, 8000);
     }
 
     void buildClothing(const ClothingKind& kind) {
         SceneObject* parent = scene->create(std::string("All") + kind.name + "ColourParent", bubble);
-        (kind.top ? registry->AllShirtColourParent : kind.jacket ? registry->AllJacketColourParent
-                  : kind.dress ? registry->AllDressColourParent : registry->AllBottomColourParent) = parent;
+        (kind.top      ? registry->AllShirtColourParent
+         : kind.jacket ? registry->AllJacketColourParent
+         : kind.dress  ? registry->AllDressColourParent
+                       : registry->AllBottomColourParent) = parent;
         garment[kind.name] = recolourable(kind.name);
         for (int number : {0, 2}) {
-            auto* c = choice<game::ChangeShirtColourScript>(parent, kind.name + std::to_string(number), number,
-                                                           number ? garmentMaps[number] : nullptr);
+            auto* c = choice<game::ChangeShirtColourScript>(parent, kind.name + std::to_string(number),
+                                                            number, number ? garmentMaps[number] : nullptr);
             c->materialSpriteDefault = defaultMaterial;
             c->assignedmaterial = garment[kind.name];
             c->JacketColour = kind.jacket;
@@ -141,8 +158,10 @@ struct Colours : StageFixture {
     // Presses a clothing choice as its button would.
     void pressClothing(const ClothingKind& kind, int number) {
         auto* c = choices[kind.name + std::to_string(number)]->get<game::ChangeShirtColourScript>();
-        if (kind.top) c->ChangeShirtColour();
-        else c->ChangeColour();
+        if (kind.top)
+            c->ChangeShirtColour();
+        else
+            c->ChangeColour();
     }
 
     SceneObject* wear(const ClothingKind& kind) {
@@ -167,8 +186,10 @@ struct Colours : StageFixture {
 
 TEST_F(Colours, CreationGathersTheListsAndShowsHairColourFive) {
     const auto named = [this](const char* n) { return scene->findIncludingInactive(n); };
-    EXPECT_EQ(registry->HairColours, (game::ObjectList{named("Hair1"), named("Hair3a"), named("Hair3b"), named("Hair5")}));
-    EXPECT_EQ(registry->hairsToColour, (game::ObjectList{fringe->attachedClothingItem, tails->attachedClothingItem}))
+    EXPECT_EQ(registry->HairColours,
+              (game::ObjectList{named("Hair1"), named("Hair3a"), named("Hair3b"), named("Hair5")}));
+    EXPECT_EQ(registry->hairsToColour,
+              (game::ObjectList{fringe->attachedClothingItem, tails->attachedClothingItem}))
         << "the hair placed in the scene, front holder first; no copies yet";
     EXPECT_EQ(registry->skinColourBTNList, (game::ObjectList{named("Skin0"), named("Skin4")}));
     EXPECT_EQ(registry->skinToColour, registry->DragSkinsToColourHere);
@@ -186,8 +207,8 @@ TEST_F(Colours, WardrobeHairButtonsAndExtraHairAreGatheredAfterTheHolders) {
     };
     load();
     const auto named = [this](const char* n) { return scene->findIncludingInactive(n); };
-    EXPECT_EQ(registry->hairsToColour,
-              (game::ObjectList{named("Fringe"), named("Bob"), named("Tails"), named("LooseStrand"), named("BobBTN")}));
+    EXPECT_EQ(registry->hairsToColour, (game::ObjectList{named("Fringe"), named("Bob"), named("Tails"),
+                                                         named("LooseStrand"), named("BobBTN")}));
 }
 
 TEST_F(Colours, EachChoiceRecordsItsNumberForItsKindOnly) {
@@ -199,10 +220,15 @@ TEST_F(Colours, EachChoiceRecordsItsNumberForItsKindOnly) {
         std::vector<int> expected;  // hair, eyes, skin, top, jacket, dress, bottom
     };
     const Case cases[] = {
-        {"hair", [&] { button<game::ChangeGradientMap>("Hair1")->AssignMaterialToTheThreeObjects(); },
+        {"hair",
+         [&] { button<game::ChangeGradientMap>("Hair1")->AssignMaterialToTheThreeObjects(); },
          {1, -1, -1, -1, -1, -1, -1}},
-        {"eyes", [&] { button<game::ChangeEyeColourScript>("Eye2")->ChangeEyeColour(); }, {-1, 2, -1, -1, -1, -1, -1}},
-        {"skin", [&] { button<game::ChangeSkinColour>("Skin4")->ChangeToSkinColour(); }, {-1, -1, 4, -1, -1, -1, -1}},
+        {"eyes",
+         [&] { button<game::ChangeEyeColourScript>("Eye2")->ChangeEyeColour(); },
+         {-1, 2, -1, -1, -1, -1, -1}},
+        {"skin",
+         [&] { button<game::ChangeSkinColour>("Skin4")->ChangeToSkinColour(); },
+         {-1, -1, 4, -1, -1, -1, -1}},
         {"top", [&] { pressClothing(kKinds[0], 2); }, {-1, -1, -1, 2, -1, -1, -1}},
         {"jacket", [&] { pressClothing(kKinds[1], 2); }, {-1, -1, -1, -1, 2, -1, -1}},
         {"dress", [&] { pressClothing(kKinds[2], 2); }, {-1, -1, -1, -1, -1, 2, -1}},
@@ -298,7 +324,8 @@ TEST_F(Colours, AnEyeChoiceWithoutAMapOnlySwapsTheMaterial) {
     plainEyes->ChangeEyeColour();
     EXPECT_EQ(materialOf(roundEyes->attachedClothingItemClone), defaultMaterial);
     EXPECT_EQ(registry->SelectedEyeColour, 6);
-    EXPECT_EQ(eyes->texture(platform::kGradientMapTexture), nullptr) << "the shared eye material is untouched";
+    EXPECT_EQ(eyes->texture(platform::kGradientMapTexture), nullptr)
+        << "the shared eye material is untouched";
 }
 
 TEST_F(Colours, MaterialSwaperGivesItsObjectTheMaterialBeforeTheFirstFrame) {
@@ -361,7 +388,8 @@ TEST_F(Tabs, ThePressedTabComesToTheFrontAndTheOthersTakeTheirPlaces) {
     for (const Case& c : cases) {
         tab[c.pressed]->get<game::Tab_ColourPalette>()->BringTabToTop();
         EXPECT_EQ(order(), c.backToFront) << c.pressed;
-        EXPECT_EQ(pictures(), (std::vector<std::string>{"dim", "dim", "dim", std::string(c.pressed) + " lit"}))
+        EXPECT_EQ(pictures(),
+                  (std::vector<std::string>{"dim", "dim", "dim", std::string(c.pressed) + " lit"}))
             << c.pressed;
     }
 }

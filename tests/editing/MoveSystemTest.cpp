@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "editing/MoveSystem.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/Camera.hpp"
 
 using namespace platform;
 

@@ -146,10 +146,14 @@ struct TouchCase {
 struct BubbleTouch : Bubble, ::testing::WithParamInterface<TouchCase> {
     Vec2 point(Where w) const {
         switch (w) {
-            case Where::OnAColour: return centre(teePick);
-            case Where::InsideTheBubble: return {450, 200};
-            case Where::OnTheStage: return {100, 400};
-            case Where::OnAnotherControl: return centre(elsewhere);
+            case Where::OnAColour:
+                return centre(teePick);
+            case Where::InsideTheBubble:
+                return {450, 200};
+            case Where::OnTheStage:
+                return {100, 400};
+            case Where::OnAnotherControl:
+                return centre(elsewhere);
         }
         return {};
     }
@@ -177,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TouchCase{"MouseOnAColour", Where::OnAColour, platform::Input::kMouse, true},
                       TouchCase{"MouseInside", Where::InsideTheBubble, platform::Input::kMouse, true},
                       TouchCase{"MouseOnTheStage", Where::OnTheStage, platform::Input::kMouse, false},
-                      TouchCase{"MouseOnAnotherControl", Where::OnAnotherControl, platform::Input::kMouse, false},
+                      TouchCase{"MouseOnAnotherControl", Where::OnAnotherControl, platform::Input::kMouse,
+                                false},
                       TouchCase{"FingerOnAColour", Where::OnAColour, 1, true},
                       TouchCase{"FingerInside", Where::InsideTheBubble, 1, true},
                       TouchCase{"FingerOnTheStage", Where::OnTheStage, 1, false},

@@ -1,12 +1,12 @@
 // The three save records: the runtime's own files read into them and write back as the runtime
 // wrote them, records come through the file format whole, records that do not fit their layout
 // are refused, and the item keys.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -36,9 +36,12 @@ std::optional<Record> throughFile(const Record& r) {
     auto bytes = nrbf::Writer(kSaveLibrary).write(toNrbf(r));
     EXPECT_FALSE(bytes.empty());
     nrbf::Value root = readBytes(bytes);
-    if constexpr (std::is_same_v<Record, PlayerData>) return playerDataFrom(root);
-    else if constexpr (std::is_same_v<Record, HistoryData>) return historyDataFrom(root);
-    else return persistentDataFrom(root);
+    if constexpr (std::is_same_v<Record, PlayerData>)
+        return playerDataFrom(root);
+    else if constexpr (std::is_same_v<Record, HistoryData>)
+        return historyDataFrom(root);
+    else
+        return persistentDataFrom(root);
 }
 
 // Labels as players type them in the game's five languages, with most slots unlabelled.
@@ -59,9 +62,12 @@ TEST(SaveRecords, RuntimeFilesReadIntoRecordsAndWriteBackAsTheRuntimeWroteThem) 
         nrbf::Value root = readBytes(original);
         nrbf::Value again;
         std::string why;
-        if (auto p = playerDataFrom(root, &why)) again = toNrbf(*p);
-        else if (auto h = historyDataFrom(root, &why)) again = toNrbf(*h);
-        else if (auto l = persistentDataFrom(root, &why)) again = toNrbf(*l);
+        if (auto p = playerDataFrom(root, &why))
+            again = toNrbf(*p);
+        else if (auto h = historyDataFrom(root, &why))
+            again = toNrbf(*h);
+        else if (auto l = persistentDataFrom(root, &why))
+            again = toNrbf(*l);
         ASSERT_TRUE(again.object()) << why;
         // Same layout to the byte, under the tool's library name.
         EXPECT_EQ(nrbf::Writer(testsupport::kPeerLibrary).write(again), original);
@@ -114,7 +120,8 @@ TEST(SaveRecords, RecordsComeThroughTheFileFormatWhole) {
 
     // Positions JSON cannot hold and equality cannot compare.
     PlayerData odd;
-    odd.itemPos.set("Odd", {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), -0.0f});
+    odd.itemPos.set(
+        "Odd", {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), -0.0f});
     auto oddBack = throughFile(odd);
     ASSERT_TRUE(oddBack);
     const auto& p = *oddBack->itemPos.find("Odd");
@@ -125,7 +132,8 @@ TEST(SaveRecords, RecordsComeThroughTheFileFormatWhole) {
 
 TEST(SaveRecords, MembersTheRuntimeLeftNullReadAsNothingRecorded) {
     std::string why;
-    auto root = recordFromJson(nlohmann::ordered_json::parse(R"({"class": "PlayerData", "fields": {"level": 3}})"), &why);
+    auto root = recordFromJson(
+        nlohmann::ordered_json::parse(R"({"class": "PlayerData", "fields": {"level": 3}})"), &why);
     ASSERT_TRUE(root) << why;
     auto player = playerDataFrom(*root, &why);
     ASSERT_TRUE(player) << why;
@@ -134,9 +142,10 @@ TEST(SaveRecords, MembersTheRuntimeLeftNullReadAsNothingRecorded) {
     EXPECT_TRUE(player->itemPos.empty());
     EXPECT_TRUE(player->savedflip.empty());
 
-    root = recordFromJson(nlohmann::ordered_json::parse(
-                              R"({"class": "PersistentData", "fields": {"SavedFileText": ["Beach", null, ""]}})"),
-                          &why);
+    root = recordFromJson(
+        nlohmann::ordered_json::parse(
+            R"({"class": "PersistentData", "fields": {"SavedFileText": ["Beach", null, ""]}})"),
+        &why);
     ASSERT_TRUE(root) << why;
     auto labels = persistentDataFrom(*root, &why);
     ASSERT_TRUE(labels) << why;
@@ -162,7 +171,8 @@ TEST(SaveRecords, RecordsThatDoNotFitTheirLayoutAreRefused) {
         {"another class", [](nrbf::Object& o) { o.className = "HistoryData"; }, "not a PlayerData"},
         {"the same class from another library", [](nrbf::Object& o) { o.className = "PlayerData"; }, ""},
         {"a member missing", [](nrbf::Object& o) { o.members.pop_back(); }, "has 27 members, not 28"},
-        {"a member renamed", [&](nrbf::Object& o) { member(o, "level").name = "lvl"; }, "is \"lvl\", not \"level\""},
+        {"a member renamed", [&](nrbf::Object& o) { member(o, "level").name = "lvl"; },
+         "is \"lvl\", not \"level\""},
         {"a table declared with other values",
          [&](nrbf::Object& o) { member(o, "storedValues").type = memberTypeOf(MemberKind::FloatTable); },
          "storedValues is declared with the wrong type"},
@@ -174,7 +184,8 @@ TEST(SaveRecords, RecordsThatDoNotFitTheirLayoutAreRefused) {
          "level is declared with the wrong type"},
         {"a table of floats where integers belong",
          [&](nrbf::Object& o) {
-             member(o, "storedValues").value = tableValue(MemberKind::FloatTable, {{"Eyes1", nrbf::Value(7.0f)}});
+             member(o, "storedValues").value =
+                 tableValue(MemberKind::FloatTable, {{"Eyes1", nrbf::Value(7.0f)}});
          },
          "storedValues is not the expected table"},
         {"a position that is not a list of floats",
@@ -184,7 +195,9 @@ TEST(SaveRecords, RecordsThatDoNotFitTheirLayoutAreRefused) {
          },
          "wrong kind under \"Eyes1\""},
         {"a table where a list belongs",
-         [&](nrbf::Object& o) { member(o, "SavedPositionList").value = tableValue(MemberKind::IntTable, {}); },
+         [&](nrbf::Object& o) {
+             member(o, "SavedPositionList").value = tableValue(MemberKind::IntTable, {});
+         },
          "SavedPositionList is not a list of floats"},
     };
     for (const Case& c : cases) {
@@ -216,9 +229,9 @@ TEST(ItemKeys, KindsAndTemplateNames) {
         {"Bow2(Clone)ACNumber1", KeyKind::Copy, "Bow2"},
         {"Bow2(Clone)ACNumber10", KeyKind::Copy, "Bow2"},
         {"Star(Clone)ACNumber3", KeyKind::Copy, "Star"},
-        {"Hat7(Clone)ACNumber", KeyKind::Copy, "Hat7"},         // no number: nothing to strip
-        {"(Clone)ACNumber2", KeyKind::Copy, ""},                // an unnamed template
-        {"ACNumber(Clone)2", KeyKind::Copy, ""},                // 15 characters left: an unnamed template
+        {"Hat7(Clone)ACNumber", KeyKind::Copy, "Hat7"},  // no number: nothing to strip
+        {"(Clone)ACNumber2", KeyKind::Copy, ""},         // an unnamed template
+        {"ACNumber(Clone)2", KeyKind::Copy, ""},         // 15 characters left: an unnamed template
         {"X(Clone)ACNumbe5", KeyKind::Stray, {}},
         {"Bow2(Clone)ACNumber007", KeyKind::Copy, "Bow2"},
         {"Skirt2(Clone)", KeyKind::Stray, {}},

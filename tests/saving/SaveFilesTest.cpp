@@ -1,13 +1,13 @@
 // The slot, undo-state and slot-label files: where they go, what the log says, what a missing,
 // damaged or unwritable file does, and deleting.
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/Log.hpp"
 #include "platform/system/Storage.hpp"
@@ -32,8 +32,8 @@ std::vector<std::uint8_t> bytesOf(const fs::path& file) {
 }
 
 void writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 struct SaveFiles : ::testing::Test {
@@ -76,7 +76,8 @@ TEST_F(SaveFiles, ASlotIsFiledUnderItsFileNumber) {
     ASSERT_TRUE(SaveSystem::SavePlayer(player));
     EXPECT_TRUE(logged("Saved to /2996player.fun"));
     EXPECT_TRUE(fs::exists(folder / "2996player.fun"));
-    EXPECT_EQ(SaveSystem::picturePath(), folder.string() + "2996.png") << "the picture lies beside the folder";
+    EXPECT_EQ(SaveSystem::picturePath(), folder.string() + "2996.png")
+        << "the picture lies beside the folder";
 
     player.savedints.clear();  // the working tables are emptied again before the next save
     auto data = SaveSystem::LoadPlayer();
@@ -147,7 +148,8 @@ TEST_F(SaveFiles, AMissingFileYieldsNothingAndSaysWhere) {
     const Case cases[] = {
         {"slot", [] { return SaveSystem::LoadPlayer().has_value(); }, folder / "12player.fun"},
         {"undo state", [] { return SaveHistory::LoadTempState().has_value(); }, folder / "7history.temp"},
-        {"labels", [] { return PersistentSaveSystem::LoadPersistantSave().has_value(); }, folder / "playerdatatext.fun"},
+        {"labels", [] { return PersistentSaveSystem::LoadPersistantSave().has_value(); },
+         folder / "playerdatatext.fun"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +181,8 @@ TEST_F(SaveFiles, ADamagedFileIsReportedAndLeftAlone) {
     const Case cases[] = {
         {"not a save file", {'h', 'e', 'l', 'l', 'o'}},
         {"empty", {}},
-        {"cut off", std::vector<std::uint8_t>(sample.begin(), sample.begin() + static_cast<long>(sample.size() / 2))},
+        {"cut off",
+         std::vector<std::uint8_t>(sample.begin(), sample.begin() + static_cast<long>(sample.size() / 2))},
         {"a record of another kind", history},
     };
     Player::SelectedSection = 3;

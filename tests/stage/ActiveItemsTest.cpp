@@ -163,20 +163,32 @@ TEST_F(Registry, RestackingNumbersTheStageListFromTheFront) {
     open();
     struct Case {
         const char* name;
-        std::string list;       // letters, front first
+        std::string list;        // letters, front first
         std::vector<int> start;  // their orders
-        std::string off;        // letters whose own flag is off
-        std::string parentOff;  // letters whose holder is off, their own flag on
-        char front;             // 0: purge and renumber; a letter: bring it to the front
+        std::string off;         // letters whose own flag is off
+        std::string parentOff;   // letters whose holder is off, their own flag on
+        char front;              // 0: purge and renumber; a letter: bring it to the front
         std::string after;
         std::vector<int> orders;
     };
     const Case cases[] = {
-        {"purge drops what is switched off, not what sits in a hidden holder", "ABCD", {9, 9, 9, 9}, "B", "D", 0,
-         "ACD", {3, 2, 1}},
+        {"purge drops what is switched off, not what sits in a hidden holder",
+         "ABCD",
+         {9, 9, 9, 9},
+         "B",
+         "D",
+         0,
+         "ACD",
+         {3, 2, 1}},
         {"the front item stays as it is", "ABC", {7, 5, 1}, "", "", 'A', "ABC", {7, 5, 1}},
         {"an item from the middle comes to the front", "ABC", {3, 2, 1}, "", "", 'C', "CAB", {3, 2, 1}},
-        {"a fourth item goes in front and the rest step back", "ABC", {3, 2, 1}, "", "", 'D', "DABC",
+        {"a fourth item goes in front and the rest step back",
+         "ABC",
+         {3, 2, 1},
+         "",
+         "",
+         'D',
+         "DABC",
          {4, 2, 1, 0}},
     };
     for (const Case& c : cases) {
@@ -196,8 +208,10 @@ TEST_F(Registry, RestackingNumbersTheStageListFromTheFront) {
         }
         for (char letter : c.off) items[letter]->setActive(false);
 
-        if (c.front) registry->BringToFront(items[c.front]);
-        else registry->PurgeAndRenumber();
+        if (c.front)
+            registry->BringToFront(items[c.front]);
+        else
+            registry->PurgeAndRenumber();
 
         std::string after;
         for (std::string name : worn()) after += name;
@@ -221,23 +235,31 @@ TEST_F(Registry, EveryChangeRefreshesTheEditButtons) {
         bool accepts;
     };
     const Case cases[] = {
-        {"undo with a state to go back to", &ActiveItems::ButtonUndo, [](ActiveItems& r) { r.UndoBtnActive = true; },
-         true},
-        {"undo without one", &ActiveItems::ButtonUndo, [](ActiveItems& r) { r.UndoBtnActive = false; }, false},
-        {"redo with a state to go forward to", &ActiveItems::ButtonRedo, [](ActiveItems& r) { r.RedoBtnActive = true; },
-         true},
-        {"redo without one", &ActiveItems::ButtonRedo, [](ActiveItems& r) { r.RedoBtnActive = false; }, false},
-        {"magnet after a drag", &ActiveItems::ButtonMagnet, [](ActiveItems& r) { r.ThereHasBeenMovement = true; },
-         true},
-        {"magnet before any drag", &ActiveItems::ButtonMagnet, [](ActiveItems& r) { r.ThereHasBeenMovement = false; },
+        {"undo with a state to go back to", &ActiveItems::ButtonUndo,
+         [](ActiveItems& r) { r.UndoBtnActive = true; }, true},
+        {"undo without one", &ActiveItems::ButtonUndo, [](ActiveItems& r) { r.UndoBtnActive = false; },
          false},
+        {"redo with a state to go forward to", &ActiveItems::ButtonRedo,
+         [](ActiveItems& r) { r.RedoBtnActive = true; }, true},
+        {"redo without one", &ActiveItems::ButtonRedo, [](ActiveItems& r) { r.RedoBtnActive = false; },
+         false},
+        {"magnet after a drag", &ActiveItems::ButtonMagnet,
+         [](ActiveItems& r) { r.ThereHasBeenMovement = true; }, true},
+        {"magnet before any drag", &ActiveItems::ButtonMagnet,
+         [](ActiveItems& r) { r.ThereHasBeenMovement = false; }, false},
         {"flip with a flippable item worn", &ActiveItems::ButtonFlip,
          [eyes](ActiveItems& r) { r.FlippableItems = {eyes}; }, true},
         {"flip with none", &ActiveItems::ButtonFlip, [](ActiveItems& r) { r.FlippableItems.clear(); }, false},
         {"delete with only face and hair worn", &ActiveItems::ButtonDelete,
-         [eyes, hair](ActiveItems& r) { r.PlayerSelectedActiveItem = {eyes, hair}; }, false},
+         [eyes, hair](ActiveItems& r) {
+             r.PlayerSelectedActiveItem = {eyes, hair};
+         },
+         false},
         {"delete with clothes worn too", &ActiveItems::ButtonDelete,
-         [eyes, hair, this](ActiveItems& r) { r.PlayerSelectedActiveItem = {eyes, copyOf(shorts), hair}; }, true},
+         [eyes, hair, this](ActiveItems& r) {
+             r.PlayerSelectedActiveItem = {eyes, copyOf(shorts), hair};
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,7 +40,8 @@ struct HairPieces : StageFixture {
 TEST_F(HairPieces, AFirstPressPutsACopyOnInFrontWhereTheTemplateStands) {
     for (bool draggable : {false, true}) {
         SCOPED_TRACE(draggable ? "dragged piece" : "piece that is not dragged");
-        BTNHair* fringe = addHair(draggable ? "DragFringe" : "Fringe", registry->HairCategory1, {.draggable = draggable});
+        BTNHair* fringe =
+            addHair(draggable ? "DragFringe" : "Fringe", registry->HairCategory1, {.draggable = draggable});
         ASSERT_TRUE(bookkeepingRan([&] { tapOn(fringe->object()); }));
         SceneObject* copy = copyOf(fringe);
         ASSERT_NE(copy, nullptr);
@@ -84,8 +85,8 @@ TEST_F(HairPieces, EachHolderWearsOnePieceAndTheRegistryKnowsTheCurrentHair) {
         SceneObject* category = registry->*c.category;
         BTNHair* a = addHair("A" + std::to_string(n), category);
         BTNHair* b = addHair("B" + std::to_string(n++), category);
-        SceneObject* before[] = {registry->CurrentActiveHair, registry->CurrentActiveHair2, registry->CurrentActiveHair3,
-                                 registry->CurrentActiveHairBack};
+        SceneObject* before[] = {registry->CurrentActiveHair, registry->CurrentActiveHair2,
+                                 registry->CurrentActiveHair3, registry->CurrentActiveHairBack};
         a->ClickedOnItem();
         const std::size_t count = registry->PlayerSelectedActiveItem.size();
         b->ClickedOnItem();
@@ -95,17 +96,20 @@ TEST_F(HairPieces, EachHolderWearsOnePieceAndTheRegistryKnowsTheCurrentHair) {
         EXPECT_EQ(registry->PlayerSelectedActiveItem.front(), copyOf(b));
         EXPECT_EQ(registry->PlayerSelectedActiveItem.size(), count) << "one piece in place of the other";
         EXPECT_EQ(orderOf(copyOf(b)), static_cast<int>(count));
-        EXPECT_EQ(std::count_if(registry->PlayerSelectedActiveItem.begin(), registry->PlayerSelectedActiveItem.end(),
+        EXPECT_EQ(std::count_if(registry->PlayerSelectedActiveItem.begin(),
+                                registry->PlayerSelectedActiveItem.end(),
                                 [category](SceneObject* o) { return o->parent() == category; }),
                   1);
         SceneObject* const* after[] = {&registry->CurrentActiveHair, &registry->CurrentActiveHair2,
                                        &registry->CurrentActiveHair3, &registry->CurrentActiveHairBack};
-        SceneObject* ActiveItems::*currents[] = {&ActiveItems::CurrentActiveHair, &ActiveItems::CurrentActiveHair2,
-                                                 &ActiveItems::CurrentActiveHair3,
-                                                 &ActiveItems::CurrentActiveHairBack};
+        SceneObject* ActiveItems::*currents[] = {
+            &ActiveItems::CurrentActiveHair, &ActiveItems::CurrentActiveHair2,
+            &ActiveItems::CurrentActiveHair3, &ActiveItems::CurrentActiveHairBack};
         for (int i = 0; i < 4; ++i) {
-            if (currents[i] == c.current) EXPECT_EQ(*after[i], copyOf(b)) << i;
-            else EXPECT_EQ(*after[i], before[i]) << i << ": another holder's current piece stays";
+            if (currents[i] == c.current)
+                EXPECT_EQ(*after[i], copyOf(b)) << i;
+            else
+                EXPECT_EQ(*after[i], before[i]) << i << ": another holder's current piece stays";
         }
     }
 }
@@ -186,7 +190,8 @@ TEST_F(HairPieces, EveryPressSetsTheEyeCoverFromItsButton) {
         SCOPED_TRACE(c.name);
         c.pressed->ClickedOnItem();
         EXPECT_EQ(registry->EyesCovered, c.cover);
-        const MaskInteraction expected = c.cover ? MaskInteraction::VisibleOutsideMask : MaskInteraction::None;
+        const MaskInteraction expected =
+            c.cover ? MaskInteraction::VisibleOutsideMask : MaskInteraction::None;
         for (SceneObject* piece : {copyOf(eyes), copyOf(brows), eyes->attachedClothingItem})
             EXPECT_EQ(maskOf(piece), expected) << piece->name();
         EXPECT_EQ(maskOf(copyOf(mouth)), MaskInteraction::None) << "the mouth is never covered";
@@ -262,7 +267,8 @@ TEST_F(HairPieces, TheSecondColourMasksFollowTheFrontHairsLength) {
         const Vec3 back = registry->SecondHairBackMask->localPosition();
         if (c.moves) {
             EXPECT_EQ(front, (Vec3{-0.349f, c.front, 0}));
-            EXPECT_EQ(back, (Vec3{-0.349f, c.back, 0})) << "the back mask goes by the front hair's length too";
+            EXPECT_EQ(back, (Vec3{-0.349f, c.back, 0}))
+                << "the back mask goes by the front hair's length too";
         } else {
             EXPECT_EQ(front, parked);
             EXPECT_EQ(back, parked);
@@ -316,7 +322,8 @@ TEST_F(HairPieces, AnEyePressShowsOnlyItsOwnBackPart) {
         EXPECT_FALSE(stray->activeSelf());
         EXPECT_EQ(registry->CurrentSelectedEye, c.selected->object());
     }
-    EXPECT_EQ(registry->InstantiatedEyeColours, (game::ObjectList{copyOf(round), copyOf(cat)})) << "each copy once";
+    EXPECT_EQ(registry->InstantiatedEyeColours, (game::ObjectList{copyOf(round), copyOf(cat)}))
+        << "each copy once";
     EXPECT_EQ(registry->EyeBackCategory->childCount(), 5u) << "three templates and one copy per eye";
 }
 
@@ -341,7 +348,8 @@ TEST_F(HairPieces, APressPurgesEveryItemSwitchedOffAndRenumbersTheList) {
     vest->TurnItemOn();
     socks->TurnItemOn();
     boots->TurnItemOn();
-    ASSERT_EQ(worn(), (std::vector<std::string>{"Boots(Clone)", "Socks(Clone)", "Vest(Clone)", "Shorts(Clone)"}));
+    ASSERT_EQ(worn(),
+              (std::vector<std::string>{"Boots(Clone)", "Socks(Clone)", "Vest(Clone)", "Shorts(Clone)"}));
     copyOf(socks)->setActive(false);  // two neighbours, switched off without leaving the list
     copyOf(vest)->setActive(false);
     mouth->ClickedOnItem();
@@ -388,8 +396,8 @@ struct DefaultLook : StageFixture {
 
 TEST_F(DefaultLook, TheStageOpensInTheDefaultFaceAndHairWithoutBookkeeping) {
     open();
-    EXPECT_EQ(worn(), (std::vector<std::string>{"Shorts(Clone)", "Mouth(Clone)", "Brows(Clone)", "HairBack(Clone)",
-                                                "Hair(Clone)", "Eye(Clone)"}))
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Shorts(Clone)", "Mouth(Clone)", "Brows(Clone)",
+                                                "HairBack(Clone)", "Hair(Clone)", "Eye(Clone)"}))
         << "pressed eye, hair, back hair, eyebrows, mouth, then the shorts";
     EXPECT_EQ(orders(), (std::vector<int>{6, 5, 4, 3, 2, 1}));
     for (BTNHair* b : {eye, hair, back, brows, mouth}) EXPECT_TRUE(isWorn(b->attachedClothingItemClone));
@@ -402,9 +410,9 @@ TEST_F(DefaultLook, TheStageOpensInTheDefaultFaceAndHairWithoutBookkeeping) {
 
 TEST_F(DefaultLook, FaceHairAndMakeUpPiecesNeverSort) {
     open();
-    for (SceneObject* o : {eye->attachedClothingItem, hair->attachedClothingItem, back->attachedClothingItem,
-                           brows->attachedClothingItem, mouth->attachedClothingItem, makeUp,
-                           hair->attachedClothingItemClone})
+    for (SceneObject* o :
+         {eye->attachedClothingItem, hair->attachedClothingItem, back->attachedClothingItem,
+          brows->attachedClothingItem, mouth->attachedClothingItem, makeUp, hair->attachedClothingItemClone})
         EXPECT_NE(o->get<game::NoSortScript>(), nullptr) << o->name();
     EXPECT_EQ(shorts->attachedClothingItem->get<game::NoSortScript>(), nullptr);
 }

@@ -76,14 +76,35 @@ TEST_F(Poses, APoseAloneSwapsItsArmsAndCutsTheLongSleeves) {
         std::vector<bool> arms;
     };
     const Case cases[] = {
-        {"new arms on both sides", true, true, false, false, {true, true, kOutside}, {false, false, true, true}},
+        {"new arms on both sides",
+         true,
+         true,
+         false,
+         false,
+         {true, true, kOutside},
+         {false, false, true, true}},
         {"a new left arm", true, false, false, false, {false, true, kOutside}, {false, true, true, false}},
-        {"a new left arm, no right hand", true, false, false, true, {false, true, kOutside},
+        {"a new left arm, no right hand",
+         true,
+         false,
+         false,
+         true,
+         {false, true, kOutside},
          {false, false, true, false}},
         {"a new right arm", false, true, false, false, {true, false, kOutside}, {true, false, false, true}},
-        {"a new right arm, no left hand", false, true, true, false, {true, false, kOutside},
+        {"a new right arm, no left hand",
+         false,
+         true,
+         true,
+         false,
+         {true, false, kOutside},
          {false, false, false, true}},
-        {"no new arms: the base arms come back", false, false, false, false, {false, false, kOutside},
+        {"no new arms: the base arms come back",
+         false,
+         false,
+         false,
+         false,
+         {false, false, kOutside},
          {true, true, false, false}},
     };
     int number = 1;
@@ -115,16 +136,48 @@ TEST_F(Poses, APoseTakesOffAWornNoHandItemAndFitsTheSleevesBesideIt) {
         std::vector<bool> arms;
     };
     const Case cases[] = {
-        {"no hands, a new left arm", true, true, true, false, {true, true, kOutside}, {false, false, true, false}},
-        {"no left hand, a new left arm", true, false, true, false, {false, true, kOutside},
+        {"no hands, a new left arm",
+         true,
+         true,
+         true,
+         false,
+         {true, true, kOutside},
+         {false, false, true, false}},
+        {"no left hand, a new left arm",
+         true,
+         false,
+         true,
+         false,
+         {false, true, kOutside},
          {false, true, true, false}},
-        {"no left hand, a new right arm", true, false, false, true, {true, true, kOutside},
+        {"no left hand, a new right arm",
+         true,
+         false,
+         false,
+         true,
+         {true, true, kOutside},
          {false, false, false, true}},
-        {"no right hand, a new right arm", false, true, false, true, {true, false, kOutside},
+        {"no right hand, a new right arm",
+         false,
+         true,
+         false,
+         true,
+         {true, false, kOutside},
          {true, false, false, true}},
-        {"no hands, new arms on both sides", true, true, true, true, {true, true, kOutside},
+        {"no hands, new arms on both sides",
+         true,
+         true,
+         true,
+         true,
+         {true, true, kOutside},
          {false, false, true, true}},
-        {"no hands, no new arms", true, true, false, false, {false, false, kOutside}, {true, true, false, false}},
+        {"no hands, no new arms",
+         true,
+         true,
+         false,
+         false,
+         {false, false, kOutside},
+         {true, true, false, false}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -171,7 +224,8 @@ TEST_F(Poses, APoseOverAPoseItemWithHandsOnlyHidesThatItemsArms) {
         pose(number++, c.left, c.right)->ClickedOnItem();
         EXPECT_EQ(gloveLeft->activeSelf(), !c.left);
         EXPECT_EQ(gloveRight->activeSelf(), !c.right);
-        EXPECT_EQ(sleeve(), (Sleeve{before.right, before.left, kOutside})) << "the masks stay, the cut goes on";
+        EXPECT_EQ(sleeve(), (Sleeve{before.right, before.left, kOutside}))
+            << "the masks stay, the cut goes on";
         EXPECT_EQ(arms(), (std::vector<bool>{!c.left, !c.right, c.left, c.right}));
         EXPECT_TRUE(isWorn(copyOf(gloves)));
     }
@@ -188,8 +242,9 @@ TEST_F(Poses, APoseButtonWithAnItemOfItsOwnOnlyComplains) {
     EXPECT_TRUE(bookkeepingRan([&] { p->ClickedOnItem(); }));
     EXPECT_EQ(registry->SelectedPose, 5);
     EXPECT_TRUE(logged("OldPoseItem"));
-    EXPECT_TRUE(log->contains("THIS ITEM SHOULD NOT HAVE BTNWHANDS, OBSOLTE SCRIPT. Change to BTN Instantiate.",
-                              platform::LogLevel::Error));
+    EXPECT_TRUE(
+        log->contains("THIS ITEM SHOULD NOT HAVE BTNWHANDS, OBSOLTE SCRIPT. Change to BTN Instantiate.",
+                      platform::LogLevel::Error));
     EXPECT_FALSE(isWorn(copyOf(shawl))) << "the no-hand item still comes off";
     EXPECT_EQ(arms(), (std::vector<bool>{true, false, false, true}));
     EXPECT_EQ(sleeve(), (Sleeve{true, false, kInside}));

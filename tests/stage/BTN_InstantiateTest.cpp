@@ -33,7 +33,8 @@ struct Wardrobe : StageFixture {
 
     // Worn entries whose holder is `category`.
     std::size_t wornIn(SceneObject* category) const {
-        return std::count_if(registry->PlayerSelectedActiveItem.begin(), registry->PlayerSelectedActiveItem.end(),
+        return std::count_if(registry->PlayerSelectedActiveItem.begin(),
+                             registry->PlayerSelectedActiveItem.end(),
                              [category](SceneObject* o) { return o->parent() == category; });
     }
     static game::DragandDrop* drag(BTN_Instantiate* b) { return copyOf(b)->get<game::DragandDrop>(); }
@@ -120,8 +121,8 @@ TEST_F(Wardrobe, ATopHidesTheDefaultShirtForGood) {
 TEST_F(Wardrobe, AccessoryCopiesAreNumberedUpToTheLimit) {
     BTN_Instantiate* bow = addAccessory("Bow", registry->AccessoryCategory, 3);
     for (int i = 0; i < 3; ++i) tapOn(bow->object());
-    EXPECT_EQ(worn(), (std::vector<std::string>{"Bow(Clone)ACNumber3", "Bow(Clone)ACNumber2", "Bow(Clone)ACNumber1",
-                                                 "Shorts(Clone)"}))
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Bow(Clone)ACNumber3", "Bow(Clone)ACNumber2",
+                                                "Bow(Clone)ACNumber1", "Shorts(Clone)"}))
         << "an accessory takes nothing else off";
     for (SceneObject* o : registry->PlayerSelectedActiveItem) {
         EXPECT_TRUE(o->activeInHierarchy()) << o->name();
@@ -208,9 +209,11 @@ TEST_F(Wardrobe, AColourableGarmentJoinsTheListItsFirstFlagNames) {
     };
     const Case cases[] = {
         {"shirt", [](BTN_Instantiate& b) { b.ExtraShirtColour = true; }, &game::ActiveItems::shirtToColour},
-        {"jacket", [](BTN_Instantiate& b) { b.ExtraJacketColour = true; }, &game::ActiveItems::jacketToColour},
+        {"jacket", [](BTN_Instantiate& b) { b.ExtraJacketColour = true; },
+         &game::ActiveItems::jacketToColour},
         {"dress", [](BTN_Instantiate& b) { b.ExtraDressColour = true; }, &game::ActiveItems::dressToColour},
-        {"bottom", [](BTN_Instantiate& b) { b.ExtraBottomColour = true; }, &game::ActiveItems::bottomToColour},
+        {"bottom", [](BTN_Instantiate& b) { b.ExtraBottomColour = true; },
+         &game::ActiveItems::bottomToColour},
         {"jacket before dress",
          [](BTN_Instantiate& b) {
              b.ExtraDressColour = true;
@@ -229,8 +232,7 @@ TEST_F(Wardrobe, AColourableGarmentJoinsTheListItsFirstFlagNames) {
         c.flags(*garment);
         for (List l : lists) (registry->*l).clear();
         garment->TurnItemOn();
-        for (List l : lists)
-            EXPECT_EQ(registry->*l == game::ObjectList{copyOf(garment)}, l == c.list);
+        for (List l : lists) EXPECT_EQ(registry->*l == game::ObjectList{copyOf(garment)}, l == c.list);
     }
 }
 
@@ -243,7 +245,8 @@ TEST_F(Wardrobe, AnotherGarmentTakesOverTheColourList) {
     }
     tee->TurnItemOn();
     tee->TurnItemOn();
-    EXPECT_EQ(registry->shirtToColour, game::ObjectList{copyOf(tee)}) << "tapped again while it holds the list";
+    EXPECT_EQ(registry->shirtToColour, game::ObjectList{copyOf(tee)})
+        << "tapped again while it holds the list";
     copyOf(tee)->get<platform::SpriteRenderer>()->setMaterial(platform::Material::create("Dye"));
 
     blouse->TurnItemOn();
@@ -319,11 +322,13 @@ TEST_F(Wardrobe, NewItemsGoInFrontAndTheRestStepBack) {
     EXPECT_EQ(orders(), (std::vector<int>{3, 2, 1}));
 
     boots->TurnItemOn();  // its copy exists already and comes back
-    EXPECT_EQ(worn(), (std::vector<std::string>{"Boots(Clone)", "Socks(Clone)", "Vest(Clone)", "Shorts(Clone)"}));
+    EXPECT_EQ(worn(),
+              (std::vector<std::string>{"Boots(Clone)", "Socks(Clone)", "Vest(Clone)", "Shorts(Clone)"}));
     EXPECT_EQ(orders(), (std::vector<int>{4, 2, 1, 0}));
 
     jeans->TurnItemOn();  // a new copy, in place of the shorts
-    EXPECT_EQ(worn(), (std::vector<std::string>{"Jeans(Clone)", "Boots(Clone)", "Socks(Clone)", "Vest(Clone)"}));
+    EXPECT_EQ(worn(),
+              (std::vector<std::string>{"Jeans(Clone)", "Boots(Clone)", "Socks(Clone)", "Vest(Clone)"}));
     EXPECT_EQ(orders(), (std::vector<int>{4, 3, 2, 1}));
 }
 

@@ -54,12 +54,14 @@ struct BodyRules : StageFixture {
     // ArmLeft, ArmRight, the new left and right arms, the other left and right arms.
     std::vector<bool> arms() const {
         std::vector<bool> out;
-        for (SceneObject* a : {registry->ArmLeft, registry->ArmRight, newLeft, newRight, otherLeft, otherRight})
+        for (SceneObject* a :
+             {registry->ArmLeft, registry->ArmRight, newLeft, newRight, otherLeft, otherRight})
             out.push_back(a->activeSelf());
         return out;
     }
     void setArms(const std::vector<bool>& on) {
-        SceneObject* all[] = {registry->ArmLeft, registry->ArmRight, newLeft, newRight, otherLeft, otherRight};
+        SceneObject* all[] = {registry->ArmLeft, registry->ArmRight, newLeft,
+                              newRight,          otherLeft,          otherRight};
         for (std::size_t i = 0; i < on.size(); ++i) all[i]->setActive(on[i]);
     }
     void clearPoseFlags() {
@@ -93,7 +95,8 @@ TEST_F(BodyRules, TheEyeCoverCutsEveryEyeAndEyebrowPieceButNotTheMouth) {
         SCOPED_TRACE(covered);
         registry->EyesCovered = covered;
         registry->CheckCoverEyes();
-        for (SceneObject* o : {eyes, spare, brows}) EXPECT_EQ(sprite(o)->maskInteraction(), covered ? kOutside : kNone);
+        for (SceneObject* o : {eyes, spare, brows})
+            EXPECT_EQ(sprite(o)->maskInteraction(), covered ? kOutside : kNone);
         EXPECT_EQ(sprite(mouth)->maskInteraction(), kInside);
     }
 }
@@ -136,7 +139,8 @@ TEST_F(BodyRules, ResettingTheArmsBringsTheBaseArmsBackAndUncutsEverything) {
     registry->CustomPoseButNoHandsLeft = registry->CustomPoseAndHandsRight = true;
     registry->CustomArmLeft = registry->CustomArmRight = true;
     setArms({false, false, true, true, true, false});
-    for (BTN_Instantiate* b : {sweater, coat, trousers, vest}) sprite(copyOf(b))->setMaskInteraction(kOutside);
+    for (BTN_Instantiate* b : {sweater, coat, trousers, vest})
+        sprite(copyOf(b))->setMaskInteraction(kOutside);
 
     registry->ResetAllArms();
     EXPECT_EQ(arms(), (std::vector<bool>{true, true, false, false, false, false}));
@@ -230,7 +234,13 @@ TEST_F(BodyRules, APoseGarmentSwapsTheArmsItReplaces) {
         {"its own left hand", false, false, true, false, false, {false, true, true, true, false, true}},
         {"its own right hand", false, false, false, true, false, {true, false, true, true, true, false}},
         {"its own hands", false, false, true, true, false, {false, false, true, true, false, false}},
-        {"trousers do not touch the arms", true, true, true, true, true, {true, true, true, true, true, true}},
+        {"trousers do not touch the arms",
+         true,
+         true,
+         true,
+         true,
+         true,
+         {true, true, true, true, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,24 +268,34 @@ TEST_F(BodyRules, CheckCustomArmsChoosesWhoFitsTheSleeves) {
     const Sleeve before{true, false, kInside};
     const std::vector<bool> startArms{false, false, false, false, true, true};
     const Case cases[] = {
-        {"nothing: the base arms come back, the sleeves stay", [](BodyRules&) {}, before,
-         {true, true, false, false, false, false}, kInside},
-        {"the garment's own left arm", [](BodyRules& f) { f.registry->CustomArmLeft = true; },
-         {false, true, kOutside}, startArms, kInside},
+        {"nothing: the base arms come back, the sleeves stay",
+         [](BodyRules&) {},
+         before,
+         {true, true, false, false, false, false},
+         kInside},
+        {"the garment's own left arm",
+         [](BodyRules& f) { f.registry->CustomArmLeft = true; },
+         {false, true, kOutside},
+         startArms,
+         kInside},
         {"a worn pose item's left hand",
          [](BodyRules& f) {
              f.registry->CustomHands = {copyOf(f.coat)};
              f.registry->CustomPoseAndHandsLeft = true;
          },
-         {false, true, kOutside}, startArms, kInside},
+         {false, true, kOutside},
+         startArms,
+         kInside},
         {"a worn pose item's two hands",
          [](BodyRules& f) {
              f.registry->CustomHands = {copyOf(f.coat)};
              f.registry->CustomPoseAndHandsLeft = f.registry->CustomPoseAndHandsRight = true;
          },
-         {true, true, kOutside}, startArms, kInside},
-        {"a pose item listed without hands flags", [](BodyRules& f) { f.registry->CustomHands = {copyOf(f.coat)}; },
-         before, startArms, kInside},
+         {true, true, kOutside},
+         startArms,
+         kInside},
+        {"a pose item listed without hands flags",
+         [](BodyRules& f) { f.registry->CustomHands = {copyOf(f.coat)}; }, before, startArms, kInside},
         {"another no-hand item without its flags",
          [](BodyRules& f) { f.registry->CustomNoHands = {copyOf(f.coat)}; }, before, startArms, kInside},
         {"another no-hand item without hands",
@@ -283,15 +303,21 @@ TEST_F(BodyRules, CheckCustomArmsChoosesWhoFitsTheSleeves) {
              f.registry->CustomNoHands = {copyOf(f.coat)};
              f.registry->CustomPoseButNoHandsLeft = f.registry->CustomPoseButNoHandsRight = true;
          },
-         {true, true, kOutside}, startArms, kNone},
+         {true, true, kOutside},
+         startArms,
+         kNone},
         {"another no-hand item without a left hand",
          [](BodyRules& f) {
              f.registry->CustomNoHands = {copyOf(f.coat)};
              f.registry->CustomPoseButNoHandsLeft = true;
          },
-         {false, true, kOutside}, startArms, kNone},
+         {false, true, kOutside},
+         startArms,
+         kNone},
         {"the garment is the no-hand item itself",
-         [](BodyRules& f) { f.registry->CustomNoHands = {copyOf(f.sweater)}; }, {true, false, kNone}, startArms,
+         [](BodyRules& f) { f.registry->CustomNoHands = {copyOf(f.sweater)}; },
+         {true, false, kNone},
+         startArms,
          kInside},
     };
     for (const Case& c : cases) {
@@ -390,14 +416,34 @@ TEST_F(BodyRules, WearingAPoseGarmentSetsArmsAndTheOtherSleeves) {
         Sleeve sweaterAfter;
     };
     const Case cases[] = {
-        {"a shawl with no hands", true, true, false, false, {false, false, false, false, false, false},
+        {"a shawl with no hands",
+         true,
+         true,
+         false,
+         false,
+         {false, false, false, false, false, false},
          {true, true, kOutside}},
-        {"a shawl with no left hand", true, false, false, false, {false, true, false, false, false, false},
+        {"a shawl with no left hand",
+         true,
+         false,
+         false,
+         false,
+         {false, true, false, false, false, false},
          {false, true, kOutside}},
-        {"gloves with their own hands", false, false, true, true, {false, false, true, true, false, false},
+        {"gloves with their own hands",
+         false,
+         false,
+         true,
+         true,
+         {false, false, true, true, false, false},
          {false, false, kInside}},
-        {"a plain scarf brings the base arms back", false, false, false, false,
-         {true, true, false, false, false, false}, {false, false, kInside}},
+        {"a plain scarf brings the base arms back",
+         false,
+         false,
+         false,
+         false,
+         {true, true, false, false, false, false},
+         {false, false, kInside}},
     };
     int n = 0;
     for (const Case& c : cases) {

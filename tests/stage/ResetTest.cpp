@@ -43,12 +43,14 @@ TEST(Reset, TakesEverythingOffRestartsCopyNumbersAndKeepsTheWithHandPoseFlags) {
 
     for (SceneObject* c : copies) EXPECT_FALSE(c->activeSelf()) << c->name();
     EXPECT_FALSE(balloon->activeSelf());
-    EXPECT_EQ(registry->InactiveItemsList, (std::vector<SceneObject*>{balloon})) << "only the last one taken off";
+    EXPECT_EQ(registry->InactiveItemsList, (std::vector<SceneObject*>{balloon}))
+        << "only the last one taken off";
     EXPECT_EQ(accessories->UniqueACNumber, 0) << "the next copy is numbered 1 again";
     EXPECT_EQ(accessories->InstantiateCount, 3) << "the limit still counts the three";
     EXPECT_TRUE(arm->activeSelf()) << "her own arm is back";
     EXPECT_FALSE(poseArm->activeSelf());
-    EXPECT_EQ(registry->CustomHands, (std::vector<SceneObject*>{balloon})) << "the with-hand pose is remembered";
+    EXPECT_EQ(registry->CustomHands, (std::vector<SceneObject*>{balloon}))
+        << "the with-hand pose is remembered";
     EXPECT_TRUE(registry->CustomPoseAndHandsRight);
     EXPECT_EQ(registry->SelectedPose, 0);
     EXPECT_EQ(registry->SelectedColour, 5);

@@ -2,10 +2,9 @@
 // The files the .NET runtime's own formatter wrote (tests/data/nrbf), each with its JSON read-back.
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace testsupport {
 

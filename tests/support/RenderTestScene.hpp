@@ -8,11 +8,11 @@
 #include <ostream>
 #include <string>
 
-#include "platform/render/Camera.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/Image.hpp"
 #include "platform/render/Renderer.hpp"
-#include "platform/core/Scene.hpp"
 #include "platform/render/SortingLayers.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
@@ -68,8 +68,8 @@ struct RenderTestScene : ::testing::Test {
     }
 
     platform::SpriteRenderer* addSprite(const std::string& name, std::shared_ptr<const Image> image,
-                                        platform::Vec2 at, const std::string& layer = "Default", int order = 0,
-                                        platform::SceneObject* parent = nullptr) {
+                                        platform::Vec2 at, const std::string& layer = "Default",
+                                        int order = 0, platform::SceneObject* parent = nullptr) {
         platform::SceneObject* o = scene->create(name, parent);
         o->setLocalPosition(at);
         auto* r = o->add<platform::SpriteRenderer>();

@@ -8,7 +8,7 @@
 namespace testsupport {
 
 class ScopedSaveFolder {
-public:
+   public:
     explicit ScopedSaveFolder(const std::filesystem::path& folder) : previous_(game::SaveFolder::path()) {
         std::filesystem::create_directories(folder);
         game::SaveFolder::set(folder);
@@ -17,7 +17,7 @@ public:
     ScopedSaveFolder(const ScopedSaveFolder&) = delete;
     ScopedSaveFolder& operator=(const ScopedSaveFolder&) = delete;
 
-private:
+   private:
     std::string previous_;
 };
 

@@ -11,7 +11,7 @@ namespace stagetest {
 namespace {
 
 // Every holder the registry knows, so the wardrobe rules can tell them apart.
-const std::pair<const char*, SceneObject* game::ActiveItems::*> kHolders[] = {
+const std::pair<const char*, SceneObject * game::ActiveItems::*> kHolders[] = {
     {"HairCategory1", &game::ActiveItems::HairCategory1},
     {"EyeCategory", &game::ActiveItems::EyeCategory},
     {"EyeBrowCategory", &game::ActiveItems::EyeBrowCategory},
@@ -38,10 +38,13 @@ const std::pair<const char*, SceneObject* game::ActiveItems::*> kHolders[] = {
     {"ArmRightCategory", &game::ActiveItems::ArmRightCategory},
 };
 
-const std::pair<const char*, SceneObject* game::ActiveItems::*> kEditButtons[] = {
-    {"ButtonFlip", &game::ActiveItems::ButtonFlip},         {"ButtonUndo", &game::ActiveItems::ButtonUndo},
-    {"ButtonRedo", &game::ActiveItems::ButtonRedo},         {"ButtonbringtoTop", &game::ActiveItems::ButtonbringtoTop},
-    {"ButtonMagnet", &game::ActiveItems::ButtonMagnet},     {"ButtonDelete", &game::ActiveItems::ButtonDelete},
+const std::pair<const char*, SceneObject * game::ActiveItems::*> kEditButtons[] = {
+    {"ButtonFlip", &game::ActiveItems::ButtonFlip},
+    {"ButtonUndo", &game::ActiveItems::ButtonUndo},
+    {"ButtonRedo", &game::ActiveItems::ButtonRedo},
+    {"ButtonbringtoTop", &game::ActiveItems::ButtonbringtoTop},
+    {"ButtonMagnet", &game::ActiveItems::ButtonMagnet},
+    {"ButtonDelete", &game::ActiveItems::ButtonDelete},
 };
 
 std::shared_ptr<const platform::Image> tinyImage() {
@@ -163,7 +166,8 @@ SceneObject* StageFixture::box(const std::string& name, Vec2 at, Vec2 size, Scen
     return o;
 }
 
-SceneObject* StageFixture::spriteObject(const std::string& name, SceneObject* parent, const std::string& layer) {
+SceneObject* StageFixture::spriteObject(const std::string& name, SceneObject* parent,
+                                        const std::string& layer) {
     SceneObject* o = scene->create(name, parent);
     auto* sprite = o->add<platform::SpriteRenderer>();
     sprite->setSprite({tinyImage(), {1, 1}, 100, name});
@@ -177,7 +181,8 @@ SceneObject* StageFixture::addChild(const std::string& name, SceneObject* parent
 
 SceneObject* StageFixture::buttonBox(const std::string& name) {
     const int slot = wardrobeButtons_++;
-    const Vec2 at{20.0f + 110.0f * static_cast<float>(slot % 9), 1400.0f + 110.0f * static_cast<float>(slot / 9)};
+    const Vec2 at{20.0f + 110.0f * static_cast<float>(slot % 9),
+                  1400.0f + 110.0f * static_cast<float>(slot / 9)};
     SceneObject* o = box(name + "BTN", at, {100, 100}, canvas);
     o->add<platform::Button>();
     return o;
@@ -193,15 +198,18 @@ game::BTN_Instantiate* StageFixture::wardrobeButton(const std::string& name, Sce
     return b;
 }
 
-game::BTN_Instantiate* StageFixture::addItem(const std::string& name, SceneObject* category, ItemOptions options) {
+game::BTN_Instantiate* StageFixture::addItem(const std::string& name, SceneObject* category,
+                                             ItemOptions options) {
     SceneObject* templ = scene->create(name, category);
     templ->setActive(false);  // first, so nothing below wakes up in a live scene
     templ->setLocalPosition(options.at);
     auto* sprite = templ->add<platform::SpriteRenderer>();
     sprite->setSprite({tinyImage(), {1, 1}, 100, name});
     sprite->setSortingLayer(options.layer);
-    if (options.draggable) templ->add<game::DragandDrop>();
-    else templ->add<game::AddToList>();
+    if (options.draggable)
+        templ->add<game::DragandDrop>();
+    else
+        templ->add<game::AddToList>();
     game::BTN_Instantiate* b = wardrobeButton(name, templ, category);
     b->object()->get<platform::Button>()->onClick.addListener([b] { b->TurnItemOn(); });
     return b;
@@ -223,10 +231,12 @@ game::BTNHair* StageFixture::addHair(const std::string& name, SceneObject* categ
     auto* sprite = templ->add<platform::SpriteRenderer>();
     sprite->setSprite({tinyImage(), {1, 1}, 100, name});
     sprite->setSortingLayer("Body");
-    if (options.draggable) templ->add<game::DragandDrop>();
-    else templ->add<game::AddToList>();
-    for (SceneObject* hair : {registry->HairCategory1, registry->HairCategory2, registry->HairCategory3,
-                              registry->HairCategory4})
+    if (options.draggable)
+        templ->add<game::DragandDrop>();
+    else
+        templ->add<game::AddToList>();
+    for (SceneObject* hair :
+         {registry->HairCategory1, registry->HairCategory2, registry->HairCategory3, registry->HairCategory4})
         if (category == hair) templ->add<game::AttachToHair>();
     SceneObject* o = buttonBox(name);
     auto* b = o->add<game::BTNHair>();
@@ -249,7 +259,8 @@ game::BTNItemWHands* StageFixture::addPose(const std::string& name, int number) 
 }
 
 SceneObject* StageFixture::addArm(const std::string& name, bool left) {
-    SceneObject* arm = spriteObject(name, left ? registry->ArmLeftCategory : registry->ArmRightCategory, "Body");
+    SceneObject* arm =
+        spriteObject(name, left ? registry->ArmLeftCategory : registry->ArmRightCategory, "Body");
     arm->setActive(false);
     return arm;
 }
@@ -303,7 +314,9 @@ bool StageFixture::accepts(SceneObject* control) {
     return selectable && selectable->isInteractable();
 }
 
-bool StageFixture::reachable(SceneObject* element) const { return input.uiElementAt(centre(element)) == element; }
+bool StageFixture::reachable(SceneObject* element) const {
+    return input.uiElementAt(centre(element)) == element;
+}
 
 bool StageFixture::bookkeepingRan(const std::function<void()>& press) {
     registry->ButtonDelete->get<platform::Button>()->setInteractable(false);

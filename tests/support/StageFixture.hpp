@@ -37,16 +37,16 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioMixer.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/system/Prefs.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/system/Prefs.hpp"
 #include "platform/ui/Ui.hpp"
 #include "saving/HistoryStates.hpp"
+#include "stage/ActiveItems.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTNItemWHands.hpp"
-#include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "support/TempDir.hpp"
 
@@ -60,8 +60,8 @@ struct Sleeve {
 };
 
 inline std::ostream& operator<<(std::ostream& os, const Sleeve& s) {
-    return os << "{right " << s.right << ", left " << s.left << ", interaction " << static_cast<int>(s.interaction)
-              << "}";
+    return os << "{right " << s.right << ", left " << s.left << ", interaction "
+              << static_cast<int>(s.interaction) << "}";
 }
 
 using platform::SceneObject;
@@ -70,12 +70,12 @@ using platform::Vec3;
 
 struct ItemOptions {
     std::string layer = "Tops";
-    bool draggable = true;       // DragandDrop; otherwise AddToList
-    Vec2 at{0.5f, -1.0f};        // the template's place under its holder
+    bool draggable = true;  // DragandDrop; otherwise AddToList
+    Vec2 at{0.5f, -1.0f};   // the template's place under its holder
 };
 
 struct HairOptions {
-    bool draggable = false;    // DragandDrop; otherwise AddToList
+    bool draggable = false;  // DragandDrop; otherwise AddToList
     Vec2 at{0.25f, 1.5f};
 };
 
@@ -154,7 +154,7 @@ struct StageFixture : ::testing::Test {
     static Vec2 centre(SceneObject* element);
     bool logged(std::string_view text) const { return log->containsAny(text); }
 
-private:
+   private:
     void build(platform::Scene& s);
     void buildGirl(platform::Scene& s);
     void buildControls(platform::Scene& s);

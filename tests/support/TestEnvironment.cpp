@@ -23,8 +23,8 @@ const bool kHeadless = [] {
 // The save files of every test go to one folder of this run, removed at exit; tests that look at
 // the files set their own folder.
 struct RunSaveFolder {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("dressup-tests-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("dressup-tests-" + std::to_string(::getpid()));
     RunSaveFolder() {
         std::filesystem::create_directories(dir / "files");
         game::SaveFolder::set(dir / "files");

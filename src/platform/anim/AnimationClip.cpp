@@ -17,12 +17,14 @@ float AnimationTrack::sample(float time) const {
 }
 
 AnimationClip& AnimationClip::track(std::string path, AnimatedProperty property, std::vector<Keyframe> keys) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     tracks.push_back({std::move(path), property, std::move(keys)});
     return *this;
 }
 
-AnimationClip& AnimationClip::event(float time, std::string eventName, std::function<void(Animator&)> action) {
+AnimationClip& AnimationClip::event(float time, std::string eventName,
+                                    std::function<void(Animator&)> action) {
     const auto at = std::upper_bound(events.begin(), events.end(), time,
                                      [](float t, const AnimationEvent& e) { return t < e.time; });
     events.insert(at, {time, std::move(eventName), std::move(action)});

@@ -22,11 +22,15 @@ namespace platform {
 class Animator;
 
 enum class AnimatedProperty {
-    PositionX, PositionY, PositionZ,
+    PositionX,
+    PositionY,
+    PositionZ,
     Rotation,
-    ScaleX, ScaleY,
+    ScaleX,
+    ScaleY,
     GroupAlpha,
-    AnchoredX, AnchoredY,
+    AnchoredX,
+    AnchoredY,
 };
 
 struct Keyframe {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/core/Log.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiGroup.hpp"
 
 namespace platform {
@@ -17,12 +17,23 @@ std::vector<Animator*> g_enabled;
 void setProperty(SceneObject& o, AnimatedProperty property, float v) {
     Vec3 p = o.localPosition(), s = o.localScale();
     switch (property) {
-        case AnimatedProperty::PositionX: p.x = v; return o.setLocalPosition(p);
-        case AnimatedProperty::PositionY: p.y = v; return o.setLocalPosition(p);
-        case AnimatedProperty::PositionZ: p.z = v; return o.setLocalPosition(p);
-        case AnimatedProperty::Rotation: return o.setRotation(v);
-        case AnimatedProperty::ScaleX: s.x = v; return o.setLocalScale(s);
-        case AnimatedProperty::ScaleY: s.y = v; return o.setLocalScale(s);
+        case AnimatedProperty::PositionX:
+            p.x = v;
+            return o.setLocalPosition(p);
+        case AnimatedProperty::PositionY:
+            p.y = v;
+            return o.setLocalPosition(p);
+        case AnimatedProperty::PositionZ:
+            p.z = v;
+            return o.setLocalPosition(p);
+        case AnimatedProperty::Rotation:
+            return o.setRotation(v);
+        case AnimatedProperty::ScaleX:
+            s.x = v;
+            return o.setLocalScale(s);
+        case AnimatedProperty::ScaleY:
+            s.y = v;
+            return o.setLocalScale(s);
         case AnimatedProperty::GroupAlpha:
             if (auto* g = o.get<UiGroup>()) g->setAlpha(v);
             return;
@@ -57,8 +68,10 @@ const Animator::Parameter* Animator::find(std::string_view name) const {
 }
 
 void Animator::addBool(std::string name, bool initial) {
-    if (Parameter* p = find(name)) p->value = initial;
-    else parameters_.push_back({std::move(name), initial, nullptr, nullptr});
+    if (Parameter* p = find(name))
+        p->value = initial;
+    else
+        parameters_.push_back({std::move(name), initial, nullptr, nullptr});
 }
 
 bool Animator::getBool(std::string_view name) const {
@@ -144,7 +157,8 @@ void AnimatorSystem::animate(float deltaTime) {
     const std::vector<Animator*> due = Animator::enabledAnimators();
     for (Animator* a : due) {
         const auto& now = Animator::enabledAnimators();  // an earlier one's event may disable this one
-        if (std::find(now.begin(), now.end(), a) != now.end() && a->isActiveAndEnabled()) a->advance(deltaTime);
+        if (std::find(now.begin(), now.end(), a) != now.end() && a->isActiveAndEnabled())
+            a->advance(deltaTime);
     }
 }
 

@@ -30,7 +30,7 @@
 namespace platform {
 
 class Animator : public BehaviourOf<Animator> {
-public:
+   public:
     Animator() = default;
     Animator(const Animator& other);
     ~Animator() override;
@@ -58,7 +58,7 @@ public:
     // The animators that are enabled in a live scene, in the order they were enabled.
     static const std::vector<Animator*>& enabledAnimators();
 
-private:
+   private:
     struct Parameter {
         std::string name;
         bool value = false;
@@ -79,7 +79,7 @@ private:
 };
 
 class AnimatorSystem : public EngineSystem {
-public:
+   public:
     void animate(float deltaTime) override;
 };
 

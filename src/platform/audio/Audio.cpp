@@ -49,8 +49,8 @@ VoiceId AudioSystem::play(SoundRequest request) {
     checkGroup(request);
     Voice voice{request.group.empty() ? std::string(AudioMixer::kMaster) : std::move(request.group),
                 unitVolume(request.volume)};
-    const VoiceId id =
-        backend_.play(PlayRequest{std::move(request.source), std::move(request.clip), gainOf(voice), request.loop});
+    const VoiceId id = backend_.play(
+        PlayRequest{std::move(request.source), std::move(request.clip), gainOf(voice), request.loop});
     if (id != 0 && backend_.isPlaying(id)) voices_.emplace(id, std::move(voice));
     return id;
 }
@@ -71,7 +71,9 @@ void AudioSystem::stopAll() {
     voices_.clear();
 }
 
-bool AudioSystem::isPlaying(VoiceId voice) const { return voices_.contains(voice) && backend_.isPlaying(voice); }
+bool AudioSystem::isPlaying(VoiceId voice) const {
+    return voices_.contains(voice) && backend_.isPlaying(voice);
+}
 
 void AudioSystem::advance(float seconds) {
     backend_.advance(seconds);

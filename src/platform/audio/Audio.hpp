@@ -29,13 +29,13 @@ namespace platform {
 struct SoundRequest {
     std::string source;  // the scene object's name, for the backend's records
     std::shared_ptr<const AudioClip> clip;
-    std::string group;   // mixer group; empty for Master
+    std::string group;  // mixer group; empty for Master
     float volume = 1.0f;
     bool loop = false;
 };
 
 class AudioSystem {
-public:
+   public:
     explicit AudioSystem(AudioBackend& backend);
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -57,7 +57,7 @@ public:
 
     void advance(float seconds);
 
-private:
+   private:
     struct Voice {
         std::string group;
         float volume;

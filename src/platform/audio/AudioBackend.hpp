@@ -20,12 +20,12 @@ using VoiceId = std::uint64_t;
 struct PlayRequest {
     std::string source;  // who plays it: the scene object's name
     std::shared_ptr<const AudioClip> clip;
-    float gain = 1.0f;   // linear, mixer chain times the source's volume
+    float gain = 1.0f;  // linear, mixer chain times the source's volume
     bool loop = false;
 };
 
 class AudioBackend {
-public:
+   public:
     virtual ~AudioBackend() = default;
     virtual VoiceId play(const PlayRequest& request) = 0;
     virtual void setGain(VoiceId voice, float gain) = 0;

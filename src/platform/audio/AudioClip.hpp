@@ -20,7 +20,7 @@ struct Mix_Chunk;
 namespace platform {
 
 class AudioClip {
-public:
+   public:
     static std::shared_ptr<const AudioClip> load(const std::string& path);
     static std::shared_ptr<const AudioClip> load(const std::string& path, std::string name);
     // `samples` interleaved in [-1, 1]; channels 1 or 2.
@@ -45,7 +45,7 @@ public:
     // The clip as SDL_mixer plays it, made on first call; null if the device is not open.
     Mix_Chunk* chunk() const;
 
-private:
+   private:
     std::string name_;
     std::vector<std::int16_t> samples_;
     int sampleRate_;

@@ -18,7 +18,7 @@
 namespace platform {
 
 class AudioMixer {
-public:
+   public:
     static constexpr float kSilentDb = -80.0f;
     static constexpr float kMaxDb = 20.0f;
     static constexpr std::string_view kMaster = "Master";
@@ -44,7 +44,7 @@ public:
 
     void setListener(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
-private:
+   private:
     struct Group {
         std::string name;
         int parent;  // -1 for Master

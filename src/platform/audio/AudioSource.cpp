@@ -30,7 +30,9 @@ AudioSystem* AudioSource::audioOrComplain() {
     return a;
 }
 
-std::string AudioSource::sourceName() const { return object() ? object()->name() : std::string("AudioSource"); }
+std::string AudioSource::sourceName() const {
+    return object() ? object()->name() : std::string("AudioSource");
+}
 
 VoiceId AudioSource::start(std::shared_ptr<const AudioClip> sound, float level, bool looping) {
     AudioSystem* a = audioOrComplain();

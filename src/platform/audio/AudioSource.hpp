@@ -20,7 +20,7 @@
 namespace platform {
 
 class AudioSource : public BehaviourOf<AudioSource> {
-public:
+   public:
     AudioSource() = default;
     AudioSource(const AudioSource& other);
     // Stops what is still sounding (a scene freed without unloading), so the system must outlive it.
@@ -43,7 +43,7 @@ public:
     void onDisable() override;
     void references(RefVisitor& visitor) override;
 
-private:
+   private:
     AudioSystem* audio() const;
     AudioSystem* audioOrComplain();
     std::string sourceName() const;

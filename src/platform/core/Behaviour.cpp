@@ -1,10 +1,10 @@
 #include "platform/core/Behaviour.hpp"
 
 #include "platform/core/Engine.hpp"
-#include "platform/core/detail/Lifecycle.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/detail/Lifecycle.hpp"
 
 namespace platform {
 
@@ -22,8 +22,10 @@ void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || !Lifecycle::live(*object_) || !object_->activeInHierarchy()) return;
-    if (enabled) Lifecycle::enable(*this);
-    else Lifecycle::disable(*this);
+    if (enabled)
+        Lifecycle::enable(*this);
+    else
+        Lifecycle::disable(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {
@@ -79,8 +81,10 @@ void Lifecycle::deliver(const std::vector<SceneObject*>& changed) {
         const std::size_t count = o->behaviours_.size();
         for (std::size_t i = 0; i < count && i < o->behaviours_.size(); ++i) {
             Behaviour& b = *o->behaviours_[i];
-            if (o->activeInHierarchy()) enable(b);
-            else disable(b);
+            if (o->activeInHierarchy())
+                enable(b);
+            else
+                disable(b);
         }
     }
 }

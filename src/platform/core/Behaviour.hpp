@@ -13,9 +13,10 @@
 // Pointer callbacks come from the input system: world objects get press / release / held, UI
 // elements enter / exit / click / drags / drop / select / deselect.
 //
-// Derive from BehaviourOf<T> (or BehaviourOf<T, Base> below an intermediate base): it gives the copy used by Scene::instantiate and the type name used by
-// the script runner and the state dump. Copies take every field (references are remapped afterwards
-// through references()) but not the owner, the lifecycle flags or the routines.
+// Derive from BehaviourOf<T> (or BehaviourOf<T, Base> below an intermediate base): it gives the copy used by
+// Scene::instantiate and the type name used by the script runner and the state dump. Copies take every field
+// (references are remapped afterwards through references()) but not the owner, the lifecycle flags or the
+// routines.
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -34,14 +35,14 @@ class SceneObject;
 class Scene;
 
 struct PointerEvent {
-    Vec2 screen;       // pixels, origin top left
-    Vec2 world;        // world units through the main camera
-    Vec2 delta;        // screen movement since the last event of this pointer
+    Vec2 screen;  // pixels, origin top left
+    Vec2 world;   // world units through the main camera
+    Vec2 delta;   // screen movement since the last event of this pointer
     int pointerId = 0;
 };
 
 class Behaviour {
-public:
+   public:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : enabled_(other.enabled_) {}
     Behaviour& operator=(const Behaviour&) = delete;
@@ -90,7 +91,7 @@ public:
     void stopRoutine(const RoutineHandle& handle);
     void stopAllRoutines();
 
-private:
+   private:
     friend class SceneObject;
     friend class Scene;
     friend struct Lifecycle;
@@ -108,7 +109,7 @@ std::string demangledTypeName(const std::type_info& info);
 // Base is Behaviour itself, or an intermediate base such as UiGraphic or Selectable.
 template <class T, class Base = Behaviour>
 class BehaviourOf : public Base {
-public:
+   public:
     std::unique_ptr<Behaviour> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }

@@ -31,7 +31,7 @@ class SceneObject;
 // Input, animation and rendering plug into the frame through this interface, so the core knows
 // nothing of them.
 class EngineSystem {
-public:
+   public:
     virtual ~EngineSystem() = default;
     virtual void dispatchInput() {}
     virtual void animate(float) {}
@@ -39,7 +39,7 @@ public:
 };
 
 class Engine {
-public:
+   public:
     static constexpr double kFixedStep = 1.0 / 60.0;
 
     Engine();
@@ -48,8 +48,8 @@ public:
     ~Engine();
     static Engine* current();
 
-    void frame();                 // fixed step
-    void frame(double deltaTime); // real time in a window
+    void frame();                  // fixed step
+    void frame(double deltaTime);  // real time in a window
     double time() const { return time_; }
     float deltaTime() const { return deltaTime_; }
     std::uint64_t frameCount() const { return frameCount_; }
@@ -64,7 +64,9 @@ public:
     // The program's shared parts (preferences, storage, services, audio, renderer, input) are set
     // by whoever builds the engine and looked up by type: `engine.service<Prefs>()`, null if unset.
     template <class T>
-    void setService(T* service) { services_[std::type_index(typeid(T))] = service; }
+    void setService(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
     template <class T>
     T* service() const {
         auto it = services_.find(std::type_index(typeid(T)));
@@ -78,7 +80,7 @@ public:
     void quit();
     bool quitRequested() const { return quitRequested_; }
 
-private:
+   private:
     std::vector<Scene*> liveScenes() const;
     double time_ = 0;
     float deltaTime_ = 0;

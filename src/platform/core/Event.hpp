@@ -32,7 +32,7 @@ using ListenerId = std::uint64_t;
 
 template <class... Args>
 class Event {
-public:
+   public:
     using Callback = std::function<void(Args...)>;
     using TargetCallback = std::function<void(SceneObject*, Args...)>;
 
@@ -67,8 +67,10 @@ public:
         const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
         for (const auto& e : snapshot) {
             if (e->removed) continue;
-            if (e->plain) e->plain(args...);
-            else if (e->target && !e->target->destroyed()) e->targeted(e->target, args...);
+            if (e->plain)
+                e->plain(args...);
+            else if (e->target && !e->target->destroyed())
+                e->targeted(e->target, args...);
         }
     }
 
@@ -84,7 +86,7 @@ public:
         return out;
     }
 
-private:
+   private:
     struct Entry {
         ListenerId id = 0;
         Callback plain;

@@ -13,13 +13,13 @@ namespace platform {
 enum class LogLevel { Info, Error };
 
 class LogSink {
-public:
+   public:
     virtual ~LogSink() = default;
     virtual void write(LogLevel level, std::string_view line) = 0;
 };
 
 class Log {
-public:
+   public:
     static void info(std::string_view line);
     static void error(std::string_view line);
     static void write(LogLevel level, std::string_view line);
@@ -30,28 +30,28 @@ public:
 
 // Writes "error: ..." lines to stderr; info lines only when verbose.
 class StderrSink : public LogSink {
-public:
+   public:
     explicit StderrSink(bool verbose) : verbose_(verbose) {}
     void write(LogLevel level, std::string_view line) override;
 
-private:
+   private:
     bool verbose_;
 };
 
 // Appends every line to a file, flushed per line so a crash keeps what was said.
 class FileSink : public LogSink {
-public:
+   public:
     explicit FileSink(const std::string& path);
     ~FileSink() override;
     void write(LogLevel level, std::string_view line) override;
 
-private:
+   private:
     std::FILE* file_ = nullptr;
 };
 
 // Keeps lines in memory; tests attach one for their lifetime (see ScopedMemorySink).
 class MemorySink : public LogSink {
-public:
+   public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -62,14 +62,14 @@ public:
     bool containsAny(std::string_view text) const;
     void clear();
 
-private:
+   private:
     mutable std::mutex mutex_;
     std::vector<Line> lines_;
 };
 
 // Attaches a MemorySink for the lifetime of the object.
 class ScopedMemorySink {
-public:
+   public:
     ScopedMemorySink();
     ~ScopedMemorySink();
     MemorySink& operator*() { return *sink_; }
@@ -77,7 +77,7 @@ public:
     const MemorySink& operator*() const { return *sink_; }
     const MemorySink* operator->() const { return sink_.get(); }
 
-private:
+   private:
     std::shared_ptr<MemorySink> sink_;
 };
 

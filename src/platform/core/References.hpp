@@ -12,7 +12,7 @@ namespace platform {
 class SceneObject;
 
 class RefVisitor {
-public:
+   public:
     virtual ~RefVisitor() = default;
     virtual void ref(std::string_view name, SceneObject*& field) = 0;
     virtual void refs(std::string_view name, std::vector<SceneObject*>& field) = 0;

@@ -102,12 +102,17 @@ void RoutineScheduler::stopOwnedBy(const Behaviour* owner) {
 
 bool RoutineScheduler::ready(const RoutineState& s, std::uint64_t f, double t) const {
     switch (s.wait) {
-        case WaitKind::NextFrame: return f > s.waitFrame;
+        case WaitKind::NextFrame:
+            return f > s.waitFrame;
         // A small slack, so sums of fixed steps (6 x 1/60) reach the round number they stand for.
-        case WaitKind::Seconds: return f > s.waitFrame && t + 1e-7 >= s.waitUntilTime;
-        case WaitKind::Until: return !s.condition || s.condition();
-        case WaitKind::Other: return !s.other || s.other->done;
-        default: return false;
+        case WaitKind::Seconds:
+            return f > s.waitFrame && t + 1e-7 >= s.waitUntilTime;
+        case WaitKind::Until:
+            return !s.condition || s.condition();
+        case WaitKind::Other:
+            return !s.other || s.other->done;
+        default:
+            return false;
     }
 }
 

@@ -27,7 +27,7 @@ struct RoutineState;
 
 // A started routine. Copies share one state; an empty handle counts as ended.
 class RoutineHandle {
-public:
+   public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool done() const;
@@ -39,15 +39,17 @@ public:
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const {}
 
-private:
+   private:
     std::shared_ptr<RoutineState> state_;
 };
 
 class Routine {
-public:
+   public:
     struct promise_type {
         RoutineState* state = nullptr;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -56,10 +58,12 @@ public:
 
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Routine& operator=(Routine&&) = delete;
-    ~Routine() { if (handle_) handle_.destroy(); }
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
     std::coroutine_handle<promise_type> release() { return std::exchange(handle_, {}); }
 
-private:
+   private:
     explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
     std::coroutine_handle<promise_type> handle_;
 };
@@ -96,7 +100,7 @@ inline WaitAwaiter waitUntil(std::function<bool()> c) { return {WaitKind::Until,
 
 // Owned by the engine. Clock values are handed in, so the scheduler has no clock of its own.
 class RoutineScheduler {
-public:
+   public:
     ~RoutineScheduler();
     RoutineHandle start(Behaviour* owner, Routine routine);
     void stop(const RoutineHandle& h);
@@ -110,7 +114,7 @@ public:
     std::uint64_t frame = 0;
     double time = 0;
 
-private:
+   private:
     void resume(const std::shared_ptr<RoutineState>& s);
     bool ready(const RoutineState& s, std::uint64_t frame, double time) const;
     void finish(RoutineState& s);

@@ -13,14 +13,14 @@ namespace {
 
 // Points references that lead into a copied tree at the copy; others stay as they are.
 class RemapVisitor : public RefVisitor {
-public:
+   public:
     explicit RemapVisitor(const std::unordered_map<const SceneObject*, SceneObject*>& map) : map_(map) {}
     void ref(std::string_view, SceneObject*& field) override { field = remap(field); }
     void refs(std::string_view, std::vector<SceneObject*>& field) override {
         for (SceneObject*& f : field) f = remap(f);
     }
 
-private:
+   private:
     SceneObject* remap(SceneObject* o) const {
         auto it = map_.find(o);
         return it == map_.end() ? o : it->second;

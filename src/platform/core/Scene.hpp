@@ -21,7 +21,7 @@
 namespace platform {
 
 class Scene {
-public:
+   public:
     explicit Scene(std::string name);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -65,7 +65,7 @@ public:
     // Hands a root object and everything below it to another scene (objects kept across loads).
     void moveTo(SceneObject* root, Scene& other);
 
-private:
+   private:
     friend class SceneObject;
     friend struct Lifecycle;
     SceneObject* makeObject(std::string name);

@@ -25,7 +25,7 @@ struct SceneLoad {
 };
 
 class SceneManager {
-public:
+   public:
     using Builder = std::function<void(Scene&)>;
 
     SceneManager();
@@ -52,7 +52,7 @@ public:
     void endOfFrame();
     void unloadAll();
 
-private:
+   private:
     struct Pending {
         int index = -1;
         std::shared_ptr<SceneLoad> load;

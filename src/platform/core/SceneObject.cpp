@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Scene.hpp"
 #include "platform/core/detail/Lifecycle.hpp"
 #include "platform/core/detail/Revision.hpp"
-#include "platform/core/Scene.hpp"
 
 namespace platform {
 
@@ -106,9 +106,7 @@ void SceneObject::listDepthFirst(std::vector<SceneObject*>& out) {
     for (SceneObject* c : children_) c->listDepthFirst(out);
 }
 
-std::string SceneObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 void SceneObject::setLocalPosition(Vec3 p) {
     if (p == localPosition_) return;

@@ -20,7 +20,7 @@ namespace platform {
 class Scene;
 
 class SceneObject {
-public:
+   public:
     SceneObject(Scene* scene, std::string name);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -48,7 +48,7 @@ public:
     void setSiblingIndex(int index);
     void setAsFirstSibling() { setSiblingIndex(0); }
     void setAsLastSibling();
-    bool isChildOf(const SceneObject* ancestor) const;  // true for itself too
+    bool isChildOf(const SceneObject* ancestor) const;    // true for itself too
     SceneObject* findChild(std::string_view path) const;  // "a/b/c" below this object, any state
     void listDepthFirst(std::vector<SceneObject*>& out);  // this object, then everything below
     std::string path() const;                             // "Root/Child/This"
@@ -99,7 +99,7 @@ public:
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
     Behaviour* attach(std::unique_ptr<Behaviour> b);
 
-private:
+   private:
     friend class Scene;
     friend struct Lifecycle;
     template <class T>

@@ -10,10 +10,14 @@ bool isUtf8(std::string_view text) {
         if (c < 0x80) continue;
         int extra = 0;
         unsigned cp = 0, min = 0;
-        if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F, min = 0x80;
-        else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F, min = 0x800;
-        else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07, min = 0x10000;
-        else return false;
+        if ((c & 0xE0) == 0xC0)
+            extra = 1, cp = c & 0x1F, min = 0x80;
+        else if ((c & 0xF0) == 0xE0)
+            extra = 2, cp = c & 0x0F, min = 0x800;
+        else if ((c & 0xF8) == 0xF0)
+            extra = 3, cp = c & 0x07, min = 0x10000;
+        else
+            return false;
         if (end - p < extra) return false;
         for (int i = 0; i < extra; ++i) {
             if ((p[i] & 0xC0) != 0x80) return false;

@@ -4,13 +4,13 @@
 #include <unordered_set>
 #include <utility>
 
-#include "platform/render/Camera.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/render/DrawList.hpp"
-#include "platform/ui/InputField.hpp"
-#include "platform/input/PointerArea.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/input/PointerArea.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/DrawList.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/InputField.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/UiRaycast.hpp"
 
@@ -93,9 +93,15 @@ void Input::dispatchInput() {
 
 void Input::handle(const Queued& e) {
     switch (e.kind) {
-        case Kind::Down: press(e.id, e.position); break;
-        case Kind::Move: move(e.id, e.position); break;
-        case Kind::Up: release(e.id, e.position); break;
+        case Kind::Down:
+            press(e.id, e.position);
+            break;
+        case Kind::Move:
+            move(e.id, e.position);
+            break;
+        case Kind::Up:
+            release(e.id, e.position);
+            break;
         case Kind::Key:
             keys_.push_back(e.text);
             if (InputField* field = editingField()) field->handleKey(e.text);
@@ -153,7 +159,8 @@ void Input::pressWorld(Pointer& p, const PointerEvent& e) {
     SceneObject* o = pickWorldObject(e.world);
     if (!o) return;
     bool wanted = false;
-    for (const auto& b : o->behaviours()) wanted = wanted || (b->isActiveAndEnabled() && b->wantsWorldPointer());
+    for (const auto& b : o->behaviours())
+        wanted = wanted || (b->isActiveAndEnabled() && b->wantsWorldPointer());
     if (!wanted) return;
     p.worldObject = o;
     deliver(o, wantsWorld, [&](Behaviour& b) { b.onPointerDown(e); });

@@ -48,7 +48,7 @@ class InputField;
 class SceneObject;
 
 class Input : public EngineSystem {
-public:
+   public:
     static constexpr int kMouse = 0;
 
     Input();
@@ -81,7 +81,7 @@ public:
     // Drops every reference to the object (selection, press, hover) without calling it.
     void forget(const SceneObject* object);
 
-private:
+   private:
     enum class Kind { Down, Move, Up, Key, Text };
     struct Queued {
         Kind kind;

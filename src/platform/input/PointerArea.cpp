@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/render/DrawList.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/render/DrawList.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
 namespace platform {

@@ -19,7 +19,7 @@ namespace platform {
 class SpriteRenderer;
 
 class PointerArea : public BehaviourOf<PointerArea> {
-public:
+   public:
     float alphaThreshold() const { return alphaThreshold_; }
     void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
     bool rectangleOnly() const { return rectangleOnly_; }
@@ -29,7 +29,7 @@ public:
     // The test against one particular renderer (the picking walk knows which one it met).
     bool contains(const SpriteRenderer& renderer, Vec2 world) const;
 
-private:
+   private:
     float alphaThreshold_ = 0.1f;
     bool rectangleOnly_ = false;
 };

@@ -7,7 +7,8 @@
 namespace platform::nrbf {
 namespace {
 
-const std::string kCoreLibrary = ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+const std::string kCoreLibrary =
+    ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 const std::string kGeneric = "System.Collections.Generic.";
 
 TypeArg primitiveArg(const char* name, PrimitiveType p) {
@@ -15,16 +16,20 @@ TypeArg primitiveArg(const char* name, PrimitiveType p) {
 }
 
 std::string keyValueClassName(const TypeArg& value) {
-    return kGeneric + "KeyValuePair`2[[" + TypeArg::string().qualifiedName + "],[" + value.qualifiedName + "]]";
+    return kGeneric + "KeyValuePair`2[[" + TypeArg::string().qualifiedName + "],[" + value.qualifiedName +
+           "]]";
 }
 
 // The runtime's table of bucket counts: a new table takes the first prime >= twice its count.
 std::int32_t nextPrime(std::int64_t min) {
-    static const std::int32_t primes[] = {3, 7, 11, 17, 23, 29, 37, 47, 59, 71, 89, 107, 131, 163, 197, 239,
-        293, 353, 431, 521, 631, 761, 919, 1103, 1327, 1597, 1931, 2333, 2801, 3371, 4049, 4861, 5839, 7013,
-        8419, 10103, 12143, 14591, 17519, 21023, 25229, 30293, 36353, 43627, 52361, 62851, 75431, 90523,
-        108631, 130363, 156437, 187751, 225307, 270371, 324449, 389357, 467237, 560689, 672827, 807403,
-        968897, 1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
+    static const std::int32_t primes[] = {
+        3,       7,       11,      17,      23,      29,     37,      47,      59,      71,      89,
+        107,     131,     163,     197,     239,     293,    353,     431,     521,     631,     761,
+        919,     1103,    1327,    1597,    1931,    2333,   2801,    3371,    4049,    4861,    5839,
+        7013,    8419,    10103,   12143,   14591,   17519,  21023,   25229,   30293,   36353,   43627,
+        52361,   62851,   75431,   90523,   108631,  130363, 156437,  187751,  225307,  270371,  324449,
+        389357,  467237,  560689,  672827,  807403,  968897, 1162687, 1395263, 1674319, 2009191, 2411033,
+        2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
     for (std::int32_t p : primes)
         if (p >= min) return p;
     for (std::int64_t c = min | 1;; c += 2) {  // beyond the table: the next odd prime
@@ -62,7 +67,9 @@ std::string dictionaryClassName(const TypeArg& value) {
 std::string listClassName(const TypeArg& element) {
     return kGeneric + "List`1[[" + element.qualifiedName + "]]";
 }
-MemberType dictionaryType(const TypeArg& value) { return MemberType::systemClass(dictionaryClassName(value)); }
+MemberType dictionaryType(const TypeArg& value) {
+    return MemberType::systemClass(dictionaryClassName(value));
+}
 MemberType listType(const TypeArg& element) { return MemberType::systemClass(listClassName(element)); }
 MemberType hashtableType() { return MemberType::systemClass("System.Collections.Hashtable"); }
 
@@ -76,7 +83,8 @@ Value makeDictionary(const TypeArg& value, const Entries& entries) {
     auto version = static_cast<std::int32_t>(entries.size());
     dict->add("Version", MemberType::primitiveOf(PrimitiveType::Int32), Value(version));
     dict->add("Comparer", MemberType::systemClass(comparer->className), Value(comparer));
-    dict->add("HashSize", MemberType::primitiveOf(PrimitiveType::Int32), Value(entries.empty() ? 0 : bucketCount(entries.size())));
+    dict->add("HashSize", MemberType::primitiveOf(PrimitiveType::Int32),
+              Value(entries.empty() ? 0 : bucketCount(entries.size())));
     if (entries.empty()) return Value(dict);
     auto pairs = std::make_shared<Array>();
     pairs->element = MemberType::systemClass(keyValueClassName(value));
@@ -120,13 +128,15 @@ Value makeHashtable(const Entries& entries) {
     }
     // A new table has 3 buckets and grows to the next prime over twice its size once it is 72% full.
     std::int32_t buckets = 3;
-    while (static_cast<double>(entries.size()) > 0.72 * buckets) buckets = nextPrime(2 * std::int64_t(buckets));
+    while (static_cast<double>(entries.size()) > 0.72 * buckets)
+        buckets = nextPrime(2 * std::int64_t(buckets));
     const MemberType objectArray{BinaryType::ObjectArray, PrimitiveType::Int32, {}};
     auto table = std::make_shared<Object>();
     table->className = "System.Collections.Hashtable";
     table->system = true;
     table->add("LoadFactor", MemberType::primitiveOf(PrimitiveType::Single), Value(0.72f));
-    table->add("Version", MemberType::primitiveOf(PrimitiveType::Int32), Value(static_cast<std::int32_t>(entries.size())));
+    table->add("Version", MemberType::primitiveOf(PrimitiveType::Int32),
+               Value(static_cast<std::int32_t>(entries.size())));
     table->add("Comparer", MemberType::systemClass("System.Collections.IComparer"), Value());
     table->add("HashCodeProvider", MemberType::systemClass("System.Collections.IHashCodeProvider"), Value());
     table->add("HashSize", MemberType::primitiveOf(PrimitiveType::Int32), Value(buckets));
@@ -156,21 +166,25 @@ Value makeList(const TypeArg& element, std::vector<Value> items) {
     auto size = static_cast<std::int32_t>(items.size());
     std::size_t capacity = 0;
     if (!items.empty())
-        for (capacity = 4; capacity < items.size(); capacity *= 2) {}
+        for (capacity = 4; capacity < items.size(); capacity *= 2) {
+        }
     auto arr = std::make_shared<Array>();
     arr->element = element.member.binary == BinaryType::Primitive ? element.member
-                 : element.member.binary == BinaryType::String ? MemberType::string()
-                 : MemberType{};
+                   : element.member.binary == BinaryType::String  ? MemberType::string()
+                                                                  : MemberType{};
     Value filler = element.member.binary == BinaryType::Primitive
-        ? (element.member.primitive == PrimitiveType::Single ? Value(0.0f)
-           : element.member.primitive == PrimitiveType::Boolean ? Value(false)
-           : element.member.primitive == PrimitiveType::Double ? Value(0.0) : Value(0))
-        : Value();
+                       ? (element.member.primitive == PrimitiveType::Single    ? Value(0.0f)
+                          : element.member.primitive == PrimitiveType::Boolean ? Value(false)
+                          : element.member.primitive == PrimitiveType::Double  ? Value(0.0)
+                                                                               : Value(0))
+                       : Value();
     arr->items = std::move(items);
     arr->items.resize(capacity, filler);
-    MemberType itemsType = element.member.binary == BinaryType::Primitive ? MemberType::primitiveArray(element.member.primitive)
-                         : element.member.binary == BinaryType::String ? MemberType::stringArray()
-                         : MemberType{BinaryType::ObjectArray, PrimitiveType::Int32, {}};
+    MemberType itemsType = element.member.binary == BinaryType::Primitive
+                               ? MemberType::primitiveArray(element.member.primitive)
+                           : element.member.binary == BinaryType::String
+                               ? MemberType::stringArray()
+                               : MemberType{BinaryType::ObjectArray, PrimitiveType::Int32, {}};
     auto list = std::make_shared<Object>();
     list->className = listClassName(element);
     list->system = true;

@@ -3,9 +3,9 @@
 // Hashtable, built from and read back into plain entries.
 //
 //   auto posType = nrbf::TypeArg::listOf(nrbf::TypeArg::single());
-//   nrbf::Value table = nrbf::makeDictionary(posType, {{"Eyes1", nrbf::makeList(nrbf::TypeArg::single(), {0.f, 1.5f, 0.f})}});
-//   rec->add("itemPos", nrbf::dictionaryType(posType), table);
-//   auto entries = nrbf::dictionaryEntries(*rec->member("itemPos"));   // nullopt: not a dictionary
+//   nrbf::Value table = nrbf::makeDictionary(posType, {{"Eyes1", nrbf::makeList(nrbf::TypeArg::single(),
+//   {0.f, 1.5f, 0.f})}}); rec->add("itemPos", nrbf::dictionaryType(posType), table); auto entries =
+//   nrbf::dictionaryEntries(*rec->member("itemPos"));   // nullopt: not a dictionary
 //
 // A TypeArg is one generic argument: its assembly-qualified name (for the class names) and how a
 // value of it is declared as a member. makeDictionary lays the table out as the runtime does after

@@ -34,7 +34,8 @@ struct Slot {
 
 struct SlotHash {
     std::size_t operator()(const Slot& s) const {
-        return std::hash<const void*>()(s.owner) ^ (std::hash<std::size_t>()(s.index) * 0x9E3779B97F4A7C15ull);
+        return std::hash<const void*>()(s.owner) ^
+               (std::hash<std::size_t>()(s.index) * 0x9E3779B97F4A7C15ull);
     }
 };
 
@@ -69,29 +70,34 @@ bool validUtf8(const std::uint8_t* s, std::size_t n) {
 }
 
 class Parser {
-public:
+   public:
     Parser(std::span<const std::uint8_t> bytes, const Limits& limits) : in_(bytes), limits_(limits) {}
 
     Value run() {
-        if (in_.size() > limits_.maxBytes) fail("file larger than " + std::to_string(limits_.maxBytes) + " bytes");
+        if (in_.size() > limits_.maxBytes)
+            fail("file larger than " + std::to_string(limits_.maxBytes) + " bytes");
         std::int32_t rootId = readHeader();
         while (true) {
             std::size_t at = pos_;
             auto kind = static_cast<RecordType>(u8());
             if (kind == RecordType::MessageEnd) break;
-            if (kind == RecordType::BinaryLibrary) { readLibrary(); continue; }
+            if (kind == RecordType::BinaryLibrary) {
+                readLibrary();
+                continue;
+            }
             Item item = readRecordBody(kind, at, 0, true);
             if (item.ref || item.nulls || !definesObject(kind)) failAt(at, "unexpected record at top level");
         }
         if (pos_ != in_.size()) fail("data after the end of the message");
         auto root = objects_.find(rootId);
-        if (root == objects_.end() || !root->second.object()) fail("root object " + std::to_string(rootId) + " missing");
+        if (root == objects_.end() || !root->second.object())
+            fail("root object " + std::to_string(rootId) + " missing");
         Value result = root->second;
         resolve(result, 0);
         return result;
     }
 
-private:
+   private:
     [[noreturn]] void failAt(std::size_t at, const std::string& what) {
         throw Failure("nrbf: " + what + " at byte " + std::to_string(at));
     }
@@ -100,7 +106,10 @@ private:
     void need(std::size_t n) {
         if (in_.size() - pos_ < n) fail("unexpected end of data");
     }
-    std::uint8_t u8() { need(1); return in_[pos_++]; }
+    std::uint8_t u8() {
+        need(1);
+        return in_[pos_++];
+    }
     std::int32_t i32() {
         need(4);
         std::uint32_t v = 0;
@@ -108,7 +117,8 @@ private:
         pos_ += 4;
         return static_cast<std::int32_t>(v);
     }
-    template <class T> T raw() {
+    template <class T>
+    T raw() {
         need(sizeof(T));
         T v;
         std::memcpy(&v, in_.data() + pos_, sizeof(T));  // the format is little-endian, as are our targets
@@ -122,7 +132,8 @@ private:
         if (n < 0) failAt(at, std::string("negative ") + what);
         auto un = static_cast<std::size_t>(n);
         if (un > limits_.maxElements) failAt(at, std::string(what) + " over the limit");
-        if (minBytesEach && un > (in_.size() - pos_) / minBytesEach) failAt(at, std::string(what) + " beyond the data");
+        if (minBytesEach && un > (in_.size() - pos_) / minBytesEach)
+            failAt(at, std::string(what) + " beyond the data");
         totalElements_ += un;
         if (totalElements_ > limits_.maxTotalElements) failAt(at, "too many elements in the file");
         return un;
@@ -146,7 +157,8 @@ private:
     }
 
     std::int32_t readHeader() {
-        if (u8() != static_cast<std::uint8_t>(RecordType::SerializationHeader)) failAt(0, "not a serialization stream");
+        if (u8() != static_cast<std::uint8_t>(RecordType::SerializationHeader))
+            failAt(0, "not a serialization stream");
         std::int32_t root = i32();
         i32();  // header id, unused
         std::int32_t major = i32(), minor = i32();
@@ -164,16 +176,23 @@ private:
     void define(std::int32_t id, Value v, std::size_t at) {
         if (id == 0) failAt(at, "object id 0");
         if (objects_.size() >= limits_.maxObjects) failAt(at, "too many objects");
-        if (!objects_.emplace(id, std::move(v)).second) failAt(at, "object id " + std::to_string(id) + " defined twice");
+        if (!objects_.emplace(id, std::move(v)).second)
+            failAt(at, "object id " + std::to_string(id) + " defined twice");
     }
 
     static bool definesObject(RecordType k) {
         switch (k) {
-            case RecordType::ClassWithId: case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes: case RecordType::BinaryObjectString:
-            case RecordType::BinaryArray: case RecordType::ArraySinglePrimitive:
-            case RecordType::ArraySingleObject: case RecordType::ArraySingleString: return true;
-            default: return false;
+            case RecordType::ClassWithId:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes:
+            case RecordType::BinaryObjectString:
+            case RecordType::BinaryArray:
+            case RecordType::ArraySinglePrimitive:
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString:
+                return true;
+            default:
+                return false;
         }
     }
 
@@ -181,8 +200,13 @@ private:
         std::size_t at = pos_;
         std::uint8_t p = u8();
         switch (p) {
-            case 1: case 6: case 8: case 11: return static_cast<PrimitiveType>(p);
-            default: failAt(at, "unsupported primitive type " + std::to_string(p));
+            case 1:
+            case 6:
+            case 8:
+            case 11:
+                return static_cast<PrimitiveType>(p);
+            default:
+                failAt(at, "unsupported primitive type " + std::to_string(p));
         }
     }
 
@@ -193,9 +217,12 @@ private:
                 if (b > 1) fail("bad boolean");
                 return Value(b == 1);
             }
-            case PrimitiveType::Int32: return Value(i32());
-            case PrimitiveType::Single: return Value(raw<float>());
-            case PrimitiveType::Double: return Value(raw<double>());
+            case PrimitiveType::Int32:
+                return Value(i32());
+            case PrimitiveType::Single:
+                return Value(raw<float>());
+            case PrimitiveType::Double:
+                return Value(raw<double>());
         }
         fail("unsupported primitive type");
     }
@@ -204,15 +231,21 @@ private:
         MemberType t;
         t.binary = b;
         switch (b) {
-            case BinaryType::Primitive: case BinaryType::PrimitiveArray: t.primitive = primitiveType(); break;
-            case BinaryType::SystemClass: t.className = string(); break;
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                t.primitive = primitiveType();
+                break;
+            case BinaryType::SystemClass:
+                t.className = string();
+                break;
             case BinaryType::Class: {
                 t.className = string();
                 std::size_t at = pos_;
                 if (!libraries_.count(i32())) failAt(at, "unknown library id");
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         return t;
     }
@@ -288,7 +321,8 @@ private:
     Item readRecordBody(RecordType kind, std::size_t at, int depth, bool topLevel) {
         if (depth > limits_.maxDepth) failAt(at, "nesting deeper than the limit");
         switch (kind) {
-            case RecordType::ClassWithId: case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithId:
+            case RecordType::SystemClassWithMembersAndTypes:
             case RecordType::ClassWithMembersAndTypes:
                 return Item{readObject(kind, at, depth, topLevel), {}, 0};
             case RecordType::BinaryObjectString: {
@@ -297,20 +331,28 @@ private:
                 define(id, s, at);
                 return Item{s, {}, 0};
             }
-            case RecordType::MemberPrimitiveTyped: return Item{primitive(primitiveType()), {}, 0};
+            case RecordType::MemberPrimitiveTyped:
+                return Item{primitive(primitiveType()), {}, 0};
             case RecordType::MemberReference: {
                 std::int32_t id = i32();
                 if (id == 0) failAt(at, "reference to object id 0");
                 return Item{Value(), Pending{id, at}, 0};
             }
-            case RecordType::ObjectNull: return Item{};
-            case RecordType::MessageEnd: failAt(at, "message ends inside an object");
-            case RecordType::ObjectNullMultiple256: return nullRun(u8(), at);
-            case RecordType::ObjectNullMultiple: return nullRun(i32(), at);
-            case RecordType::BinaryArray: case RecordType::ArraySinglePrimitive:
-            case RecordType::ArraySingleObject: case RecordType::ArraySingleString:
+            case RecordType::ObjectNull:
+                return Item{};
+            case RecordType::MessageEnd:
+                failAt(at, "message ends inside an object");
+            case RecordType::ObjectNullMultiple256:
+                return nullRun(u8(), at);
+            case RecordType::ObjectNullMultiple:
+                return nullRun(i32(), at);
+            case RecordType::BinaryArray:
+            case RecordType::ArraySinglePrimitive:
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString:
                 return Item{readArray(kind, at, depth), {}, 0};
-            default: failAt(at, "unknown or unsupported record kind " + std::to_string(int(kind)));
+            default:
+                failAt(at, "unknown or unsupported record kind " + std::to_string(int(kind)));
         }
     }
 
@@ -338,8 +380,9 @@ private:
             arr->element = kind == RecordType::ArraySingleString ? MemberType::string() : MemberType{};
         }
         if (arr->element.binary == BinaryType::Primitive) {
-            std::size_t size = arr->element.primitive == PrimitiveType::Boolean ? 1
-                             : arr->element.primitive == PrimitiveType::Double ? 8 : 4;
+            std::size_t size = arr->element.primitive == PrimitiveType::Boolean  ? 1
+                               : arr->element.primitive == PrimitiveType::Double ? 8
+                                                                                 : 4;
             if (n > (in_.size() - pos_) / size) failAt(at, "array beyond the data");
         }
         define(id, Value(arr), at);
@@ -365,7 +408,8 @@ private:
         if (!node || done_.count(node)) return;
         if (!active_.insert(node).second) throw Failure("nrbf: reference cycle");
         if (auto* o = v.objectPtr())
-            for (std::size_t k = 0; k < (*o)->members.size(); ++k) resolveSlot(node, k, (*o)->members[k].value, depth);
+            for (std::size_t k = 0; k < (*o)->members.size(); ++k)
+                resolveSlot(node, k, (*o)->members[k].value, depth);
         if (auto* a = v.arrayPtr())
             for (std::size_t k = 0; k < (*a)->items.size(); ++k) resolveSlot(node, k, (*a)->items[k], depth);
         active_.erase(node);

@@ -24,20 +24,20 @@ namespace platform::nrbf {
 struct Limits {
     std::size_t maxBytes = 16u << 20;
     std::size_t maxStringBytes = 1u << 20;
-    std::size_t maxElements = 1u << 20;  // members of a class or items of an array
+    std::size_t maxElements = 1u << 20;       // members of a class or items of an array
     std::size_t maxTotalElements = 4u << 20;  // all members and items of the file together
     std::size_t maxObjects = 1u << 20;
     int maxDepth = 64;
 };
 
 class Reader {
-public:
+   public:
     explicit Reader(Limits limits = {}) : limits_(limits) {}
 
     std::optional<Value> read(std::span<const std::uint8_t> bytes);
     const std::string& error() const { return error_; }
 
-private:
+   private:
     Limits limits_;
     std::string error_;
 };

@@ -26,8 +26,14 @@ enum class PrimitiveType : std::uint8_t { Boolean = 1, Double = 6, Int32 = 8, Si
 
 // How a member or array element is declared in a class record.
 enum class BinaryType : std::uint8_t {
-    Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4,
-    ObjectArray = 5, StringArray = 6, PrimitiveArray = 7,
+    Primitive = 0,
+    String = 1,
+    Object = 2,
+    SystemClass = 3,
+    Class = 4,
+    ObjectArray = 5,
+    StringArray = 6,
+    PrimitiveArray = 7,
 };
 
 struct MemberType {
@@ -51,7 +57,7 @@ using ObjectPtr = std::shared_ptr<Object>;
 using ArrayPtr = std::shared_ptr<Array>;
 
 class Value {
-public:
+   public:
     Value() = default;
     Value(std::nullptr_t) {}
     Value(bool b) : v_(b) {}
@@ -74,7 +80,7 @@ public:
     const ObjectPtr* objectPtr() const { return std::get_if<ObjectPtr>(&v_); }
     const ArrayPtr* arrayPtr() const { return std::get_if<ArrayPtr>(&v_); }
 
-private:
+   private:
     std::variant<std::monostate, bool, std::int32_t, float, double, std::string, ArrayPtr, ObjectPtr> v_;
 };
 
@@ -86,8 +92,8 @@ struct Member {
 
 struct Object {
     std::string className;
-    bool system = false;       // a runtime class (no library record) rather than one of the game's
-    bool valueType = false;    // a struct: written inline where it is used, not referred to
+    bool system = false;     // a runtime class (no library record) rather than one of the game's
+    bool valueType = false;  // a struct: written inline where it is used, not referred to
     std::vector<Member> members;
 
     void add(std::string name, MemberType type, Value value);

@@ -13,7 +13,7 @@ constexpr std::int32_t kRootId = 1;
 constexpr std::int32_t kLibraryId = 2;
 
 class Emitter {
-public:
+   public:
     explicit Emitter(const std::string& library) : library_(library) {}
 
     std::vector<std::uint8_t> run(const Object& root) {
@@ -34,22 +34,25 @@ public:
         while (!queue_.empty()) {
             auto [ptr, id] = queue_.front();
             queue_.pop_front();
-            if (ptr.object()) writeObject(*ptr.object(), id);
-            else writeArray(*ptr.array(), id);
+            if (ptr.object())
+                writeObject(*ptr.object(), id);
+            else
+                writeArray(*ptr.array(), id);
         }
         record(RecordType::MessageEnd);
         if (misfit_) return {};
         return std::move(out_);
     }
 
-private:
+   private:
     void u8(std::uint8_t b) { out_.push_back(b); }
     void record(RecordType r) { u8(static_cast<std::uint8_t>(r)); }
     void i32(std::int32_t v) {
         auto u = static_cast<std::uint32_t>(v);
         for (int k = 0; k < 4; ++k) u8(static_cast<std::uint8_t>(u >> (8 * k)));
     }
-    template <class T> void raw(T v) {
+    template <class T>
+    void raw(T v) {
         std::uint8_t b[sizeof(T)];
         std::memcpy(b, &v, sizeof(T));
         out_.insert(out_.end(), b, b + sizeof(T));
@@ -65,15 +68,24 @@ private:
     }
 
     void primitive(PrimitiveType p, const Value& v) {
-        bool fits = p == PrimitiveType::Boolean ? v.asBool() != nullptr
-                  : p == PrimitiveType::Int32 ? v.asInt32() != nullptr
-                  : p == PrimitiveType::Single ? v.asFloat() != nullptr : v.asDouble() != nullptr;
+        bool fits = p == PrimitiveType::Boolean  ? v.asBool() != nullptr
+                    : p == PrimitiveType::Int32  ? v.asInt32() != nullptr
+                    : p == PrimitiveType::Single ? v.asFloat() != nullptr
+                                                 : v.asDouble() != nullptr;
         if (!fits) misfit_ = true;
         switch (p) {
-            case PrimitiveType::Boolean: u8(v.asBool() && *v.asBool() ? 1 : 0); break;
-            case PrimitiveType::Int32: i32(v.asInt32() ? *v.asInt32() : 0); break;
-            case PrimitiveType::Single: raw<float>(v.asFloat() ? *v.asFloat() : 0.0f); break;
-            case PrimitiveType::Double: raw<double>(v.asDouble() ? *v.asDouble() : 0.0); break;
+            case PrimitiveType::Boolean:
+                u8(v.asBool() && *v.asBool() ? 1 : 0);
+                break;
+            case PrimitiveType::Int32:
+                i32(v.asInt32() ? *v.asInt32() : 0);
+                break;
+            case PrimitiveType::Single:
+                raw<float>(v.asFloat() ? *v.asFloat() : 0.0f);
+                break;
+            case PrimitiveType::Double:
+                raw<double>(v.asDouble() ? *v.asDouble() : 0.0);
+                break;
         }
     }
 
@@ -87,10 +99,19 @@ private:
 
     void additionalInfo(const MemberType& t) {
         switch (t.binary) {
-            case BinaryType::Primitive: case BinaryType::PrimitiveArray: u8(static_cast<std::uint8_t>(t.primitive)); break;
-            case BinaryType::SystemClass: string(t.className); break;
-            case BinaryType::Class: string(t.className); i32(kLibraryId); break;
-            default: break;
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                u8(static_cast<std::uint8_t>(t.primitive));
+                break;
+            case BinaryType::SystemClass:
+                string(t.className);
+                break;
+            case BinaryType::Class:
+                string(t.className);
+                i32(kLibraryId);
+                break;
+            default:
+                break;
         }
     }
 
@@ -103,7 +124,8 @@ private:
             i32(shape->second);
         } else {
             shapes_.emplace(key, id);
-            record(o.system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
+            record(o.system ? RecordType::SystemClassWithMembersAndTypes
+                            : RecordType::ClassWithMembersAndTypes);
             i32(id);
             string(o.className);
             i32(static_cast<std::int32_t>(o.members.size()));
@@ -118,7 +140,8 @@ private:
     void writeArray(const Array& a, std::int32_t id) {
         const MemberType& e = a.element;
         if (e.binary == BinaryType::String || e.binary == BinaryType::Object) {
-            record(e.binary == BinaryType::String ? RecordType::ArraySingleString : RecordType::ArraySingleObject);
+            record(e.binary == BinaryType::String ? RecordType::ArraySingleString
+                                                  : RecordType::ArraySingleObject);
             i32(id);
             i32(static_cast<std::int32_t>(a.items.size()));
         } else if (e.binary == BinaryType::Primitive) {
@@ -144,10 +167,19 @@ private:
         for (std::size_t k = 0; k < items.size();) {
             std::size_t run = 0;
             while (k + run < items.size() && items[k + run].isNull()) ++run;
-            if (run == 0) { value(e, items[k++]); continue; }
-            if (run == 1) record(RecordType::ObjectNull);
-            else if (run < 256) { record(RecordType::ObjectNullMultiple256); u8(static_cast<std::uint8_t>(run)); }
-            else { record(RecordType::ObjectNullMultiple); i32(static_cast<std::int32_t>(run)); }
+            if (run == 0) {
+                value(e, items[k++]);
+                continue;
+            }
+            if (run == 1)
+                record(RecordType::ObjectNull);
+            else if (run < 256) {
+                record(RecordType::ObjectNullMultiple256);
+                u8(static_cast<std::uint8_t>(run));
+            } else {
+                record(RecordType::ObjectNullMultiple);
+                i32(static_cast<std::int32_t>(run));
+            }
             k += run;
         }
     }
@@ -163,10 +195,19 @@ private:
         }
         if (v.object() || v.array()) return reference(v);
         record(RecordType::MemberPrimitiveTyped);  // a primitive in a slot declared as object
-        if (v.asBool()) { u8(1); primitive(PrimitiveType::Boolean, v); }
-        else if (v.asInt32()) { u8(8); primitive(PrimitiveType::Int32, v); }
-        else if (v.asFloat()) { u8(11); primitive(PrimitiveType::Single, v); }
-        else { u8(6); primitive(PrimitiveType::Double, v); }
+        if (v.asBool()) {
+            u8(1);
+            primitive(PrimitiveType::Boolean, v);
+        } else if (v.asInt32()) {
+            u8(8);
+            primitive(PrimitiveType::Int32, v);
+        } else if (v.asFloat()) {
+            u8(11);
+            primitive(PrimitiveType::Single, v);
+        } else {
+            u8(6);
+            primitive(PrimitiveType::Double, v);
+        }
     }
 
     // The runtime's numbering: every look-up of an object other than the one looked up just before

@@ -24,12 +24,12 @@
 namespace platform::nrbf {
 
 class Writer {
-public:
+   public:
     explicit Writer(std::string library) : library_(std::move(library)) {}
 
     std::vector<std::uint8_t> write(const Value& root) const;
 
-private:
+   private:
     std::string library_;
 };
 

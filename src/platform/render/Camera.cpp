@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/render/Compositor.hpp"
-#include "platform/render/DrawList.hpp"
-#include "platform/core/detail/Revision.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/detail/Revision.hpp"
+#include "platform/render/Compositor.hpp"
+#include "platform/render/DrawList.hpp"
 #include "platform/render/SortingLayers.hpp"
 
 namespace platform {
@@ -129,10 +129,10 @@ bool Camera::renderToTarget() {
     DrawList list = sortedDrawList();
     std::erase_if(list.items, [this](const DrawItem& item) { return !shows(item.layer); });
     if (!compositor_) compositor_ = std::make_unique<Compositor>();
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(target_->bytes(), CAIRO_FORMAT_ARGB32,
-                                                                   target_->width(), target_->height(),
-                                                                   target_->stride());
-    compositor_->compose(surface, target_->width(), target_->height(), worldToScreenMatrix(), list, background_);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        target_->bytes(), CAIRO_FORMAT_ARGB32, target_->width(), target_->height(), target_->stride());
+    compositor_->compose(surface, target_->width(), target_->height(), worldToScreenMatrix(), list,
+                         background_);
     cairo_surface_destroy(surface);
     markVisualChange();
     return true;

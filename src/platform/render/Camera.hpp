@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "platform/core/Behaviour.hpp"
-#include "platform/render/Image.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/render/Image.hpp"
 
 namespace platform {
 
 class Compositor;
 
 class Camera : public BehaviourOf<Camera> {
-public:
+   public:
     Camera();
     Camera(const Camera& other);
     ~Camera() override;
@@ -69,7 +69,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+   private:
     bool main_ = false;
     float orthographicSize_ = 5;
     Color background_{0, 0, 0, 1};

@@ -27,7 +27,8 @@ struct Box {
 Box pixelBox(const Affine& m, float w, float h) {
     const Vec2 c[] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
     Box b{c[0].x, c[0].y, c[0].x, c[0].y};
-    for (const Vec2& p : c) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    for (const Vec2& p : c)
+        b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
     return b;
 }
 
@@ -73,19 +74,22 @@ void Compositor::drawItem(cairo_t* cr, const DrawItem& item, const DrawList& lis
     }
     std::shared_ptr<const Image> image = sprite.image;
     if (r.material())
-        if (auto strip = r.material()->activeGradientMap()) image = DerivedImages::shared().recoloured(sprite.mapSource(), strip);
+        if (auto strip = r.material()->activeGradientMap())
+            image = DerivedImages::shared().recoloured(sprite.mapSource(), strip);
     const Color c = r.color();
     // Alpha is applied while painting when it can be, so a fade does not build a tinted copy a frame.
     const bool bakeAlpha = mask != nullptr;
-    image = DerivedImages::shared().tinted(image, {toByte(c.r), toByte(c.g), toByte(c.b), bakeAlpha ? toByte(c.a) : std::uint8_t(255)});
+    image = DerivedImages::shared().tinted(
+        image, {toByte(c.r), toByte(c.g), toByte(c.b), bakeAlpha ? toByte(c.a) : std::uint8_t(255)});
     drawImage(cr, image, m, mask, bakeAlpha ? 1.0 : std::clamp(c.a, 0.f, 1.f));
 }
 
 bool Compositor::wantsResample(const Image& image, int width, int height, bool mirrorX, bool mirrorY) {
     // Far larger than the target (a close zoom) is cheaper drawn directly than copied whole.
     if (double(width) * height > 4.0 * width_ * height_ + 65536.0) return false;
-    const std::uint64_t size = std::uint64_t(std::uint32_t(width)) << 32 | std::uint64_t(std::uint32_t(height)) << 2 |
-                               std::uint64_t(mirrorX) << 1 | std::uint64_t(mirrorY);
+    const std::uint64_t size = std::uint64_t(std::uint32_t(width)) << 32 |
+                               std::uint64_t(std::uint32_t(height)) << 2 | std::uint64_t(mirrorX) << 1 |
+                               std::uint64_t(mirrorY);
     auto [it, first] = lastSize_.try_emplace(&image, size);
     const bool steady = first || it->second == size;
     it->second = size;
@@ -120,9 +124,12 @@ void Compositor::drawImage(cairo_t* cr, const std::shared_ptr<const Image>& imag
         cairo_set_source(cr, pattern);
         cairo_pattern_destroy(pattern);
     }
-    if (mask) cairo_mask_surface(cr, mask, 0, 0);
-    else if (alpha < 1) cairo_paint_with_alpha(cr, alpha);
-    else cairo_paint(cr);
+    if (mask)
+        cairo_mask_surface(cr, mask, 0, 0);
+    else if (alpha < 1)
+        cairo_paint_with_alpha(cr, alpha);
+    else
+        cairo_paint(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);  // lets go of the surface before it is destroyed
     cairo_surface_destroy(surface);
 }
@@ -138,7 +145,8 @@ void Compositor::resetMasks(int width, int height) {
 }
 
 cairo_surface_t* Compositor::takeMaskSurface() {
-    if (masksInUse_ == maskPool_.size()) maskPool_.push_back(cairo_image_surface_create(CAIRO_FORMAT_A8, width_, height_));
+    if (masksInUse_ == maskPool_.size())
+        maskPool_.push_back(cairo_image_surface_create(CAIRO_FORMAT_A8, width_, height_));
     return maskPool_[masksInUse_++];
 }
 

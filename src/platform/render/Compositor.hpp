@@ -19,24 +19,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Math.hpp"
 #include "platform/render/DrawList.hpp"
 #include "platform/render/Image.hpp"
-#include "platform/core/Math.hpp"
 
 namespace platform {
 
 class Compositor {
-public:
+   public:
     Compositor() = default;
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
     ~Compositor();
 
     // Clears `target` (ARGB32, width x height) to `background`, then draws the items back to front.
-    void compose(cairo_surface_t* target, int width, int height, const Affine& worldToPixel, const DrawList& list,
-                 Color background);
+    void compose(cairo_surface_t* target, int width, int height, const Affine& worldToPixel,
+                 const DrawList& list, Color background);
 
-private:
+   private:
     struct MaskSet {
         std::vector<std::uint32_t> masks;  // indexes into the list's masks
         bool outside = false;

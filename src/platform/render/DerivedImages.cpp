@@ -12,7 +12,9 @@ namespace platform {
 
 namespace {
 
-std::size_t imageBytes(const Image& image) { return std::size_t(image.stride()) * std::size_t(image.height()); }
+std::size_t imageBytes(const Image& image) {
+    return std::size_t(image.stride()) * std::size_t(image.height());
+}
 
 Image tint(const Image& source, Image::Rgba t) {
     Image out(source.width(), source.height());
@@ -34,15 +36,16 @@ Image tint(const Image& source, Image::Rgba t) {
 
 Image resample(const Image& source, int width, int height, bool mirrorX, bool mirrorY) {
     Image out(width, height);
-    cairo_surface_t* dst = cairo_image_surface_create_for_data(out.bytes(), CAIRO_FORMAT_ARGB32, width, height,
-                                                               out.stride());
+    cairo_surface_t* dst =
+        cairo_image_surface_create_for_data(out.bytes(), CAIRO_FORMAT_ARGB32, width, height, out.stride());
     // cairo only reads a source surface; the const_cast is for its C signature.
     cairo_surface_t* src = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(source.data())), CAIRO_FORMAT_ARGB32,
         source.width(), source.height(), source.stride());
     cairo_t* cr = cairo_create(dst);
     cairo_translate(cr, mirrorX ? width : 0, mirrorY ? height : 0);
-    cairo_scale(cr, (mirrorX ? -1.0 : 1.0) * width / source.width(), (mirrorY ? -1.0 : 1.0) * height / source.height());
+    cairo_scale(cr, (mirrorX ? -1.0 : 1.0) * width / source.width(),
+                (mirrorY ? -1.0 : 1.0) * height / source.height());
     cairo_set_source_surface(cr, src, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -122,7 +125,8 @@ std::shared_ptr<const Image> DerivedImages::recoloured(const std::shared_ptr<con
     return value;
 }
 
-std::shared_ptr<const Image> DerivedImages::tinted(const std::shared_ptr<const Image>& source, Image::Rgba t) {
+std::shared_ptr<const Image> DerivedImages::tinted(const std::shared_ptr<const Image>& source,
+                                                   Image::Rgba t) {
     if (!source || t == Image::Rgba{255, 255, 255, 255}) return source;
     const Key key{Kind::Tint, source.get(), nullptr, packRgba(t)};
     if (auto hit = find(key)) return hit;
@@ -135,9 +139,9 @@ std::shared_ptr<const Image> DerivedImages::scaled(const std::shared_ptr<const I
                                                    int height, bool mirrorX, bool mirrorY) {
     if (!source || source->empty() || width < 1 || height < 1) return nullptr;
     if (width == source->width() && height == source->height() && !mirrorX && !mirrorY) return source;
-    const std::uint64_t parameter =
-        std::uint64_t(std::uint32_t(width)) << 32 | std::uint64_t(std::uint32_t(height)) << 2 |
-        std::uint64_t(mirrorX) << 1 | std::uint64_t(mirrorY);
+    const std::uint64_t parameter = std::uint64_t(std::uint32_t(width)) << 32 |
+                                    std::uint64_t(std::uint32_t(height)) << 2 | std::uint64_t(mirrorX) << 1 |
+                                    std::uint64_t(mirrorY);
     const Key key{Kind::Scale, source.get(), nullptr, parameter};
     if (auto hit = find(key)) return hit;
     ++scaleBuilds_;

@@ -21,7 +21,7 @@
 namespace platform {
 
 class DerivedImages {
-public:
+   public:
     static DerivedImages& shared();
 
     std::shared_ptr<const Image> recoloured(const std::shared_ptr<const Image>& source,
@@ -39,7 +39,7 @@ public:
     void setBudget(std::size_t bytes);
     void clear();
 
-private:
+   private:
     enum class Kind : std::uint8_t { Recolour, Tint, Scale };
     struct Key {
         Kind kind;

@@ -16,7 +16,7 @@
 namespace platform {
 
 class DrawGroup : public BehaviourOf<DrawGroup> {
-public:
+   public:
     const std::string& sortingLayer() const { return sortingLayer_; }
     void setSortingLayer(std::string layer);
     int sortingLayerIndex() const;
@@ -27,7 +27,7 @@ public:
     void onDisable() override;
     void references(RefVisitor& v) override;
 
-private:
+   private:
     std::string sortingLayer_ = "Default";
     int sortingOrder_ = 0;
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/render/DrawGroup.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/DrawGroup.hpp"
 #include "platform/render/SpriteMask.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
@@ -24,7 +24,7 @@ struct Unit {
 };
 
 class Builder {
-public:
+   public:
     explicit Builder(DrawList& out) : out_(out) { groups_.emplace_back(); }
 
     void visit(SceneObject* o, int group) {
@@ -32,7 +32,8 @@ public:
         if (const DrawGroup* g = activeGroup(*o)) {
             const int inner = int(groups_.size());
             groups_.emplace_back();
-            groups_[group].push_back({g->sortingLayerIndex(), g->sortingOrder(), o->creationIndex(), seq_++, inner, {}});
+            groups_[group].push_back(
+                {g->sortingLayerIndex(), g->sortingOrder(), o->creationIndex(), seq_++, inner, {}});
             group = inner;
         }
         for (const auto& b : o->behaviours()) collect(*o, b.get(), group);
@@ -53,7 +54,7 @@ public:
         });
     }
 
-private:
+   private:
     static const DrawGroup* activeGroup(const SceneObject& o) {
         for (const auto& b : o.behaviours())
             if (auto* g = dynamic_cast<const DrawGroup*>(b.get()); g && g->isActiveAndEnabled()) return g;
@@ -72,8 +73,10 @@ private:
 
     void flatten(int group) {
         for (const Unit& u : groups_[group]) {
-            if (u.group >= 0) flatten(u.group);
-            else out_.items.push_back(u.item);
+            if (u.group >= 0)
+                flatten(u.group);
+            else
+                out_.items.push_back(u.item);
         }
     }
 

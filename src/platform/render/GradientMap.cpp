@@ -8,7 +8,9 @@ namespace platform {
 
 namespace {
 
-std::uint8_t toByte(float channel) { return std::uint8_t(std::lround(std::clamp(channel, 0.f, 1.f) * 255.f)); }
+std::uint8_t toByte(float channel) {
+    return std::uint8_t(std::lround(std::clamp(channel, 0.f, 1.f) * 255.f));
+}
 
 Color lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -65,7 +67,8 @@ Image applyGradientMap(const Image& source, const Image& gradientMap) {
         const std::uint32_t alpha = word >> 24;
         if (alpha == 0) continue;
         const std::uint32_t red = word >> 16 & 0xFF;
-        const std::uint32_t level = alpha == 255 ? red : std::min<std::uint32_t>(255, (red * 255 + alpha / 2) / alpha);
+        const std::uint32_t level =
+            alpha == 255 ? red : std::min<std::uint32_t>(255, (red * 255 + alpha / 2) / alpha);
         dst[i] = premultiplied(lut[level], alpha);
     }
     return out;

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/Image.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/render/Image.hpp"
 
 namespace platform {
 

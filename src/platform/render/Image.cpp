@@ -32,13 +32,15 @@ void Image::setPixel(int x, int y, Rgba colour) {
 
 std::uint32_t Image::premultiply(Rgba colour) {
     const std::uint32_t a = colour.a;
-    return a << 24 | scaleByAlpha(colour.r, a) << 16 | scaleByAlpha(colour.g, a) << 8 | scaleByAlpha(colour.b, a);
+    return a << 24 | scaleByAlpha(colour.r, a) << 16 | scaleByAlpha(colour.g, a) << 8 |
+           scaleByAlpha(colour.b, a);
 }
 
 Image::Rgba Image::unpremultiply(std::uint32_t word) {
     const std::uint32_t a = word >> 24;
     if (a == 0) return {};
-    return {unscale(word >> 16 & 0xFF, a), unscale(word >> 8 & 0xFF, a), unscale(word & 0xFF, a), std::uint8_t(a)};
+    return {unscale(word >> 16 & 0xFF, a), unscale(word >> 8 & 0xFF, a), unscale(word & 0xFF, a),
+            std::uint8_t(a)};
 }
 
 }  // namespace platform

@@ -18,7 +18,7 @@
 namespace platform {
 
 class Image {
-public:
+   public:
     struct Rgba {
         std::uint8_t r = 0, g = 0, b = 0, a = 0;
         bool operator==(const Rgba&) const = default;
@@ -45,7 +45,7 @@ public:
     static std::uint32_t premultiply(Rgba colour);
     static Rgba unpremultiply(std::uint32_t word);
 
-private:
+   private:
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     int width_ = 0;

@@ -25,7 +25,7 @@ enum class ShaderKind { PlainSprite, GradientMap };
 inline constexpr std::string_view kGradientMapTexture = "_GradientMap";
 
 class Material {
-public:
+   public:
     Material(std::string name, ShaderKind shader);
     static std::shared_ptr<Material> create(std::string name, ShaderKind shader = ShaderKind::PlainSprite);
 
@@ -41,7 +41,7 @@ public:
     // The gradient strip this material recolours with, or null when it draws plain colours.
     std::shared_ptr<const Image> activeGradientMap() const;
 
-private:
+   private:
     std::string name_;
     ShaderKind shader_;
     std::map<std::string, std::shared_ptr<const Image>, std::less<>> textures_;

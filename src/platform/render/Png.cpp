@@ -137,7 +137,8 @@ void requestRgba8(png_structp png, png_infop info) {
 // interlaced file fills in more of them.
 void readRows(png_structp png, Image& image, int passes) {
     for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < image.height(); ++y) png_read_row(png, reinterpret_cast<png_bytep>(image.row(y)), nullptr);
+        for (int y = 0; y < image.height(); ++y)
+            png_read_row(png, reinterpret_cast<png_bytep>(image.row(y)), nullptr);
     }
 }
 

@@ -15,7 +15,7 @@
 namespace platform {
 
 class RenderOverlay {
-public:
+   public:
     virtual ~RenderOverlay() = default;
     virtual void drawOverlay(cairo_t* cr, int width, int height) = 0;
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/render/Camera.hpp"
 #include "platform/core/detail/Revision.hpp"
+#include "platform/render/Camera.hpp"
 
 namespace platform {
 
@@ -19,7 +19,8 @@ void Renderer::setFrameSize(int width, int height) {
     if (surface_ && width == frame_.width() && height == frame_.height()) return;
     if (surface_) cairo_surface_destroy(surface_);
     frame_ = Image(width, height);
-    surface_ = cairo_image_surface_create_for_data(frame_.bytes(), CAIRO_FORMAT_ARGB32, width, height, frame_.stride());
+    surface_ = cairo_image_surface_create_for_data(frame_.bytes(), CAIRO_FORMAT_ARGB32, width, height,
+                                                   frame_.stride());
     sizeChanged_ = true;
 }
 

@@ -18,16 +18,16 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Engine.hpp"
 #include "platform/render/Compositor.hpp"
 #include "platform/render/DrawList.hpp"
-#include "platform/core/Engine.hpp"
 #include "platform/render/Image.hpp"
 #include "platform/render/RenderOverlay.hpp"
 
 namespace platform {
 
 class Renderer : public EngineSystem {
-public:
+   public:
     explicit Renderer(int width = 540, int height = 960);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -45,7 +45,7 @@ public:
     void addOverlay(RenderOverlay* overlay);
     void removeOverlay(RenderOverlay* overlay);
 
-private:
+   private:
     void compose();
 
     Image frame_;

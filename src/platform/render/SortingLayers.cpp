@@ -14,7 +14,8 @@ std::vector<std::string>& layers() {
 }  // namespace
 
 void SortingLayers::set(std::vector<std::string> names) {
-    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+    if (std::find(names.begin(), names.end(), "Default") == names.end())
+        names.insert(names.begin(), "Default");
     layers() = std::move(names);
     markVisualChange();
 }

@@ -17,7 +17,7 @@
 namespace platform {
 
 class SortingLayers {
-public:
+   public:
     static void set(std::vector<std::string> names);
     static const std::vector<std::string>& names();
     static int indexOf(std::string_view name);  // unknown names -> the index of "Default"

@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Image.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/render/Image.hpp"
 
 namespace platform {
 
 struct Sprite {
     std::shared_ptr<const Image> image;
-    Vec2 pivot;                 // pixels from the image's top-left corner
+    Vec2 pivot;  // pixels from the image's top-left corner
     float pixelsPerUnit = 100;
     std::string name;
     // The grey picture a gradient map reads, when it is not `image` itself: recolourable art whose

@@ -3,8 +3,8 @@
 #include <limits>
 #include <utility>
 
-#include "platform/core/detail/Revision.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/detail/Revision.hpp"
 #include "platform/render/SortingLayers.hpp"
 
 namespace platform {

@@ -22,7 +22,7 @@
 namespace platform {
 
 class SpriteMask : public BehaviourOf<SpriteMask> {
-public:
+   public:
     const Sprite& sprite() const { return sprite_; }
     void setSprite(Sprite sprite);
 
@@ -38,7 +38,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+   private:
     struct Bound {
         std::string layer;  // used when set, else index
         int index = 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/detail/Revision.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/detail/Revision.hpp"
 #include "platform/render/SortingLayers.hpp"
 
 namespace platform {

@@ -24,7 +24,7 @@ namespace platform {
 enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 
 class SpriteRenderer : public BehaviourOf<SpriteRenderer> {
-public:
+   public:
     const Sprite& sprite() const { return sprite_; }
     void setSprite(Sprite sprite);
     const std::shared_ptr<Material>& material() const { return material_; }
@@ -56,7 +56,7 @@ public:
     void onDisable() override;
     void references(RefVisitor& v) override;
 
-private:
+   private:
     Sprite sprite_;
     std::shared_ptr<Material> material_;
     std::string sortingLayer_ = "Default";

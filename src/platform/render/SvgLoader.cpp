@@ -61,8 +61,8 @@ Handle open(const std::filesystem::path& path) {
 
 // Renders `viewport` (in cairo units) into an image of size w x h whose top-left is at (x0, y0).
 bool render(RsvgHandle* handle, const RsvgRectangle& viewport, int x0, int y0, Image& out, std::string& why) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(out.bytes(), CAIRO_FORMAT_ARGB32, out.width(), out.height(), out.stride());
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(out.bytes(), CAIRO_FORMAT_ARGB32,
+                                                                   out.width(), out.height(), out.stride());
     cairo_t* cr = cairo_create(surface);
     cairo_translate(cr, -x0, -y0);
     GError* error = nullptr;
@@ -84,7 +84,8 @@ PixelBox alphaBounds(const Image& image) {
     for (int y = 0; y < image.height(); ++y) {
         const std::uint32_t* row = image.row(y);
         for (int x = 0; x < image.width(); ++x)
-            if (row[x] >> 24) b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+            if (row[x] >> 24)
+                b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
     }
     return b;
 }
@@ -96,7 +97,8 @@ Image crop(const Image& image, const PixelBox& b) {
 }
 
 PixelBox outerBox(const RsvgRectangle& r) {
-    return {int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.x + r.width)), int(std::ceil(r.y + r.height))};
+    return {int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.x + r.width)),
+            int(std::ceil(r.y + r.height))};
 }
 
 // The part of the canvas worth rendering, in cairo pixels. librsvg's own ink geometry does not
@@ -107,7 +109,8 @@ PixelBox drawnArea(RsvgHandle* handle, const RsvgRectangle& viewport, std::strin
     const int side = std::max(whole.x1 - whole.x0, whole.y1 - whole.y0);
     if (side <= kCoarseSide * 2) return whole;
     const double c = double(kCoarseSide) / side;
-    const RsvgRectangle coarseViewport{viewport.x * c, viewport.y * c, viewport.width * c, viewport.height * c};
+    const RsvgRectangle coarseViewport{viewport.x * c, viewport.y * c, viewport.width * c,
+                                       viewport.height * c};
     const PixelBox area = outerBox(coarseViewport);
     Image coarse(area.x1 - area.x0, area.y1 - area.y0);
     if (!render(handle, coarseViewport, area.x0, area.y0, coarse, why)) return {};
@@ -126,14 +129,16 @@ std::optional<PlacedSprite> rasteriseBodyGrid(const std::filesystem::path& path,
     gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
     RsvgLength width{}, height{};
     RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(handle.get(), &hasWidth, &width, &hasHeight, &height, &hasViewBox, &viewBox);
+    rsvg_handle_get_intrinsic_dimensions(handle.get(), &hasWidth, &width, &hasHeight, &height, &hasViewBox,
+                                         &viewBox);
     if (!hasViewBox || viewBox.width <= 0 || viewBox.height <= 0) {
         fail(path, "body-grid art needs a viewBox");
         return std::nullopt;
     }
     // Cairo units are SVG units times `scale`, so pixel (0, 0) sits at the SVG origin.
     const double scale = pixelsPerUnit / kSvgUnitsPerWorldUnit;
-    const RsvgRectangle viewport{viewBox.x * scale, viewBox.y * scale, viewBox.width * scale, viewBox.height * scale};
+    const RsvgRectangle viewport{viewBox.x * scale, viewBox.y * scale, viewBox.width * scale,
+                                 viewBox.height * scale};
     std::string why;
     const PixelBox area = drawnArea(handle.get(), viewport, why);
     if (area.empty()) {
@@ -157,7 +162,8 @@ std::optional<PlacedSprite> rasteriseBodyGrid(const std::filesystem::path& path,
     auto image = std::make_shared<const Image>(crop(canvas, drawn));
     const Vec2 pivot{image->width() / 2.f, image->height() / 2.f};
     const double cx = area.x0 + drawn.x0 + pivot.x, cy = area.y0 + drawn.y0 + pivot.y;  // cairo pixels
-    const Vec2 placement{float(cx / scale / kSvgUnitsPerWorldUnit), float(-cy / scale / kSvgUnitsPerWorldUnit)};
+    const Vec2 placement{float(cx / scale / kSvgUnitsPerWorldUnit),
+                         float(-cy / scale / kSvgUnitsPerWorldUnit)};
     return PlacedSprite{Sprite{image, pivot, pixelsPerUnit, path.stem().string()}, placement};
 }
 

@@ -1,5 +1,4 @@
 #include "platform/system/Prefs.hpp"
-#include "platform/core/Text.hpp"
 
 #include <array>
 #include <cfloat>
@@ -8,6 +7,7 @@
 #include <optional>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/Text.hpp"
 #include "platform/system/Storage.hpp"
 
 namespace platform {
@@ -20,7 +20,6 @@ namespace {
 constexpr std::array<const char*, 3> kSections{"ints", "floats", "strings"};
 
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 
 std::optional<int> readInt(const json& value) {
     if (value.is_number_unsigned()) {
@@ -62,7 +61,8 @@ std::string readSection(const json& doc, std::size_t section, Values& out) {
     for (const auto& [key, value] : entries.items()) {
         auto parsed = readValue<typename Values::mapped_type>(section, value);
         if (!parsed) return inQuotes(std::string(name) + "." + key) + " has the wrong type";
-        if (!out.emplace(key, std::move(*parsed)).second) return "the key " + inQuotes(key) + " appears twice";
+        if (!out.emplace(key, std::move(*parsed)).second)
+            return "the key " + inQuotes(key) + " appears twice";
     }
     return "";
 }
@@ -195,7 +195,8 @@ std::vector<std::string> Prefs::keys() const {
 bool Prefs::save() {
     std::string outcome;
     if (badFileInTheWay_ && !moveBadFileAside(outcome)) {
-        Log::error("prefs: did not save " + inQuotes(file_.string()) + ": the unreadable file there " + outcome);
+        Log::error("prefs: did not save " + inQuotes(file_.string()) + ": the unreadable file there " +
+                   outcome);
         return false;
     }
     json doc = json::object();

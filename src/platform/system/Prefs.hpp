@@ -23,17 +23,16 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace platform {
 
 class Prefs {
-public:
+   public:
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
     explicit Prefs(std::filesystem::path file);
@@ -57,7 +56,7 @@ public:
     nlohmann::json toJson() const;
     const std::filesystem::path& file() const { return file_; }
 
-private:
+   private:
     using Value = std::variant<int, float, std::string>;
     using Values = std::map<std::string, Value, std::less<>>;
 

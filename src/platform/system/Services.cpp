@@ -1,5 +1,4 @@
 #include "platform/system/Services.hpp"
-#include "platform/core/Text.hpp"
 
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +13,7 @@
 #include <system_error>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/Text.hpp"
 #include "platform/system/Storage.hpp"
 
 namespace platform {
@@ -36,7 +36,6 @@ std::string printable(std::string_view text) {
     return "\"" + out + "\"";
 }
 
-
 bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
     return text.size() >= lowerPrefix.size() &&
            std::equal(lowerPrefix.begin(), lowerPrefix.end(), text.begin(),
@@ -52,14 +51,15 @@ bool isPlainName(std::string_view name) {
 
 bool looksLikePng(std::span<const std::uint8_t> bytes) {
     static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return bytes.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
+    return bytes.size() >= kSignature.size() &&
+           std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
 }
 
 // Refuses, with a log line, what no gallery should take.
 bool checkPicture(std::span<const std::uint8_t> png, std::string_view album, std::string_view fileName) {
     if (!isPlainName(album) || !isPlainName(fileName)) {
-        Log::error("gallery: refused the picture " + printable(fileName) + " in the album " + printable(album) +
-                   ": each must be a single UTF-8 name");
+        Log::error("gallery: refused the picture " + printable(fileName) + " in the album " +
+                   printable(album) + ": each must be a single UTF-8 name");
         return false;
     }
     if (!looksLikePng(png)) {
@@ -168,7 +168,7 @@ std::optional<fs::path> picturesFromUserDirs(const fs::path& home) {
 
 // The started program gets default signal handling, whatever the game blocked or ignored.
 class SpawnAttributes {
-public:
+   public:
     SpawnAttributes() {
         ::posix_spawnattr_init(&attr_);
         sigset_t none;
@@ -186,7 +186,7 @@ public:
     SpawnAttributes& operator=(const SpawnAttributes&) = delete;
     const posix_spawnattr_t* get() const { return &attr_; }
 
-private:
+   private:
     posix_spawnattr_t attr_;
 };
 
@@ -219,9 +219,8 @@ bool isWebLink(std::string_view url) {
         return false;
     }
     if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') return false;
-    const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
-    });
+    const bool clean = std::none_of(
+        url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
     return clean && isUtf8(url);
 }
 
@@ -312,7 +311,8 @@ bool HeadlessServices::share(const fs::path& file, std::string_view subject, std
         return false;
     }
     if (!shareableFile(file)) return false;
-    shared_.push_back({{"path", file.string()}, {"subject", std::string(subject)}, {"text", std::string(text)}});
+    shared_.push_back(
+        {{"path", file.string()}, {"subject", std::string(subject)}, {"text", std::string(text)}});
     return true;
 }
 

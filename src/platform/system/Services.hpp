@@ -26,22 +26,22 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace platform {
 
 class Services {
-public:
+   public:
     virtual ~Services() = default;
     virtual bool saveToGallery(std::span<const std::uint8_t> png, std::string_view album,
                                std::string_view fileName) = 0;
-    virtual bool share(const std::filesystem::path& file, std::string_view subject, std::string_view text) = 0;
+    virtual bool share(const std::filesystem::path& file, std::string_view subject,
+                       std::string_view text) = 0;
     virtual bool openUrl(std::string_view url) = 0;
     virtual void quit() = 0;
     // What the services were asked so far, for the state dump; an empty object when nothing is kept.
@@ -52,7 +52,7 @@ public:
 bool isWebLink(std::string_view url);
 
 class DesktopServices : public Services {
-public:
+   public:
     // Starts argv[0] (found on PATH) with argv and does not wait for it; false if it could not start.
     using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
 
@@ -73,7 +73,7 @@ public:
     // Collects started programs that have ended, without waiting; how many are still running.
     std::size_t reapChildren();
 
-private:
+   private:
     struct Child {
         pid_t pid;
         std::string program;
@@ -88,7 +88,7 @@ private:
 };
 
 class HeadlessServices : public Services {
-public:
+   public:
     // With a folder, pictures are also written to <folder>/<album>/ under the desktop's names.
     explicit HeadlessServices(std::optional<std::filesystem::path> pictureFolder = std::nullopt);
 
@@ -102,7 +102,7 @@ public:
     //  "text"}], "links": ["..."], "quit": bool}
     nlohmann::json record() const override;
 
-private:
+   private:
     std::optional<std::filesystem::path> pictureFolder_;
     nlohmann::json pictures_ = nlohmann::json::array();
     nlohmann::json shared_ = nlohmann::json::array();

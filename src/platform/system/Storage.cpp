@@ -22,9 +22,7 @@ std::atomic<StorageFaults::Step> gFaultStep{StorageFaults::Step::None};
 std::atomic<int> gFaultError{0};
 
 // The OS error a test asked this step to fail with, or 0.
-int injectedFault(StorageFaults::Step step) {
-    return gFaultStep.load() == step ? gFaultError.load() : 0;
-}
+int injectedFault(StorageFaults::Step step) { return gFaultStep.load() == step ? gFaultError.load() : 0; }
 
 std::string osError(int err) { return std::error_code(err, std::generic_category()).message(); }
 
@@ -36,8 +34,8 @@ struct Failure {
 };
 
 bool reportFailure(const fs::path& target, const Failure& failure) {
-    Log::error("storage: could not write " + inQuotes(target) + ": " + failure.step + " failed: " +
-               osError(failure.err));
+    Log::error("storage: could not write " + inQuotes(target) + ": " + failure.step +
+               " failed: " + osError(failure.err));
     return false;
 }
 

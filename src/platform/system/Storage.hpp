@@ -29,7 +29,7 @@
 namespace platform {
 
 class Storage {
-public:
+   public:
     explicit Storage(std::filesystem::path dataDir);
 
     // $XDG_DATA_HOME/dressup when that variable holds an absolute path, else ~/.local/share/dressup.
@@ -42,7 +42,7 @@ public:
     // Creates the data, save and cache folders where missing. False (and an error line) on failure.
     bool ensureFolders() const;
 
-private:
+   private:
     std::filesystem::path dataDir_;
 };
 
@@ -59,8 +59,7 @@ bool writeFileSafely(const std::filesystem::path& target, std::string_view text)
 // The whole file, or nullopt when it cannot be read or holds more than maxBytes (checked on its
 // size before reading, and again while reading in case it grows).
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& file,
-                                                       std::size_t maxBytes,
-                                                       std::string* error = nullptr);
+                                                       std::size_t maxBytes, std::string* error = nullptr);
 
 // Removes one file. A file that is already gone counts as removed; folders are not removed.
 bool removeFile(const std::filesystem::path& file, std::string* error = nullptr);
@@ -76,7 +75,7 @@ struct StorageFaults {
 
 // Injects a fault for the lifetime of the object.
 class ScopedStorageFault {
-public:
+   public:
     ScopedStorageFault(StorageFaults::Step step, int osError) { StorageFaults::inject(step, osError); }
     ~ScopedStorageFault() { StorageFaults::clear(); }
     ScopedStorageFault(const ScopedStorageFault&) = delete;

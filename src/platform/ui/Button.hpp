@@ -17,7 +17,7 @@
 namespace platform {
 
 class Button : public BehaviourOf<Button, Selectable> {
-public:
+   public:
     Event<> onClick;
 
     void onPointerClick(const PointerEvent& e) override;

@@ -21,7 +21,7 @@ namespace platform {
 enum class CanvasRenderMode { ScreenSpaceOverlay };
 
 class Canvas : public BehaviourOf<Canvas> {
-public:
+   public:
     Vec2 referenceResolution() const { return reference_; }
     void setReferenceResolution(Vec2 size);
     int sortOrder() const { return sortOrder_; }
@@ -39,7 +39,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+   private:
     friend class UiLayout;
     Vec2 reference_{1080, 1920};
     int sortOrder_ = 0;

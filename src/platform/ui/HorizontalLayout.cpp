@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/ui/RectTransform.hpp"
-#include "platform/core/detail/Revision.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/detail/Revision.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 namespace platform {
 

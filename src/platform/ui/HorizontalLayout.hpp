@@ -13,8 +13,8 @@
 // the children, so a row follows its parent's size; apply() does it at once for a given rectangle.
 // All in canvas units. Setters mark a visual change.
 #include "platform/core/Behaviour.hpp"
-#include "platform/ui/Label.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/ui/Label.hpp"
 
 namespace platform {
 
@@ -24,7 +24,7 @@ struct Padding {
 };
 
 class HorizontalLayout : public BehaviourOf<HorizontalLayout> {
-public:
+   public:
     float spacing() const { return spacing_; }
     void setSpacing(float spacing);
     Padding padding() const { return padding_; }
@@ -38,7 +38,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+   private:
     float spacing_ = 0;
     Padding padding_;
     TextAlignment alignment_ = TextAlignment::UpperLeft;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/core/Engine.hpp"
-#include "platform/ui/Label.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/ui/Label.hpp"
 
 namespace platform {
 

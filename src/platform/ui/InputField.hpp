@@ -26,7 +26,7 @@ namespace platform {
 class Label;
 
 class InputField : public BehaviourOf<InputField, Selectable> {
-public:
+   public:
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
     SceneObject* textComponent = nullptr;
@@ -54,7 +54,7 @@ public:
     void references(RefVisitor& v) override;
     bool invoke(std::string_view operation, std::string_view argument) override;
 
-private:
+   private:
     void set(std::string text, bool notify);
     void edited();
     void show();

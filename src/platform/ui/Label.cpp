@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/core/Log.hpp"
-#include "platform/core/detail/Revision.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/detail/Revision.hpp"
 
 namespace platform {
 
@@ -18,9 +18,12 @@ float verticalShare(TextAlignment a) { return float(int(a) / 3) / 2.f; }
 
 PangoAlignment pangoAlignment(TextAlignment a) {
     switch (int(a) % 3) {
-        case 0: return PANGO_ALIGN_LEFT;
-        case 1: return PANGO_ALIGN_CENTER;
-        default: return PANGO_ALIGN_RIGHT;
+        case 0:
+            return PANGO_ALIGN_LEFT;
+        case 1:
+            return PANGO_ALIGN_CENTER;
+        default:
+            return PANGO_ALIGN_RIGHT;
     }
 }
 

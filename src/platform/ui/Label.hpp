@@ -24,15 +24,21 @@
 namespace platform {
 
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 inline constexpr const char* kDefaultFontFamilies = "Noto Sans, Noto Sans CJK JP, DejaVu Sans";
 
 class Label : public BehaviourOf<Label, UiGraphic> {
-public:
+   public:
     Label();
 
     const std::string& text() const { return text_; }
@@ -53,7 +59,7 @@ public:
 
     void draw(cairo_t* cr, const UiDrawContext& context) override;
 
-private:
+   private:
     void reportMissingGlyphs(int count);
 
     std::string text_;

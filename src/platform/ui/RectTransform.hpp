@@ -28,7 +28,7 @@ namespace platform {
 class Canvas;
 
 class RectTransform : public BehaviourOf<RectTransform> {
-public:
+   public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     void setAnchorMin(Vec2 a);
@@ -57,7 +57,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+   private:
     friend class UiLayout;
     void change(Vec2& field, Vec2 value);
 

@@ -1,8 +1,8 @@
 #include "platform/ui/Selectable.hpp"
 
-#include "platform/input/Input.hpp"
-#include "platform/core/detail/Revision.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/detail/Revision.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/ui/UiGraphic.hpp"
 #include "platform/ui/UiGroup.hpp"
 
@@ -47,8 +47,10 @@ void Selectable::refreshTransition() {
     shownInteractable_ = interactable;
     UiGraphic* g = graphic();
     if (!g) return;
-    if (!isInteractable()) g->setTransitionTint(disabled_);
-    else g->setTransitionTint(pressed_ ? pressedTint_ : normal_);
+    if (!isInteractable())
+        g->setTransitionTint(disabled_);
+    else
+        g->setTransitionTint(pressed_ ? pressedTint_ : normal_);
 }
 
 void Selectable::onPointerDown(const PointerEvent&) {

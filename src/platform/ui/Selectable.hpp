@@ -21,7 +21,7 @@ namespace platform {
 class UiGraphic;
 
 class Selectable : public Behaviour {
-public:
+   public:
     bool interactable = true;
     SceneObject* targetGraphic = nullptr;
 
@@ -47,11 +47,11 @@ public:
     void onDisable() override;
     void references(RefVisitor& v) override;
 
-protected:
+   protected:
     Selectable() = default;
     Selectable(const Selectable& other);
 
-private:
+   private:
     Color normal_{1, 1, 1, 1};
     Color pressedTint_{0.78f, 0.78f, 0.78f, 1};
     Color disabled_{0.78f, 0.78f, 0.78f, 0.5f};

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/ui/RectTransform.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 namespace platform {
 
@@ -13,8 +13,12 @@ namespace {
 
 RectTransform* rectOf(SceneObject* o) { return o ? o->get<RectTransform>() : nullptr; }
 
-bool vertical(SliderDirection d) { return d == SliderDirection::BottomToTop || d == SliderDirection::TopToBottom; }
-bool reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
+bool vertical(SliderDirection d) {
+    return d == SliderDirection::BottomToTop || d == SliderDirection::TopToBottom;
+}
+bool reversed(SliderDirection d) {
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
 
 }  // namespace
 
@@ -54,12 +58,16 @@ void Slider::placeVisuals() {
     const float lo = reversed(direction_) ? 1 - n : 0, hi = reversed(direction_) ? 1 : n;
     const float at = reversed(direction_) ? 1 - n : n;
     if (RectTransform* fill = rectOf(fillRect)) {
-        if (vertical(direction_)) fill->setAnchors({0, lo}, {1, hi});
-        else fill->setAnchors({lo, 0}, {hi, 1});
+        if (vertical(direction_))
+            fill->setAnchors({0, lo}, {1, hi});
+        else
+            fill->setAnchors({lo, 0}, {hi, 1});
     }
     if (RectTransform* handle = rectOf(handleRect)) {
-        if (vertical(direction_)) handle->setAnchors({0, at}, {1, at});
-        else handle->setAnchors({at, 0}, {at, 1});
+        if (vertical(direction_))
+            handle->setAnchors({0, at}, {1, at});
+        else
+            handle->setAnchors({at, 0}, {at, 1});
     }
 }
 
@@ -75,8 +83,10 @@ void Slider::setFromPointer(Vec2 screen) {
     const Rect track = trackRect();
     float n = 0;
     // Screen y points down, so "bottom to top" counts from the rectangle's lower edge.
-    if (vertical(direction_)) n = track.h > 0 ? (track.y + track.h - screen.y) / track.h : 0;
-    else n = track.w > 0 ? (screen.x - track.x) / track.w : 0;
+    if (vertical(direction_))
+        n = track.h > 0 ? (track.y + track.h - screen.y) / track.h : 0;
+    else
+        n = track.w > 0 ? (screen.x - track.x) / track.w : 0;
     if (reversed(direction_)) n = 1 - n;
     setNormalizedValue(std::clamp(n, 0.f, 1.f));
 }

@@ -21,7 +21,7 @@ namespace platform {
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public BehaviourOf<Slider, Selectable> {
-public:
+   public:
     Event<float> onValueChanged;
     SceneObject* fillRect = nullptr;
     SceneObject* handleRect = nullptr;
@@ -46,7 +46,7 @@ public:
     void references(RefVisitor& v) override;
     bool invoke(std::string_view operation, std::string_view argument) override;
 
-private:
+   private:
     void set(float v, bool notify);
     float clampValue(float v) const;
     Rect trackRect() const;

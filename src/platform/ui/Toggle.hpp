@@ -21,7 +21,7 @@ namespace platform {
 class Toggle;
 
 class ToggleGroup : public BehaviourOf<ToggleGroup> {
-public:
+   public:
     bool allowSwitchOff = false;
 
     // The enabled toggles of this scene that name this object as their group, in tree order.
@@ -31,7 +31,7 @@ public:
 };
 
 class Toggle : public BehaviourOf<Toggle, Selectable> {
-public:
+   public:
     Event<bool> onValueChanged;
     SceneObject* checkmark = nullptr;
     SceneObject* group = nullptr;
@@ -45,7 +45,7 @@ public:
     void references(RefVisitor& v) override;
     bool invoke(std::string_view operation, std::string_view argument) override;
 
-private:
+   private:
     ToggleGroup* groupComponent() const;
     void set(bool on, bool notify);
     void showCheckmark();

@@ -2,9 +2,9 @@
 // The UI toolkit in one include: canvases and rectangles, graphics (UiImage, Label), controls
 // (Button, Toggle, Slider, InputField), groups and rows, and the overlay that draws them. Pointer
 // routing lives in Input.hpp, animation in Animator.hpp.
+#include "platform/core/Event.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "platform/core/Event.hpp"
 #include "platform/ui/HorizontalLayout.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/Label.hpp"

@@ -25,7 +25,7 @@ struct UiDrawContext {
 };
 
 class UiGraphic : public Behaviour {
-public:
+   public:
     Color color() const { return color_; }
     void setColor(Color color);
     bool raycastTarget() const { return raycastTarget_; }
@@ -45,11 +45,11 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-protected:
+   protected:
     UiGraphic() = default;
     UiGraphic(const UiGraphic&) = default;
 
-private:
+   private:
     Color color_;
     Color tint_;
     bool raycastTarget_ = true;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/detail/Revision.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/detail/Revision.hpp"
 
 namespace platform {
 
@@ -28,7 +28,8 @@ void UiGroup::onDisable() { markVisualChange(); }
 bool groupsAllowInteraction(const SceneObject* object) {
     for (const SceneObject* o = object; o; o = o->parent())
         for (const auto& b : o->behaviours())
-            if (auto* g = dynamic_cast<const UiGroup*>(b.get()); g && g->isActiveAndEnabled() && !g->interactable())
+            if (auto* g = dynamic_cast<const UiGroup*>(b.get());
+                g && g->isActiveAndEnabled() && !g->interactable())
                 return false;
     return true;
 }

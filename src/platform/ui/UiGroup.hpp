@@ -13,7 +13,7 @@
 namespace platform {
 
 class UiGroup : public BehaviourOf<UiGroup> {
-public:
+   public:
     float alpha() const { return alpha_; }
     void setAlpha(float alpha);
     bool interactable() const { return interactable_; }
@@ -24,7 +24,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+   private:
     float alpha_ = 1;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/DerivedImages.hpp"
 #include "platform/core/detail/Revision.hpp"
+#include "platform/render/DerivedImages.hpp"
 
 namespace platform {
 
@@ -21,19 +21,21 @@ cairo_surface_t* wrap(const Image& image) {
 
 }  // namespace
 
-void drawSpriteInRect(cairo_t* cr, const Sprite& sprite, const Material* material, const Rect& dest, Color tint,
-                      float alpha) {
+void drawSpriteInRect(cairo_t* cr, const Sprite& sprite, const Material* material, const Rect& dest,
+                      Color tint, float alpha) {
     alpha = std::clamp(alpha * tint.a, 0.f, 1.f);
     if (!sprite.image || sprite.image->empty() || dest.w <= 0 || dest.h <= 0 || alpha <= 0) return;
     std::shared_ptr<const Image> image = sprite.image;
     DerivedImages& cache = DerivedImages::shared();
     if (material)
         if (auto strip = material->activeGradientMap()) image = cache.recoloured(sprite.mapSource(), strip);
-    if (tint.r < 1 || tint.g < 1 || tint.b < 1) image = cache.tinted(image, {toByte(tint.r), toByte(tint.g), toByte(tint.b), 255});
+    if (tint.r < 1 || tint.g < 1 || tint.b < 1)
+        image = cache.tinted(image, {toByte(tint.r), toByte(tint.g), toByte(tint.b), 255});
 
     // Scaled once to the size it is shown at and kept: the wardrobe's many icons then cost a copy a frame.
     const int w = static_cast<int>(std::lround(dest.w)), h = static_cast<int>(std::lround(dest.h));
-    if (w > 0 && h > 0 && (w != image->width() || h != image->height())) image = cache.scaled(image, w, h, false, false);
+    if (w > 0 && h > 0 && (w != image->width() || h != image->height()))
+        image = cache.scaled(image, w, h, false, false);
     const double x = std::round(dest.x), y = std::round(dest.y);
     cairo_surface_t* surface = wrap(*image);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
@@ -72,7 +74,8 @@ void UiImage::setPreserveAspect(bool preserve) {
 }
 
 Rect UiImage::imageRect(const Rect& rect) const {
-    if (!preserveAspect_ || !sprite_.image || sprite_.image->empty() || rect.w <= 0 || rect.h <= 0) return rect;
+    if (!preserveAspect_ || !sprite_.image || sprite_.image->empty() || rect.w <= 0 || rect.h <= 0)
+        return rect;
     const float imageAspect = float(sprite_.image->width()) / float(sprite_.image->height());
     if (rect.w / rect.h > imageAspect) {
         const float w = rect.h * imageAspect;

@@ -22,7 +22,7 @@
 namespace platform {
 
 class UiImage : public BehaviourOf<UiImage, UiGraphic> {
-public:
+   public:
     const Sprite& sprite() const { return sprite_; }
     void setSprite(Sprite sprite);
     const std::shared_ptr<Material>& material() const { return material_; }
@@ -34,7 +34,7 @@ public:
     Rect imageRect(const Rect& rect) const;
     void draw(cairo_t* cr, const UiDrawContext& context) override;
 
-private:
+   private:
     Sprite sprite_;
     std::shared_ptr<Material> material_;
     bool preserveAspect_ = false;
@@ -42,7 +42,7 @@ private:
 
 // Draws a sprite's image stretched over `dest` (cairo user space), recoloured by the material's
 // gradient map when it has one, multiplied by `tint` and painted at `alpha`. No-op without an image.
-void drawSpriteInRect(cairo_t* cr, const Sprite& sprite, const Material* material, const Rect& dest, Color tint,
-                      float alpha);
+void drawSpriteInRect(cairo_t* cr, const Sprite& sprite, const Material* material, const Rect& dest,
+                      Color tint, float alpha);
 
 }  // namespace platform

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/Scene.hpp"
+#include "platform/core/detail/Revision.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/ui/Canvas.hpp"
 #include "platform/render/DrawList.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/HorizontalLayout.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "platform/core/detail/Revision.hpp"
-#include "platform/core/Scene.hpp"
 #include "platform/ui/Selectable.hpp"
 
 namespace platform {

@@ -22,7 +22,7 @@ class SceneObject;
 struct Rect;
 
 class UiLayout {
-public:
+   public:
     static void ensure();
     static void ensure(int width, int height);
     static void layout(int width, int height);
@@ -32,7 +32,7 @@ public:
     // tree order).
     static std::vector<Canvas*> canvases();
 
-private:
+   private:
     static void layoutCanvas(Canvas& canvas, int width, int height);
     static void visit(SceneObject* o, const Rect& parent, Canvas& canvas, bool root, int height);
 };

@@ -1,8 +1,8 @@
 #include "platform/ui/UiRaycast.hpp"
 
+#include "platform/core/SceneObject.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "platform/core/SceneObject.hpp"
 #include "platform/ui/UiGraphic.hpp"
 #include "platform/ui/UiGroup.hpp"
 #include "platform/ui/UiLayout.hpp"
@@ -13,7 +13,8 @@ namespace {
 
 bool passesPointer(const SceneObject* o) {
     for (const auto& b : o->behaviours())
-        if (auto* g = dynamic_cast<const UiGroup*>(b.get()); g && g->isActiveAndEnabled() && !g->blocksRaycasts())
+        if (auto* g = dynamic_cast<const UiGroup*>(b.get());
+            g && g->isActiveAndEnabled() && !g->blocksRaycasts())
             return true;
     return false;
 }

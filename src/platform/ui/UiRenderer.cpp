@@ -1,8 +1,8 @@
 #include "platform/ui/UiRenderer.hpp"
 
+#include "platform/core/SceneObject.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "platform/core/SceneObject.hpp"
 #include "platform/ui/UiGraphic.hpp"
 #include "platform/ui/UiGroup.hpp"
 #include "platform/ui/UiLayout.hpp"
@@ -17,7 +17,8 @@ void UiRenderer::drawOverlay(cairo_t* cr, int width, int height) {
 void UiRenderer::drawTree(cairo_t* cr, SceneObject* o, float alpha, float scale) {
     if (!o->activeInHierarchy()) return;
     for (const auto& b : o->behaviours())
-        if (auto* g = dynamic_cast<const UiGroup*>(b.get()); g && g->isActiveAndEnabled()) alpha *= g->alpha();
+        if (auto* g = dynamic_cast<const UiGroup*>(b.get()); g && g->isActiveAndEnabled())
+            alpha *= g->alpha();
     if (alpha <= 0) return;
     const RectTransform* t = o->get<RectTransform>();
     if (t && t->laidOut())

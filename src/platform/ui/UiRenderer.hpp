@@ -20,10 +20,10 @@ namespace platform {
 class SceneObject;
 
 class UiRenderer : public RenderOverlay {
-public:
+   public:
     void drawOverlay(cairo_t* cr, int width, int height) override;
 
-private:
+   private:
     void drawTree(cairo_t* cr, SceneObject* o, float alpha, float scale);
 };
 

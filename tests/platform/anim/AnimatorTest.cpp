@@ -8,8 +8,8 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiGroup.hpp"
 
 using namespace platform;
@@ -43,7 +43,8 @@ TEST_F(AnimatorFixture, FlagsPlayTheirClipAndEventsFireOnceWhenCrossed) {
     auto open = std::make_shared<AnimationClip>();
     open->track("", AnimatedProperty::PositionX, {{0, 0}, {1, 60}}).event(0.51f, "opened", note("opened"));
     auto close = std::make_shared<AnimationClip>();
-    close->track("", AnimatedProperty::PositionX, {{0, -5}, {0.5f, -10}}).event(0.25f, "closing", note("closing"));
+    close->track("", AnimatedProperty::PositionX, {{0, -5}, {0.5f, -10}})
+        .event(0.25f, "closing", note("closing"));
     SceneObject* panel = scene->create("Panel");
     auto* animator = panel->add<Animator>();
     animator->setClip("Open", true, open);
@@ -93,10 +94,11 @@ TEST_F(AnimatorFixture, AnEventThatSwitchesTheClipDropsTheRestOfTheOldOne) {
     auto* animator = o->add<Animator>();
     auto first = std::make_shared<AnimationClip>();
     first->track("", AnimatedProperty::PositionX, {{0, 100}})
-        .event(0.1f, "switch", [this](Animator& a) {
-            fired.push_back("switch");
-            a.setBool("Second", true);
-        })
+        .event(0.1f, "switch",
+               [this](Animator& a) {
+                   fired.push_back("switch");
+                   a.setBool("Second", true);
+               })
         .event(0.1f, "after", note("after"))
         .event(0.5f, "late", note("late"));
     auto second = std::make_shared<AnimationClip>();
@@ -133,7 +135,8 @@ TEST_F(AnimatorFixture, TracksDriveEachPropertyOnTheObjectOrAChildPath) {
     };
     auto clip = std::make_shared<AnimationClip>();
     for (const Case& c : cases) {
-        const float start = c.property == AnimatedProperty::ScaleX || c.property == AnimatedProperty::ScaleY ? 1 : 0;
+        const float start =
+            c.property == AnimatedProperty::ScaleX || c.property == AnimatedProperty::ScaleY ? 1 : 0;
         clip->track(c.path, c.property, {{0, start}, {1, start + c.end}});
     }
     clip->track("Lid/Missing", AnimatedProperty::PositionX, {{0, 1}});  // no such child: skipped

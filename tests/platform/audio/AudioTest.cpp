@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/audio/Audio.hpp"
@@ -70,8 +70,8 @@ TEST(AudioMixer, DecibelsToGain) {
         float gain;
     };
     const Case cases[] = {
-        {0.0f, 1.0f},      {-6.0206f, 0.5f},  {-20.0f, 0.1f}, {-40.0f, 0.01f}, {6.0206f, 2.0f},
-        {20.0f, 10.0f},    {35.0f, 10.0f},    {-80.0f, 0.0f}, {-120.0f, 0.0f}, {-79.0f, 1.122018e-4f},
+        {0.0f, 1.0f},   {-6.0206f, 0.5f}, {-20.0f, 0.1f}, {-40.0f, 0.01f}, {6.0206f, 2.0f},
+        {20.0f, 10.0f}, {35.0f, 10.0f},   {-80.0f, 0.0f}, {-120.0f, 0.0f}, {-79.0f, 1.122018e-4f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(AudioMixer::decibelsToGain(c.dB), c.gain, c.gain * 1e-4f + 1e-9f) << c.dB << " dB";
@@ -84,16 +84,12 @@ TEST(AudioMixer, GainIsTheProductDownTheChain) {
         float gain;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, "UI", 1.0f},
-        {-6.0206f, 0, 0, 0, "Music", 0.5f},
-        {0, -20, 0, 0, "Music", 0.1f},
-        {0, -20, 0, 0, "SFX", 1.0f},              // a sibling's knob does not reach here
-        {-20, 0, -20, 0, "SFX", 0.01f},
-        {-20, 0, -20, -6.0206f, "UI", 0.005f},    // three levels deep
-        {-20, 0, 20, 0, "UI", 1.0f},              // a boost below cancels a cut above
-        {-80, 20, 20, 20, "UI", 0.0f},            // a silent Master silences everything
-        {0, 0, -80, 0, "UI", 0.0f},
-        {-20, 0, 0, 0, "NoSuchGroup", 0.1f},      // heard through Master
+        {0, 0, 0, 0, "UI", 1.0f},       {-6.0206f, 0, 0, 0, "Music", 0.5f},
+        {0, -20, 0, 0, "Music", 0.1f},  {0, -20, 0, 0, "SFX", 1.0f},  // a sibling's knob does not reach here
+        {-20, 0, -20, 0, "SFX", 0.01f}, {-20, 0, -20, -6.0206f, "UI", 0.005f},  // three levels deep
+        {-20, 0, 20, 0, "UI", 1.0f},    // a boost below cancels a cut above
+        {-80, 20, 20, 20, "UI", 0.0f},  // a silent Master silences everything
+        {0, 0, -80, 0, "UI", 0.0f},     {-20, 0, 0, 0, "NoSuchGroup", 0.1f},  // heard through Master
     };
     for (const Case& c : cases) {
         AudioMixer mixer;
@@ -111,7 +107,8 @@ TEST(AudioMixer, VolumesAreClampedToTheUsableRange) {
     struct Case {
         float set, read;
     };
-    const Case cases[] = {{-12.5f, -12.5f}, {50.0f, 20.0f}, {-300.0f, -80.0f}, {20.0f, 20.0f}, {-80.0f, -80.0f}};
+    const Case cases[] = {
+        {-12.5f, -12.5f}, {50.0f, 20.0f}, {-300.0f, -80.0f}, {20.0f, 20.0f}, {-80.0f, -80.0f}};
     for (const Case& c : cases) {
         AudioMixer mixer;
         buildGameMixer(mixer);
@@ -154,9 +151,9 @@ TEST(AudioMixer, NotANumberIsRefused) {
 TEST(AudioMixer, BuildingRefusesClashesAndMissingParents) {
     AudioMixer mixer;
     buildGameMixer(mixer);
-    EXPECT_FALSE(mixer.addGroup("Music"));                 // taken
-    EXPECT_FALSE(mixer.addGroup("Master", "SFX"));         // taken, even elsewhere in the tree
-    EXPECT_FALSE(mixer.addGroup("Voice", "Dialogue"));     // no such parent
+    EXPECT_FALSE(mixer.addGroup("Music"));                   // taken
+    EXPECT_FALSE(mixer.addGroup("Master", "SFX"));           // taken, even elsewhere in the tree
+    EXPECT_FALSE(mixer.addGroup("Voice", "Dialogue"));       // no such parent
     EXPECT_FALSE(mixer.exposeParameter("MusicVol", "SFX"));  // name taken
     EXPECT_FALSE(mixer.exposeParameter("VoiceVol", "Voice"));
     EXPECT_FALSE(mixer.hasGroup("Voice"));
@@ -325,7 +322,8 @@ TEST_F(SdlAudioTest, WavFileDecodesToTheDeviceFormat) {
 }
 
 TEST_F(SdlAudioTest, FileThatIsNotSoundGivesNullAndOneErrorNamingThePath) {
-    const auto path = std::filesystem::temp_directory_path() / ("not-sound-" + std::to_string(getpid()) + ".wav");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("not-sound-" + std::to_string(getpid()) + ".wav");
     std::ofstream(path) << "this is a shopping list, not a sound";
     ScopedMemorySink log;
     EXPECT_EQ(AudioClip::load(path.string()), nullptr);
@@ -351,7 +349,8 @@ TEST_F(SdlAudioTest, SdlBackendSaysSoWhenChannelsRunOut) {
     ASSERT_TRUE(backend.ensureDevice());
     ScopedMemorySink log;
     std::vector<VoiceId> voices;
-    for (int i = 0; i < 40 && log->lines().empty(); ++i) voices.push_back(backend.play({"Music", blip(), 1.0f, true}));
+    for (int i = 0; i < 40 && log->lines().empty(); ++i)
+        voices.push_back(backend.play({"Music", blip(), 1.0f, true}));
     EXPECT_EQ(voices.back(), 0u);
     EXPECT_EQ(linesMentioning(*log, "'Music'"), 1);
     for (VoiceId v : voices) backend.stop(v);

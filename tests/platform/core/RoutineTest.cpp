@@ -11,7 +11,7 @@ using namespace platform;
 namespace {
 
 class Waiter : public BehaviourOf<Waiter> {
-public:
+   public:
     std::vector<std::string> steps;
     bool flag = false;
     RoutineHandle inner;
@@ -76,7 +76,8 @@ TEST_F(RoutineFixture, UntilWaitsForTheConditionAndOtherRoutines) {
     RoutineHandle outer = w->startRoutine(w->Outer());
     for (int i = 0; i < 2; ++i) engine.frame();
     EXPECT_TRUE(w->steps.empty());
-    for (int i = 0; i < 2; ++i) engine.frame();  // started in frame 2: the inner one ends in 5, the outer sees it in 6
+    for (int i = 0; i < 2; ++i)
+        engine.frame();  // started in frame 2: the inner one ends in 5, the outer sees it in 6
     EXPECT_EQ(w->steps, (std::vector<std::string>{"seconds at frame 5", "outer after inner"}));
     EXPECT_TRUE(outer.done());
 }

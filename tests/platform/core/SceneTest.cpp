@@ -14,7 +14,7 @@ std::vector<std::string> g_calls;
 
 // Records every lifecycle callback as "<object>.<callback>".
 class Recorder : public BehaviourOf<Recorder> {
-public:
+   public:
     void awake() override { log("awake"); }
     void onEnable() override { log("onEnable"); }
     void start() override { log("start"); }
@@ -23,13 +23,13 @@ public:
     void onDestroy() override { log("onDestroy"); }
     void onQuit() override { log("onQuit"); }
 
-private:
+   private:
     void log(const char* what) { g_calls.push_back(object()->name() + "." + what); }
 };
 
 // Holds references for the copy tests.
 class Linker : public BehaviourOf<Linker> {
-public:
+   public:
     SceneObject* target = nullptr;
     std::vector<SceneObject*> list;
     int number = 0;
@@ -76,7 +76,8 @@ TEST_F(SceneFixture, ColdSceneDeliversNothingUntilActivated) {
     off->setActive(false);
     EXPECT_TRUE(g_calls.empty());
     cold.activate();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"Root.awake", "Root.onEnable", "Child.awake", "Child.onEnable"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"Root.awake", "Root.onEnable", "Child.awake", "Child.onEnable"}));
     g_calls.clear();
     off->setActive(true);  // awake waits for the first activation
     EXPECT_EQ(g_calls, (std::vector<std::string>{"Off.awake", "Off.onEnable"}));
@@ -92,7 +93,8 @@ TEST_F(SceneFixture, ActivationCascadesThroughChildrenInTreeOrder) {
     g_calls.clear();
 
     root->setActive(false);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"Root.onDisable", "Child.onDisable", "Grandchild.onDisable"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"Root.onDisable", "Child.onDisable", "Grandchild.onDisable"}));
     EXPECT_FALSE(grandchild->activeInHierarchy());
     EXPECT_TRUE(grandchild->activeSelf());
 
@@ -111,7 +113,7 @@ TEST_F(SceneFixture, ActivationCascadesThroughChildrenInTreeOrder) {
 namespace {
 // Deactivates its sibling from its own onDisable: walks must survive tree changes.
 class Meddler : public BehaviourOf<Meddler> {
-public:
+   public:
     SceneObject* other = nullptr;
     void onDisable() override {
         g_calls.push_back("meddle");

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/PointerArea.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Image.hpp"
-#include "platform/input/PointerArea.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/UiFixture.hpp"
 
@@ -58,10 +58,10 @@ TEST_F(UiFixture, OnlyTheTopmostElementDecidesWhoGetsAPress) {
     };
     const Case cases[] = {
         {"a plain image covers the button", [](SceneObject*, int*) {}, 0, 0, nullptr},
-        {"an image that is no raycast target", [](SceneObject* c, int*) { c->get<UiImage>()->setRaycastTarget(false); },
-         1, 0, "Lower"},
-        {"a button on top takes it", [](SceneObject* c, int* n) { c->add<Button>()->onClick.addListener([n] { ++*n; }); },
-         0, 1, "Cover"},
+        {"an image that is no raycast target",
+         [](SceneObject* c, int*) { c->get<UiImage>()->setRaycastTarget(false); }, 1, 0, "Lower"},
+        {"a button on top takes it",
+         [](SceneObject* c, int* n) { c->add<Button>()->onClick.addListener([n] { ++*n; }); }, 0, 1, "Cover"},
         {"a button that is not interactable swallows it",
          [](SceneObject* c, int* n) {
              auto* b = c->add<Button>();
@@ -119,7 +119,8 @@ TEST_F(WorldFixture, APressAnywhereElseTakesTheSelectionAway) {
         tap(c.at);
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "Chosen.deselect"), 1) << c.where;
         SceneObject* selected = input.currentSelected();
-        EXPECT_EQ(selected ? selected->name() : std::string(), c.selectedAfter ? c.selectedAfter : "") << c.where;
+        EXPECT_EQ(selected ? selected->name() : std::string(), c.selectedAfter ? c.selectedAfter : "")
+            << c.where;
     }
 }
 
@@ -165,8 +166,8 @@ TEST_F(UiFixture, DraggingGoesToThePressedElementAndDropsOnTheOneUnderTheRelease
     engine.frame();
     input.pointerUp(0, {300, 100});
     engine.frame();
-    EXPECT_EQ(calls, (std::vector<std::string>{"A.enter", "A.down", "A.exit", "B.enter", "A.beginDrag", "A.drag",
-                                               "A.up", "B.drop", "A.endDrag"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.enter", "A.down", "A.exit", "B.enter", "A.beginDrag",
+                                               "A.drag", "A.up", "B.drop", "A.endDrag"}));
 }
 
 TEST_F(WorldFixture, WorldPressesGoToTheFrontObjectAndItsReleaseFollowsThePress) {
@@ -175,7 +176,7 @@ TEST_F(WorldFixture, WorldPressesGoToTheFrontObjectAndItsReleaseFollowsThePress)
     input.pointerDown(0, screenOf({0.25f, 0}));  // where both overlap
     engine.frame();
     engine.frame();
-    input.pointerMove(0, screenOf({-2, 3}));     // off both of them, still held
+    input.pointerMove(0, screenOf({-2, 3}));  // off both of them, still held
     engine.frame();
     input.pointerUp(0, screenOf({-2, 3}));
     engine.frame();

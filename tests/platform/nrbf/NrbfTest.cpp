@@ -1,14 +1,14 @@
 // The save-file format: the reader against files written by the .NET runtime's own formatter (with
 // their JSON read-backs), the writer against the same files, round trips of the collection shapes,
 // and hostile input.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/nrbf/Collections.hpp"
 #include "platform/nrbf/Reader.hpp"
@@ -62,11 +62,15 @@ void expectMatches(const Value& v, const nlohmann::ordered_json& j, const std::s
         return;
     }
     std::vector<Value> items;
-    if (auto list = listItems(v)) items = *list;
-    else if (const Array* a = v.array(); a && a->element.binary == BinaryType::String) items = a->items;
-    else FAIL() << "not a list";
+    if (auto list = listItems(v))
+        items = *list;
+    else if (const Array* a = v.array(); a && a->element.binary == BinaryType::String)
+        items = a->items;
+    else
+        FAIL() << "not a list";
     ASSERT_EQ(items.size(), j.size());
-    for (std::size_t k = 0; k < items.size(); ++k) expectMatches(items[k], j[k], path + "[" + std::to_string(k) + "]");
+    for (std::size_t k = 0; k < items.size(); ++k)
+        expectMatches(items[k], j[k], path + "[" + std::to_string(k) + "]");
 }
 
 // Structural equality of two values, including declared member types.
@@ -85,7 +89,8 @@ bool same(const Value& a, const Value& b) {
     }
     const Object* x = a.object();
     const Object* y = b.object();
-    if (!x || !y || x->className != y->className || x->system != y->system || x->members.size() != y->members.size())
+    if (!x || !y || x->className != y->className || x->system != y->system ||
+        x->members.size() != y->members.size())
         return false;
     for (std::size_t k = 0; k < x->members.size(); ++k) {
         const Member& m = x->members[k];
@@ -151,12 +156,15 @@ TEST(Nrbf, CollectionShapesRoundTrip) {
         {"empty dictionary", dictionaryType(TypeArg::int32()), makeDictionary(TypeArg::int32(), {})},
         {"many entries", dictionaryType(TypeArg::int32()), makeDictionary(TypeArg::int32(), many)},
         {"non-ASCII keys", dictionaryType(TypeArg::boolean()),
-         makeDictionary(TypeArg::boolean(), {{"Kleid-Ä", Value(true)}, {"髪の毛2", Value(false)}, {"👗", Value(true)}})},
+         makeDictionary(TypeArg::boolean(),
+                        {{"Kleid-Ä", Value(true)}, {"髪の毛2", Value(false)}, {"👗", Value(true)}})},
         {"long strings", dictionaryType(TypeArg::string()),
-         makeDictionary(TypeArg::string(), {{longText, Value(std::string(200, 'y'))}, {"k", Value(longText)}})},
+         makeDictionary(TypeArg::string(),
+                        {{longText, Value(std::string(200, 'y'))}, {"k", Value(longText)}})},
         {"lists as values", dictionaryType(floats),
-         makeDictionary(floats, {{"Eyes1", makeList(TypeArg::single(), {Value(0.f), Value(-1.5f), Value(2.f)})},
-                                 {"Bow2(Clone)ACNumber1", makeList(TypeArg::single(), {})}})},
+         makeDictionary(floats,
+                        {{"Eyes1", makeList(TypeArg::single(), {Value(0.f), Value(-1.5f), Value(2.f)})},
+                         {"Bow2(Clone)ACNumber1", makeList(TypeArg::single(), {})}})},
         {"list of text", listType(TypeArg::string()),
          makeList(TypeArg::string(), {Value("Hair3"), Value(), Value("Hair3"), Value("Shoes1"), Value("x")})},
         {"string array with null runs", MemberType::stringArray(), Value(strings)},
@@ -186,7 +194,8 @@ TEST(Nrbf, ValuesThatDoNotFitTheirTypeAreNotWritten) {
     const Case cases[] = {
         {"int32 member", MemberType::primitiveOf(PrimitiveType::Int32), Value(5), true},
         {"int32 member holding a float", MemberType::primitiveOf(PrimitiveType::Int32), Value(5.f), false},
-        {"boolean member holding text", MemberType::primitiveOf(PrimitiveType::Boolean), Value("true"), false},
+        {"boolean member holding text", MemberType::primitiveOf(PrimitiveType::Boolean), Value("true"),
+         false},
         {"string member holding null", MemberType::string(), Value(), true},
         {"string member holding a list", MemberType::string(), makeList(TypeArg::int32(), {}), false},
     };
@@ -208,7 +217,8 @@ TEST(Nrbf, DictionariesAreLaidOutAsTheRuntimeGrowsThem) {
     for (Case c : {Case{0, 0}, Case{1, 3}, Case{3, 3}, Case{4, 7}, Case{8, 17}, Case{40, 89}}) {
         SCOPED_TRACE(c.entries);
         Entries entries;
-        for (std::size_t k = 0; k < c.entries; ++k) entries.emplace_back("k" + std::to_string(k), Value(int(k)));
+        for (std::size_t k = 0; k < c.entries; ++k)
+            entries.emplace_back("k" + std::to_string(k), Value(int(k)));
         Value dict = makeDictionary(TypeArg::int32(), entries);
         const Object* o = dict.object();
         ASSERT_TRUE(o);
@@ -251,13 +261,23 @@ namespace {
 // Builds small streams by hand, so each damaged case differs from a good one in one place.
 struct Stream {
     std::vector<std::uint8_t> b;
-    Stream& u8(std::uint8_t v) { b.push_back(v); return *this; }
-    Stream& i32(std::int32_t v) {
-        for (int k = 0; k < 4; ++k) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k)));
+    Stream& u8(std::uint8_t v) {
+        b.push_back(v);
         return *this;
     }
-    Stream& str(const std::string& s) { u8(static_cast<std::uint8_t>(s.size())); b.insert(b.end(), s.begin(), s.end()); return *this; }
-    Stream& header(std::int32_t root = 1) { return u8(0).i32(root).i32(-1).i32(1).i32(0).u8(12).i32(2).str("Game"); }
+    Stream& i32(std::int32_t v) {
+        for (int k = 0; k < 4; ++k)
+            b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k)));
+        return *this;
+    }
+    Stream& str(const std::string& s) {
+        u8(static_cast<std::uint8_t>(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    Stream& header(std::int32_t root = 1) {
+        return u8(0).i32(root).i32(-1).i32(1).i32(0).u8(12).i32(2).str("Game");
+    }
     // Root class 1 with one Object member, whose value record the caller adds.
     Stream& rootWithObjectMember() { return u8(5).i32(1).str("R").i32(1).str("m").u8(2).i32(2); }
     Stream& sysClass(std::int32_t id) { return u8(4).i32(id).str("S").i32(1).str("next").u8(2); }
@@ -277,26 +297,101 @@ TEST(Nrbf, DamagedStreamsAreRefusedWithTheirReason) {
     trailing.push_back(0);
     const Case cases[] = {
         {"good", good, "", {}},
-        {"reference to an object that never comes", Stream().header().rootWithObjectMember().u8(9).i32(99).u8(11).b, "undefined object", {}},
-        {"forward reference that resolves", Stream().header().rootWithObjectMember().u8(9).i32(3).u8(6).i32(3).str("x").u8(11).b, "", {}},
-        {"one id used twice", Stream().header().rootWithObjectMember().u8(6).i32(1).str("x").u8(11).b, "defined twice", {}},
-        {"unknown record kind", Stream().header().rootWithObjectMember().u8(0x16).u8(11).b, "record kind", {}},
-        {"members without types", Stream().header().u8(3).i32(1).str("R").i32(0).i32(2).u8(11).b, "record kind", {}},
-        {"string longer than the data", Stream().header().rootWithObjectMember().u8(6).i32(3).u8(0x40).u8('a').u8(11).b, "longer than the data", {}},
-        {"length with too many 7-bit groups", Stream().header().rootWithObjectMember().u8(6).i32(3).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0x01).b, "bad string length", {}},
+        {"reference to an object that never comes",
+         Stream().header().rootWithObjectMember().u8(9).i32(99).u8(11).b,
+         "undefined object",
+         {}},
+        {"forward reference that resolves",
+         Stream().header().rootWithObjectMember().u8(9).i32(3).u8(6).i32(3).str("x").u8(11).b,
+         "",
+         {}},
+        {"one id used twice",
+         Stream().header().rootWithObjectMember().u8(6).i32(1).str("x").u8(11).b,
+         "defined twice",
+         {}},
+        {"unknown record kind",
+         Stream().header().rootWithObjectMember().u8(0x16).u8(11).b,
+         "record kind",
+         {}},
+        {"members without types",
+         Stream().header().u8(3).i32(1).str("R").i32(0).i32(2).u8(11).b,
+         "record kind",
+         {}},
+        {"string longer than the data",
+         Stream().header().rootWithObjectMember().u8(6).i32(3).u8(0x40).u8('a').u8(11).b,
+         "longer than the data",
+         {}},
+        {"length with too many 7-bit groups",
+         Stream()
+             .header()
+             .rootWithObjectMember()
+             .u8(6)
+             .i32(3)
+             .u8(0xFF)
+             .u8(0xFF)
+             .u8(0xFF)
+             .u8(0xFF)
+             .u8(0xFF)
+             .u8(0x01)
+             .b,
+         "bad string length",
+         {}},
         {"string over the limit", good, "longer than the limit", Limits{.maxStringBytes = 4}},
-        {"array count over the limit", Stream().header().rootWithObjectMember().u8(9).i32(3).u8(17).i32(3).i32(0x7FFFFFFF).u8(11).b, "over the limit", {}},
-        {"array count beyond the data", Stream().header().rootWithObjectMember().u8(9).i32(3).u8(15).i32(3).i32(5000).u8(8).u8(11).b, "beyond the data", {}},
-        {"fewer elements than counted", Stream().header().rootWithObjectMember().u8(9).i32(3).u8(17).i32(3).i32(5000).u8(11).b, "ends inside an object", {}},
+        {"array count over the limit",
+         Stream().header().rootWithObjectMember().u8(9).i32(3).u8(17).i32(3).i32(0x7FFFFFFF).u8(11).b,
+         "over the limit",
+         {}},
+        {"array count beyond the data",
+         Stream().header().rootWithObjectMember().u8(9).i32(3).u8(15).i32(3).i32(5000).u8(8).u8(11).b,
+         "beyond the data",
+         {}},
+        {"fewer elements than counted",
+         Stream().header().rootWithObjectMember().u8(9).i32(3).u8(17).i32(3).i32(5000).u8(11).b,
+         "ends inside an object",
+         {}},
         {"negative member count", Stream().header().u8(5).i32(1).str("R").i32(-1).b, "negative", {}},
-        {"null run past the array's end", Stream().header().rootWithObjectMember().u8(9).i32(3).u8(17).i32(3).i32(2).u8(13).u8(3).u8(11).b, "past the end", {}},
-        {"object referring to itself", Stream().header().rootWithObjectMember().u8(9).i32(3).sysClass(3).u8(9).i32(3).u8(11).b, "cycle", {}},
-        {"chain deeper than the limit", Stream().header().rootWithObjectMember().u8(9).i32(3).sysClass(3).u8(9).i32(4).sysClass(4).u8(9).i32(5).sysClass(5).u8(10).u8(11).b, "deeper than the limit", Limits{.maxDepth = 2}},
+        {"null run past the array's end",
+         Stream().header().rootWithObjectMember().u8(9).i32(3).u8(17).i32(3).i32(2).u8(13).u8(3).u8(11).b,
+         "past the end",
+         {}},
+        {"object referring to itself",
+         Stream().header().rootWithObjectMember().u8(9).i32(3).sysClass(3).u8(9).i32(3).u8(11).b,
+         "cycle",
+         {}},
+        {"chain deeper than the limit",
+         Stream()
+             .header()
+             .rootWithObjectMember()
+             .u8(9)
+             .i32(3)
+             .sysClass(3)
+             .u8(9)
+             .i32(4)
+             .sysClass(4)
+             .u8(9)
+             .i32(5)
+             .sysClass(5)
+             .u8(10)
+             .u8(11)
+             .b,
+         "deeper than the limit", Limits{.maxDepth = 2}},
         {"bytes after the end", trailing, "after the end", {}},
-        {"root that is not there", Stream().header(7).rootWithObjectMember().u8(10).u8(11).b, "root object", {}},
-        {"text that is not UTF-8", Stream().header().rootWithObjectMember().u8(6).i32(3).str("\xC3(").u8(11).b, "UTF-8", {}},
-        {"boolean that is neither", Stream().header().u8(5).i32(1).str("R").i32(1).str("b").u8(0).u8(1).i32(2).u8(2).u8(11).b, "bad boolean", {}},
-        {"class of an unknown library", Stream().header().u8(5).i32(1).str("R").i32(0).i32(9).u8(11).b, "unknown library", {}},
+        {"root that is not there",
+         Stream().header(7).rootWithObjectMember().u8(10).u8(11).b,
+         "root object",
+         {}},
+        {"text that is not UTF-8",
+         Stream().header().rootWithObjectMember().u8(6).i32(3).str("\xC3(").u8(11).b,
+         "UTF-8",
+         {}},
+        {"boolean that is neither",
+         Stream().header().u8(5).i32(1).str("R").i32(1).str("b").u8(0).u8(1).i32(2).u8(2).u8(11).b,
+         "bad boolean",
+         {}},
+        {"class of an unknown library",
+         Stream().header().u8(5).i32(1).str("R").i32(0).i32(9).u8(11).b,
+         "unknown library",
+         {}},
         {"file over the size limit", good, "larger than", Limits{.maxBytes = 20}},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/Camera.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/Camera.hpp"
 #include "support/RenderTestScene.hpp"
 
 using namespace platform;
@@ -59,8 +59,8 @@ TEST_F(CameraFixture, ConversionsRoundTrip) {
     for (Vec2 p : points) {
         expectNear(camera->screenToWorld(camera->worldToScreen(p)), p);
         expectNear(camera->viewportToWorld(camera->worldToViewport(p)), p);
-        expectNear(camera->worldToScreen(p), camera->worldToScreen(camera->viewportToWorld(camera->worldToViewport(p))),
-                   1e-2f);
+        expectNear(camera->worldToScreen(p),
+                   camera->worldToScreen(camera->viewportToWorld(camera->worldToViewport(p))), 1e-2f);
     }
     // One world unit up is 96 pixels up the screen.
     expectNear(camera->worldToScreen({3, 0}) - camera->worldToScreen({3, -1}), {0, -96}, 1e-2f);
@@ -97,11 +97,11 @@ TEST_F(TargetRender, ACameraDrawsItsCulledLayersIntoItsOwnImage) {
     addSprite("Body2", solidImage(10, 10, kRed), {5, 0.4f}, "Body");  // behind the hair, culled
 
     ASSERT_TRUE(portrait->renderToTarget());
-    EXPECT_EQ(target->pixel(10, 10), kBlue);      // the 4x4 hair is 8x8 here, centred
-    EXPECT_EQ(target->pixel(10, 2).a, 0);         // Body2 would show here without the culling list
-    EXPECT_EQ(target->pixel(1, 10).a, 0);         // transparent background
-    EXPECT_EQ(Camera::main(), camera);            // the portrait camera is not the main one
-    EXPECT_EQ(pixelAt(20, 20), kRed);             // the window still shows the main camera's view
+    EXPECT_EQ(target->pixel(10, 10), kBlue);  // the 4x4 hair is 8x8 here, centred
+    EXPECT_EQ(target->pixel(10, 2).a, 0);     // Body2 would show here without the culling list
+    EXPECT_EQ(target->pixel(1, 10).a, 0);     // transparent background
+    EXPECT_EQ(Camera::main(), camera);        // the portrait camera is not the main one
+    EXPECT_EQ(pixelAt(20, 20), kRed);         // the window still shows the main camera's view
 
     portrait->setCullingLayers({});
     portrait->renderToTarget();

@@ -43,8 +43,10 @@ TEST_F(DrawOrderTest, LayerThenOrderThenCreationDecidesWhatIsOnTop) {
     };
     for (const OverlapCase& c : cases) {
         SCOPED_TRACE(c.what);
-        SpriteRenderer* first = addSprite("first", solidImage(10, 10, kRed), {0, 0}, c.firstLayer, c.firstOrder);
-        SpriteRenderer* second = addSprite("second", solidImage(10, 10, kBlue), {0, 0}, c.secondLayer, c.secondOrder);
+        SpriteRenderer* first =
+            addSprite("first", solidImage(10, 10, kRed), {0, 0}, c.firstLayer, c.firstOrder);
+        SpriteRenderer* second =
+            addSprite("second", solidImage(10, 10, kBlue), {0, 0}, c.secondLayer, c.secondOrder);
         EXPECT_EQ(pixelAt(20, 20), c.onTop);
         scene->destroy(first->object());
         scene->destroy(second->object());

@@ -21,12 +21,14 @@ std::shared_ptr<Image> hairStrip(Color base = kBase) {
 }
 
 bool near(Image::Rgba a, Image::Rgba b, int tolerance = 2) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
-           std::abs(a.a - b.a) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }
 
 // The colour editor's grey art: a level-160 pixel, the base colour of the strip above.
-std::shared_ptr<Image> greyArt(std::uint8_t alpha = 255) { return solidImage(10, 10, {160, 160, 160, alpha}); }
+std::shared_ptr<Image> greyArt(std::uint8_t alpha = 255) {
+    return solidImage(10, 10, {160, 160, 160, alpha});
+}
 
 }  // namespace
 
@@ -39,7 +41,7 @@ TEST(GradientMap, StripIsLinearBetweenStopsAndHeldBeyondThem) {
         int x;
         Image::Rgba expected;
     };
-    const Case cases[] = {{0, {255, 0, 0, 255}}, {50, {255, 0, 0, 255}}, {100, {128, 0, 128, 255}},
+    const Case cases[] = {{0, {255, 0, 0, 255}},    {50, {255, 0, 0, 255}},  {100, {128, 0, 128, 255}},
                           {125, {64, 0, 191, 255}}, {150, {0, 0, 255, 255}}, {255, {0, 0, 255, 255}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);

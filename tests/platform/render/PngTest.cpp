@@ -1,5 +1,3 @@
-#include "platform/render/Png.hpp"
-
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -8,8 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/system/FileTestSupport.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/render/Png.hpp"
+#include "platform/system/FileTestSupport.hpp"
 
 namespace {
 
@@ -44,7 +43,8 @@ Image sweep() {
     Image image(256, 256);
     for (int a = 0; a < 256; ++a) {
         for (int c = 0; c < 256; ++c) {
-            image.setPixel(c, a, {std::uint8_t(c), std::uint8_t(255 - c), std::uint8_t(c * 7), std::uint8_t(a)});
+            image.setPixel(c, a,
+                           {std::uint8_t(c), std::uint8_t(255 - c), std::uint8_t(c * 7), std::uint8_t(a)});
         }
     }
     return image;
@@ -84,7 +84,8 @@ void describeChunks(png_structp png, png_infop info, RawPng& layout) {
     }
 }
 
-bool writeRaw(png_structp png, png_infop info, RawPng& layout, std::vector<std::uint8_t>& out, png_bytep* rows) {
+bool writeRaw(png_structp png, png_infop info, RawPng& layout, std::vector<std::uint8_t>& out,
+              png_bytep* rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &out, appendTo, nullptr);
     describeChunks(png, info, layout);
@@ -155,8 +156,8 @@ TEST(ImagePixels, StraightColourComesBackWithinWhatAlphaCanHold) {
     const Image image = sweep();
     for (int a = 0; a < 256; ++a) {
         for (int c = 0; c < 256; ++c) {
-            expectNearStraight(image.pixel(c, a), {std::uint8_t(c), std::uint8_t(255 - c), std::uint8_t(c * 7),
-                                                   std::uint8_t(a)});
+            expectNearStraight(image.pixel(c, a), {std::uint8_t(c), std::uint8_t(255 - c),
+                                                   std::uint8_t(c * 7), std::uint8_t(a)});
         }
     }
     EXPECT_EQ(image.pixel(200, 255), (Rgba{200, 55, std::uint8_t(200 * 7), 255}));  // opaque is exact
@@ -173,14 +174,14 @@ TEST(PngRoundTrip, EveryPremultipliedPixelComesBackUnchanged) {
 
 TEST(PngRoundTrip, CairoReadsOurFilesAndWeReadCairos) {
     Image image = sweep();
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bytes(), CAIRO_FORMAT_ARGB32,
-                                                                   image.width(), image.height(), image.stride());
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        image.bytes(), CAIRO_FORMAT_ARGB32, image.width(), image.height(), image.stride());
     std::vector<std::uint8_t> cairoPng;
     cairo_surface_write_to_png_stream(
         surface,
         [](void* out, const unsigned char* data, unsigned int length) {
-            static_cast<std::vector<std::uint8_t>*>(out)->insert(static_cast<std::vector<std::uint8_t>*>(out)->end(),
-                                                                 data, data + length);
+            static_cast<std::vector<std::uint8_t>*>(out)->insert(
+                static_cast<std::vector<std::uint8_t>*>(out)->end(), data, data + length);
             return CAIRO_STATUS_SUCCESS;
         },
         &cairoPng);
@@ -207,7 +208,8 @@ TEST(PngRoundTrip, CairoReadsOurFilesAndWeReadCairos) {
     cairo_surface_flush(read);
     const auto* cairoRows = cairo_image_surface_get_data(read);
     for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(cairoRows + y * cairo_image_surface_get_stride(read));
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(cairoRows + y * cairo_image_surface_get_stride(read));
         ASSERT_TRUE(std::equal(row, row + image.width(), image.row(y))) << "row " << y;
     }
     cairo_surface_destroy(read);
@@ -223,19 +225,27 @@ TEST(PngDecode, EveryColourTypeBecomesRgba) {
     const Case cases[] = {
         {"gray 8", {PNG_COLOR_TYPE_GRAY, 8, 2, 1, {0, 200}}, {{0, 0, 0, 255}, {200, 200, 200, 255}}},
         {"gray 1", {PNG_COLOR_TYPE_GRAY, 1, 2, 1, {0b10000000}}, {{255, 255, 255, 255}, {0, 0, 0, 255}}},
-        {"gray 16", {PNG_COLOR_TYPE_GRAY, 16, 2, 1, {0x12, 0x12, 0xFF, 0xFF}}, {{18, 18, 18, 255}, {255, 255, 255, 255}}},
+        {"gray 16",
+         {PNG_COLOR_TYPE_GRAY, 16, 2, 1, {0x12, 0x12, 0xFF, 0xFF}},
+         {{18, 18, 18, 255}, {255, 255, 255, 255}}},
         {"gray with a transparent value",
          {PNG_COLOR_TYPE_GRAY, 8, 2, 1, {7, 8}, {}, {}, png_color_16{0, 0, 0, 0, 7}},
          {{0, 0, 0, 0}, {8, 8, 8, 255}}},
-        {"gray and alpha", {PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, 1, {200, 255, 50, 0}}, {{200, 200, 200, 255}, {0, 0, 0, 0}}},
-        {"RGB 8", {PNG_COLOR_TYPE_RGB, 8, 2, 1, {1, 2, 3, 250, 251, 252}}, {{1, 2, 3, 255}, {250, 251, 252, 255}}},
+        {"gray and alpha",
+         {PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, 1, {200, 255, 50, 0}},
+         {{200, 200, 200, 255}, {0, 0, 0, 0}}},
+        {"RGB 8",
+         {PNG_COLOR_TYPE_RGB, 8, 2, 1, {1, 2, 3, 250, 251, 252}},
+         {{1, 2, 3, 255}, {250, 251, 252, 255}}},
         {"RGB 16",
          {PNG_COLOR_TYPE_RGB, 16, 1, 1, {0x01, 0x01, 0x80, 0x80, 0xFE, 0xFE}},
          {{1, 128, 254, 255}}},
         {"RGB with a transparent colour",
          {PNG_COLOR_TYPE_RGB, 8, 2, 1, {1, 2, 3, 1, 2, 4}, {}, {}, png_color_16{0, 1, 2, 3, 0}},
          {{0, 0, 0, 0}, {1, 2, 4, 255}}},
-        {"RGBA 8", {PNG_COLOR_TYPE_RGB_ALPHA, 8, 2, 1, {10, 20, 30, 255, 40, 50, 60, 0}}, {{10, 20, 30, 255}, {0, 0, 0, 0}}},
+        {"RGBA 8",
+         {PNG_COLOR_TYPE_RGB_ALPHA, 8, 2, 1, {10, 20, 30, 255, 40, 50, 60, 0}},
+         {{10, 20, 30, 255}, {0, 0, 0, 0}}},
         {"RGBA 16",
          {PNG_COLOR_TYPE_RGB_ALPHA, 16, 1, 1, {0x01, 0x01, 0x02, 0x02, 0x03, 0x03, 0xFF, 0xFF}},
          {{1, 2, 3, 255}}},
@@ -246,10 +256,24 @@ TEST(PngDecode, EveryColourTypeBecomesRgba) {
          {PNG_COLOR_TYPE_PALETTE, 2, 4, 1, {0b00011011}, {red, blue, green, white}},
          {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 255, 255}}},
         {"interlaced",
-         {PNG_COLOR_TYPE_RGB, 8, 3, 3, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9},
-          {}, {}, std::nullopt, PNG_INTERLACE_ADAM7},
-         {{1, 1, 1, 255}, {2, 2, 2, 255}, {3, 3, 3, 255}, {4, 4, 4, 255}, {5, 5, 5, 255}, {6, 6, 6, 255},
-          {7, 7, 7, 255}, {8, 8, 8, 255}, {9, 9, 9, 255}}},
+         {PNG_COLOR_TYPE_RGB,
+          8,
+          3,
+          3,
+          {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9},
+          {},
+          {},
+          std::nullopt,
+          PNG_INTERLACE_ADAM7},
+         {{1, 1, 1, 255},
+          {2, 2, 2, 255},
+          {3, 3, 3, 255},
+          {4, 4, 4, 255},
+          {5, 5, 5, 255},
+          {6, 6, 6, 255},
+          {7, 7, 7, 255},
+          {8, 8, 8, 255},
+          {9, 9, 9, 255}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -268,7 +292,8 @@ TEST(PngDecode, EveryColourTypeBecomesRgba) {
 
 TEST(PngDecode, DamagedDataIsRefusedWithAReason) {
     Image image(16, 16);
-    for (int i = 0; i < 256; ++i) image.setPixel(i % 16, i / 16, {std::uint8_t(i * 37), std::uint8_t(i), 9, 200});
+    for (int i = 0; i < 256; ++i)
+        image.setPixel(i % 16, i / 16, {std::uint8_t(i * 37), std::uint8_t(i), 9, 200});
     const auto good = platform::encodePng(image);
     ASSERT_TRUE(platform::decodePng(good));
 

@@ -24,7 +24,7 @@ std::shared_ptr<Image> leftRightImage() {
 
 // Paints one pixel and remembers the order it was called in.
 class Dot : public RenderOverlay {
-public:
+   public:
     Dot(std::vector<std::string>& calls, std::string name, Image::Rgba colour)
         : calls_(calls), name_(std::move(name)), colour_(colour) {}
     void drawOverlay(cairo_t* cr, int width, int height) override {
@@ -34,7 +34,7 @@ public:
         cairo_fill(cr);
     }
 
-private:
+   private:
     std::vector<std::string>& calls_;
     std::string name_;
     Image::Rgba colour_;
@@ -72,8 +72,13 @@ TEST_F(RendererTest, EveryVisibleChangeRecomposes) {
         {"enabled", [](SpriteRenderer& s) { s.setEnabled(true); }, kRed},
         {"object hidden", [](SpriteRenderer& s) { s.object()->setActive(false); }, kBlack},
         {"object shown", [](SpriteRenderer& s) { s.object()->setActive(true); }, kRed},
-        {"tinted", [](SpriteRenderer& s) { s.setColor({0, 1, 1, 1}); }, kBlack},
-        {"sprite swapped", [](SpriteRenderer& s) { s.setSprite(centredSprite(solidImage(4, 4, kGreen))); }, kGreen},
+        {"tinted",
+         [](SpriteRenderer& s) {
+             s.setColor({0, 1, 1, 1});
+         },
+         kBlack},
+        {"sprite swapped", [](SpriteRenderer& s) { s.setSprite(centredSprite(solidImage(4, 4, kGreen))); },
+         kGreen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,11 +107,20 @@ TEST_F(RendererTest, TransformFlipsAndScaleShowOnScreen) {
         {"negative x scale", {-1, 1, 1}, 0, false, {16, 20, kBlue}, {23, 20, kRed}},
         {"flipX and negative scale cancel", {-1, 1, 1}, 0, true, {16, 20, kRed}, {23, 20, kBlue}},
         {"half a turn", {1, 1, 1}, 180, false, {16, 20, kBlue}, {23, 20, kRed}},
-        {"a quarter turn counter-clockwise puts the left half at the bottom", {1, 1, 1}, 90, false,
-         {20, 23, kRed}, {20, 16, kBlue}},
+        {"a quarter turn counter-clockwise puts the left half at the bottom",
+         {1, 1, 1},
+         90,
+         false,
+         {20, 23, kRed},
+         {20, 16, kBlue}},
         {"twice the size", {2, 2, 1}, 0, false, {11, 20, kRed}, {28, 20, kBlue}},
         // 20 pixels wide; the filter may soften one pixel beyond the edge, no more.
-        {"twice the size ends 10 pixels from the centre", {2, 2, 1}, 0, false, {8, 20, kBlack}, {31, 20, kBlack}},
+        {"twice the size ends 10 pixels from the centre",
+         {2, 2, 1},
+         0,
+         false,
+         {8, 20, kBlack},
+         {31, 20, kBlack}},
     };
     SpriteRenderer* r = addSprite("Face", leftRightImage(), {0, 0});
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/Log.hpp"
 #include "platform/render/SvgLoader.hpp"
@@ -30,7 +30,8 @@ struct SvgLoaderTest : ::testing::Test {
     std::filesystem::path bodyGridFile(const std::string& name, const std::string& shapes) {
         return write(name,
                      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='-675 -870 1350 2400' width='1350' "
-                     "height='2400'>" + shapes + "</svg>");
+                     "height='2400'>" +
+                         shapes + "</svg>");
     }
 };
 
@@ -46,9 +47,15 @@ TEST_F(SvgLoaderTest, APieceComesBackWhereItWasDrawn) {
     };
     const Case cases[] = {
         {"a circle at (1, 2)", "<circle cx='100' cy='-200' r='20' fill='#808080'/>", 100, {1, 2}, 40},
-        {"the same circle at half resolution", "<circle cx='100' cy='-200' r='20' fill='#808080'/>", 50, {1, 2}, 20},
+        {"the same circle at half resolution",
+         "<circle cx='100' cy='-200' r='20' fill='#808080'/>",
+         50,
+         {1, 2},
+         20},
         {"a stroked square at (-2.5, -4)",
-         "<rect x='-280' y='370' width='60' height='60' fill='none' stroke='black' stroke-width='10'/>", 100, {-2.5f, -4},
+         "<rect x='-280' y='370' width='60' height='60' fill='none' stroke='black' stroke-width='10'/>",
+         100,
+         {-2.5f, -4},
          70},
     };
     for (const Case& c : cases) {
@@ -73,7 +80,8 @@ TEST_F(SvgLoaderTest, APieceComesBackWhereItWasDrawn) {
 }
 
 TEST_F(SvgLoaderTest, GreyArtKeepsItsGreyAndTheCacheSkipsRework) {
-    const auto path = bodyGridFile("hair.svg", "<rect x='-50' y='-50' width='100' height='100' fill='rgb(160,160,160)'/>");
+    const auto path =
+        bodyGridFile("hair.svg", "<rect x='-50' y='-50' width='100' height='100' fill='rgb(160,160,160)'/>");
     auto first = loadBodyGridSvg(path, 100);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->sprite.image->pixel(50, 50), (Image::Rgba{160, 160, 160, 255}));
@@ -115,9 +123,10 @@ TEST_F(SvgLoaderTest, BrokenArtIsReportedOnceByNameAndGivesNothing) {
     const Case cases[] = {
         {"missing", "missing.svg", nullptr, true},
         {"not SVG at all", "garbage.svg", "this is not an svg \x01\x02", true},
-        {"cut off half way", "truncated.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect", true},
-        {"draws nothing", "empty.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='-675 -870 1350 2400'></svg>",
-         false},
+        {"cut off half way", "truncated.svg",
+         "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect", true},
+        {"draws nothing", "empty.svg",
+         "<svg xmlns='http://www.w3.org/2000/svg' viewBox='-675 -870 1350 2400'></svg>", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -20,7 +20,7 @@ using testsupport::TempDir;
 
 // Sets (or, given nullptr, unsets) a variable, and puts the old value back at the end of the scope.
 class ScopedEnv {
-public:
+   public:
     ScopedEnv(std::string name, const char* value) : name_(std::move(name)) {
         if (const char* old = std::getenv(name_.c_str())) old_ = old;
         set(value);
@@ -29,7 +29,7 @@ public:
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+   private:
     void set(const char* value) {
         if (value) {
             ::setenv(name_.c_str(), value, 1);
@@ -55,7 +55,8 @@ inline void writeRaw(const std::filesystem::path& file, std::string_view bytes) 
 // The names in a folder, sorted.
 inline std::vector<std::string> entriesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }

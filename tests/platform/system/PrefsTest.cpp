@@ -1,5 +1,3 @@
-#include "platform/system/Prefs.hpp"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,8 +6,9 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/system/FileTestSupport.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/system/FileTestSupport.hpp"
+#include "platform/system/Prefs.hpp"
 #include "platform/system/Storage.hpp"
 
 namespace {
@@ -21,7 +20,7 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 class PrefsFile : public ::testing::Test {
-protected:
+   protected:
     fs::path aside(int n = 0) const {
         fs::path p = file;
         p += n == 0 ? ".unreadable"s : ".unreadable-" + std::to_string(n);
@@ -32,14 +31,15 @@ protected:
 };
 
 TEST_F(PrefsFile, EveryValueComesBackFromTheFileExactly) {
-    const float floats[] = {0.1f, 3.14159274f, 1.0f / 3.0f, -0.0f, FLT_MIN, FLT_MAX, FLT_TRUE_MIN, 16777216.0f,
-                            -123456.789f, 3.0f};
+    const float floats[] = {0.1f,    3.14159274f,  1.0f / 3.0f, -0.0f,        FLT_MIN,
+                            FLT_MAX, FLT_TRUE_MIN, 16777216.0f, -123456.789f, 3.0f};
     const std::string text = "Ça va? 日本語 👗 \"quoted\" \\ line\nbreak\ttab";
     {
         Prefs prefs(file);
         prefs.setInt("int.min", INT_MIN);
         prefs.setInt("int.max", INT_MAX);
-        for (std::size_t i = 0; i < std::size(floats); ++i) prefs.setFloat("float." + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < std::size(floats); ++i)
+            prefs.setFloat("float." + std::to_string(i), floats[i]);
         prefs.setString("text", text);
         prefs.setString("empty", "");
         prefs.setInt("名前", 7);

@@ -1,20 +1,19 @@
-#include "platform/system/Services.hpp"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <memory>
 
-#include "platform/system/FileTestSupport.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/Png.hpp"
+#include "platform/system/FileTestSupport.hpp"
+#include "platform/system/Services.hpp"
 
 namespace {
 
 using namespace file_test;
+using nlohmann::json;
 using platform::DesktopServices;
 using platform::HeadlessServices;
-using nlohmann::json;
 namespace fs = std::filesystem;
 using Argv = std::vector<std::string>;
 
@@ -46,7 +45,8 @@ TEST(HeadlessServices, RecordsWhatWasAskedAndTouchesNothing) {
     writeRaw(temp / "look.png", "png");
     ScopedEnv pictures("XDG_PICTURES_DIR", (temp / "pictures").c_str());
     HeadlessServices services;
-    EXPECT_EQ(services.record(), json::parse(R"({"pictures": [], "shared": [], "links": [], "quit": false})"));
+    EXPECT_EQ(services.record(),
+              json::parse(R"({"pictures": [], "shared": [], "links": [], "quit": false})"));
 
     const auto small = pngOfWidth(1), large = pngOfWidth(300);
     ASSERT_TRUE(services.saveToGallery(small, "Dress Up", "Look.png"));
@@ -57,8 +57,9 @@ TEST(HeadlessServices, RecordsWhatWasAskedAndTouchesNothing) {
     services.quit();
 
     json expected = {{"links", {"https://example.com/more"}}, {"quit", true}};
-    expected["pictures"] = json::array({json{{"album", "Dress Up"}, {"fileName", "Look.png"}, {"bytes", small.size()}},
-                                        json{{"album", "Dress Up"}, {"fileName", "Look.png"}, {"bytes", large.size()}}});
+    expected["pictures"] =
+        json::array({json{{"album", "Dress Up"}, {"fileName", "Look.png"}, {"bytes", small.size()}},
+                     json{{"album", "Dress Up"}, {"fileName", "Look.png"}, {"bytes", large.size()}}});
     expected["shared"] = json::array(
         {json{{"path", (temp / "look.png").string()}, {"subject", "My look"}, {"text", "Ça te plaît ?"}}});
     EXPECT_EQ(services.record(), expected);
@@ -88,8 +89,9 @@ TEST(DesktopGallery, NeverOverwritesAnEarlierPicture) {
     ASSERT_TRUE(services.saveToGallery(a, "Dress Up", "Plain"));
     ASSERT_TRUE(services.saveToGallery(b, "Dress Up", "Plain"));
 
-    EXPECT_EQ(entriesIn(temp / "Dress Up"),
-              (std::vector<std::string>{"Look 1.png", "Look 2.png", "Look 3.png", "Look.png", "Plain", "Plain 1"}));
+    EXPECT_EQ(
+        entriesIn(temp / "Dress Up"),
+        (std::vector<std::string>{"Look 1.png", "Look 2.png", "Look 3.png", "Look.png", "Plain", "Plain 1"}));
     EXPECT_EQ(readAll(temp / "Dress Up/Look.png"), a);
     EXPECT_EQ(readAll(temp / "Dress Up/Look 1.png"), b);
     EXPECT_EQ(readAll(temp / "Dress Up/Look 2.png"), bytesOf("somebody else's"));
@@ -104,9 +106,15 @@ TEST(DesktopGallery, RefusesNamesThatLeaveTheAlbumAndDataThatIsNotAPicture) {
         bool png;
     };
     const Case cases[] = {
-        {"../escape", "Look.png", true}, {"Dress Up", "../../Look.png", true}, {"a/b", "Look.png", true},
-        {"", "Look.png", true},          {"Dress Up", "", true},               {".", "Look.png", true},
-        {"..", "Look.png", true},        {"Dress Up", "..", true},             {"Dress Up", "Lo\xffk.png", true},
+        {"../escape", "Look.png", true},
+        {"Dress Up", "../../Look.png", true},
+        {"a/b", "Look.png", true},
+        {"", "Look.png", true},
+        {"Dress Up", "", true},
+        {".", "Look.png", true},
+        {"..", "Look.png", true},
+        {"Dress Up", "..", true},
+        {"Dress Up", "Lo\xffk.png", true},
         {"Dress Up", "Look.png", false},
     };
     TempDir temp;
@@ -138,14 +146,18 @@ TEST(DesktopPicturesFolder, FollowsTheXdgSettings) {
     const Case cases[] = {
         {"the variable wins", "/srv/pictures", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", false, "/srv/pictures"},
         {"user-dirs under $HOME", nullptr,
-         "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", false,
-         home / "Bilder"},
+         "# written by "
+         "xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         false, home / "Bilder"},
         {"user-dirs absolute", nullptr, "XDG_PICTURES_DIR=\"/media/photos\"\n", false, "/media/photos"},
-        {"user-dirs with CRLF and spaces", nullptr, "  XDG_PICTURES_DIR=\"$HOME/Fotos\"  \r\n", false, home / "Fotos"},
-        {"the last line wins", nullptr, "XDG_PICTURES_DIR=\"$HOME/Old\"\nXDG_PICTURES_DIR=\"$HOME/New\"\n", false,
-         home / "New"},
-        {"user-dirs in XDG_CONFIG_HOME", nullptr, "XDG_PICTURES_DIR=\"$HOME/Elsewhere\"\n", true, home / "Elsewhere"},
-        {"unquoted values are not used", nullptr, "XDG_PICTURES_DIR=$HOME/Bilder\n", false, home / "Pictures"},
+        {"user-dirs with CRLF and spaces", nullptr, "  XDG_PICTURES_DIR=\"$HOME/Fotos\"  \r\n", false,
+         home / "Fotos"},
+        {"the last line wins", nullptr, "XDG_PICTURES_DIR=\"$HOME/Old\"\nXDG_PICTURES_DIR=\"$HOME/New\"\n",
+         false, home / "New"},
+        {"user-dirs in XDG_CONFIG_HOME", nullptr, "XDG_PICTURES_DIR=\"$HOME/Elsewhere\"\n", true,
+         home / "Elsewhere"},
+        {"unquoted values are not used", nullptr, "XDG_PICTURES_DIR=$HOME/Bilder\n", false,
+         home / "Pictures"},
         {"relative values are not used", nullptr, "XDG_PICTURES_DIR=\"Bilder\"\n", false, home / "Pictures"},
         {"commented out", nullptr, "#XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", false, home / "Pictures"},
         {"no user-dirs file", nullptr, "", false, home / "Pictures"},
@@ -198,7 +210,8 @@ TEST(DesktopLinks, OnlyWebLinksAreOpened) {
         platform::ScopedMemorySink log;
         EXPECT_EQ(services[0]->openUrl(c.url), c.opened);
         EXPECT_EQ(services[1]->openUrl(c.url), c.opened);
-        const std::vector<Argv> expected = c.opened ? std::vector<Argv>{{"xdg-open", c.url}} : std::vector<Argv>{};
+        const std::vector<Argv> expected =
+            c.opened ? std::vector<Argv>{{"xdg-open", c.url}} : std::vector<Argv>{};
         EXPECT_EQ(fake.started, expected);
         EXPECT_EQ(log->lines().size(), c.opened ? 0u : 2u);
     }
@@ -212,7 +225,8 @@ TEST(DesktopShare, HandsXdgOpenAnAbsolutePath) {
     DesktopServices services(nullptr, fake.launcher());
     const fs::path before = fs::current_path();
     fs::current_path(temp.path());
-    const bool shared = services.share("-look.png", "subject", "text");  // must not reach xdg-open as an option
+    const bool shared =
+        services.share("-look.png", "subject", "text");  // must not reach xdg-open as an option
     fs::current_path(before);
     ASSERT_TRUE(shared);
     ASSERT_EQ(fake.started.size(), 1u);
@@ -240,11 +254,12 @@ TEST(DesktopQuit, CallsTheGamesQuit) {
 // The real launcher, with a stand-in xdg-open first on PATH: arguments arrive exactly as given,
 // with no shell in between to expand them, and started programs are reaped.
 class DesktopLaunch : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         fs::create_directories(temp / "bin");
-        writeRaw(temp / "bin/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ARGS_OUT\"\n"
-                                          "exit \"${EXIT_WITH:-0}\"\n");
+        writeRaw(temp / "bin/xdg-open",
+                 "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ARGS_OUT\"\n"
+                 "exit \"${EXIT_WITH:-0}\"\n");
         fs::permissions(temp / "bin/xdg-open", fs::perms::owner_all);
     }
     // Bounded: a stand-in that never ends fails the test instead of hanging it.

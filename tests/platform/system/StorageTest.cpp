@@ -1,5 +1,3 @@
-#include "platform/system/Storage.hpp"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,8 +5,9 @@
 #include <csignal>
 #include <system_error>
 
-#include "platform/system/FileTestSupport.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/system/FileTestSupport.hpp"
+#include "platform/system/Storage.hpp"
 
 namespace {
 
@@ -29,7 +28,7 @@ void expectOneErrorNaming(platform::MemorySink& log, const fs::path& file, int e
 
 // A real short write, even for root: the kernel stops writes past the limit with EFBIG.
 class ScopedFileSizeLimit {
-public:
+   public:
     explicit ScopedFileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &old_);
         oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
@@ -42,7 +41,7 @@ public:
         std::signal(SIGXFSZ, oldHandler_);
     }
 
-private:
+   private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
 };
@@ -61,7 +60,8 @@ TEST(StorageDataDir, FollowsXdgDataHomeElseHome) {
     ScopedEnv home("HOME", "/home/ann");
     for (const Case& c : cases) {
         ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
-        EXPECT_EQ(platform::Storage::defaultDataDir(), fs::path(c.expected)) << (c.xdgDataHome ? c.xdgDataHome : "unset");
+        EXPECT_EQ(platform::Storage::defaultDataDir(), fs::path(c.expected))
+            << (c.xdgDataHome ? c.xdgDataHome : "unset");
     }
 }
 
@@ -167,7 +167,8 @@ TEST(ReadFileBytes, ReadsUpToTheLimitAndRefusesMore) {
         std::size_t maxBytes;
         bool accepted;
     };
-    const Case cases[] = {{content.size(), true}, {content.size() + 100, true}, {content.size() - 1, false}, {0, false}};
+    const Case cases[] = {
+        {content.size(), true}, {content.size() + 100, true}, {content.size() - 1, false}, {0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxBytes);
         std::string error;

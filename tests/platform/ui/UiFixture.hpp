@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/Engine.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/ui/Ui.hpp"
 
 namespace uitest {
@@ -18,7 +18,7 @@ using namespace platform;
 
 // Records UI and world pointer callbacks as "<object>.<callback>" into a shared list.
 class Recorder : public BehaviourOf<Recorder> {
-public:
+   public:
     std::vector<std::string>* log = nullptr;
     bool world = false;
     std::vector<Vec2> worldPositions;
@@ -38,7 +38,7 @@ public:
     void onSelect() override { note("select"); }
     void onDeselect() override { note("deselect"); }
 
-private:
+   private:
     void note(const char* what, const PointerEvent& e) {
         worldPositions.push_back(e.world);
         note(what);
@@ -70,7 +70,8 @@ struct UiFixture : ::testing::Test {
     }
 
     // An element at reference pixels (x, y) from its parent's top-left corner, w x h, with an image.
-    SceneObject* box(const std::string& name, float x, float y, float w, float h, SceneObject* parent = nullptr) {
+    SceneObject* box(const std::string& name, float x, float y, float w, float h,
+                     SceneObject* parent = nullptr) {
         SceneObject* o = scene->create(name, parent ? parent : canvas);
         auto* rect = o->add<RectTransform>();
         rect->setAnchors({0, 1}, {0, 1});

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "UiFixture.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/detail/Revision.hpp"
 #include "platform/render/GradientMap.hpp"
 #include "platform/render/Image.hpp"
 #include "platform/render/Material.hpp"
-#include "platform/core/Log.hpp"
-#include "platform/core/detail/Revision.hpp"
-#include "UiFixture.hpp"
 
 using namespace platform;
 using uitest::UiFixture;
@@ -27,8 +27,8 @@ void expectRect(const Rect& actual, const Rect& expected, const std::string& wha
 // Draws the UI alone into a transparent frame.
 Image drawUi(int width, int height) {
     Image image(width, height);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(image.bytes(), CAIRO_FORMAT_ARGB32, width, height, image.stride());
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bytes(), CAIRO_FORMAT_ARGB32, width,
+                                                                   height, image.stride());
     cairo_t* cr = cairo_create(surface);
     UiRenderer ui;
     ui.drawOverlay(cr, width, height);
@@ -150,7 +150,8 @@ TEST(UiEvent, ListenersChangingTheListDuringInvokeTakeEffectSafely) {
     event.addListener([&](int v) {
         heard.push_back("first" + std::to_string(v));
         event.removeListener(second);  // not yet called in this invoke: it must not be
-        if (!std::exchange(added, true)) event.addListener([&](int w) { heard.push_back("late" + std::to_string(w)); });
+        if (!std::exchange(added, true))
+            event.addListener([&](int w) { heard.push_back("late" + std::to_string(w)); });
     });
     second = event.addListener([&](int v) { heard.push_back("second" + std::to_string(v)); });
     event.invoke(1);
@@ -331,7 +332,7 @@ TEST_F(UiFixture, InputFieldEndsItsEditOnReturnAndOnDeselect) {
 
     input.textInput("x");  // not editing: ignored
     engine.frame();
-    tap(centre(box1));     // still selected; a new press edits again
+    tap(centre(box1));  // still selected; a new press edits again
     input.textInput("日本");
     input.keyDown("Backspace");  // removes one character, not one byte
     engine.frame();
@@ -369,7 +370,8 @@ TEST_F(UiFixture, TogglesInAGroupKeepExactlyOneOn) {
         SceneObject* o = box("Tab" + std::to_string(i), 100 + 300.f * i, 100, 200, 100);
         toggles[i] = o->add<Toggle>();
         toggles[i]->group = tabs;
-        toggles[i]->onValueChanged.addListener([&heard, i](bool on) { heard.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        toggles[i]->onValueChanged.addListener(
+            [&heard, i](bool on) { heard.push_back(std::to_string(i) + (on ? "+" : "-")); });
     }
     toggles[0]->setIsOn(true);
     tap(centre(toggles[2]->object()));

@@ -23,8 +23,8 @@ DeviceState& state() {
 bool openMixer() {
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
     // No allowed changes: SDL converts behind the scenes, so decoded data never depends on the device.
-    if (Mix_OpenAudioDevice(AudioDevice::kSampleRate, AUDIO_S16SYS, AudioDevice::kChannels, 1024,
-                            nullptr, 0) < 0)
+    if (Mix_OpenAudioDevice(AudioDevice::kSampleRate, AUDIO_S16SYS, AudioDevice::kChannels, 1024, nullptr,
+                            0) < 0)
         return false;
     return true;
 }

@@ -11,7 +11,7 @@
 namespace platform {
 
 class AudioDevice {
-public:
+   public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kChannels = 2;
 

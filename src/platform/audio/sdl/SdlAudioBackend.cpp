@@ -57,8 +57,8 @@ VoiceId SdlAudioBackend::play(const PlayRequest& request) {
     const int channel = freeChannel();
     if (channel >= 0) Mix_Volume(channel, mixVolume(request.gain));
     if (channel < 0 || Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0) {
-        Log::error("audio: cannot play '" + request.clip->name() + "' for '" + request.source + "': " +
-                   (channel < 0 ? std::string("all channels busy") : std::string(Mix_GetError())));
+        Log::error("audio: cannot play '" + request.clip->name() + "' for '" + request.source +
+                   "': " + (channel < 0 ? std::string("all channels busy") : std::string(Mix_GetError())));
         return 0;
     }
     const VoiceId id = next_++;

@@ -17,7 +17,7 @@
 namespace platform {
 
 class SdlAudioBackend : public AudioBackend {
-public:
+   public:
     explicit SdlAudioBackend(int channels = 32);
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
@@ -31,7 +31,7 @@ public:
     // Opens the device now if it isn't yet; false when not even a silent one could be opened.
     bool ensureDevice();
 
-private:
+   private:
     struct Channel {
         VoiceId voice = 0;
         std::shared_ptr<const AudioClip> clip;

@@ -11,7 +11,8 @@ VoiceId SilentAudioBackend::play(const PlayRequest& request) {
     const double length = request.clip ? request.clip->length() : 0.0;
     const VoiceId id = next_++;
     // An empty one-shot is over as soon as it starts; it still counts as played.
-    if (request.loop || length > 0) voices_.emplace(id, Voice{request.source, length, request.loop, request.gain});
+    if (request.loop || length > 0)
+        voices_.emplace(id, Voice{request.source, length, request.loop, request.gain});
     return id;
 }
 

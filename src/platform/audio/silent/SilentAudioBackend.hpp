@@ -10,18 +10,17 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/audio/AudioBackend.hpp"
 
 namespace platform {
 
 class SilentAudioBackend : public AudioBackend {
-public:
+   public:
     VoiceId play(const PlayRequest& request) override;
     void setGain(VoiceId voice, float gain) override;
     void stop(VoiceId voice) override;
@@ -37,7 +36,7 @@ public:
     // Forgets counts and stops every voice.
     void clear();
 
-private:
+   private:
     struct Voice {
         std::string source;
         double remaining;  // seconds; ignored when looping
