@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "colour/ChangeShirtColourScript.hpp"
 #include "support/StageFixture.hpp"
 
 using namespace stagetest;
@@ -141,6 +142,7 @@ struct TouchCase {
     Where where;
     int pointer;
     bool staysOpen;
+    bool afterAPick = false;  // a colour was picked (which closes the bubble) and the bubble reopened
 };
 
 struct BubbleTouch : Bubble, ::testing::WithParamInterface<TouchCase> {
@@ -166,6 +168,17 @@ TEST_P(BubbleTouch, TouchesInsideKeepItOpenAndTouchesElsewhereCloseIt) {
     tapOn(tee->object(), c.pointer);  // the wardrobe button opens the bubble
     frames(40);
     ASSERT_TRUE(isOpen());
+    if (c.afterAPick) {
+        auto* colour = teePick->add<game::ChangeShirtColourScript>();
+        colour->ScriptHolder = holder;
+        colour->ColourNumber = 1;
+        teePick->get<platform::Button>()->onClick.addListener([colour] { colour->ChangeShirtColour(); });
+        tapOn(teePick, c.pointer);
+        ASSERT_FALSE(isOpen()) << "picking a colour closes the bubble";
+        tapOn(tee->object(), c.pointer);  // the worn garment offers its colours again
+        frames(40);
+        ASSERT_TRUE(isOpen());
+    }
     ASSERT_TRUE(input.uiElementAt(point(Where::OnTheStage)) == nullptr);
 
     tap(point(c.where), c.pointer);
@@ -178,13 +191,20 @@ TEST_P(BubbleTouch, TouchesInsideKeepItOpenAndTouchesElsewhereCloseIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bubble, BubbleTouch,
-    ::testing::Values(TouchCase{"MouseOnAColour", Where::OnAColour, platform::Input::kMouse, true},
-                      TouchCase{"MouseInside", Where::InsideTheBubble, platform::Input::kMouse, true},
-                      TouchCase{"MouseOnTheStage", Where::OnTheStage, platform::Input::kMouse, false},
-                      TouchCase{"MouseOnAnotherControl", Where::OnAnotherControl, platform::Input::kMouse,
-                                false},
-                      TouchCase{"FingerOnAColour", Where::OnAColour, 1, true},
-                      TouchCase{"FingerInside", Where::InsideTheBubble, 1, true},
-                      TouchCase{"FingerOnTheStage", Where::OnTheStage, 1, false},
-                      TouchCase{"FingerOnAnotherControl", Where::OnAnotherControl, 1, false}),
+    ::testing::Values(
+        TouchCase{"MouseOnAColour", Where::OnAColour, platform::Input::kMouse, true},
+        TouchCase{"MouseInside", Where::InsideTheBubble, platform::Input::kMouse, true},
+        TouchCase{"MouseOnTheStage", Where::OnTheStage, platform::Input::kMouse, false},
+        TouchCase{"MouseOnAnotherControl", Where::OnAnotherControl, platform::Input::kMouse, false},
+        TouchCase{"FingerOnAColour", Where::OnAColour, 1, true},
+        TouchCase{"FingerInside", Where::InsideTheBubble, 1, true},
+        TouchCase{"FingerOnTheStage", Where::OnTheStage, 1, false},
+        TouchCase{"FingerOnAnotherControl", Where::OnAnotherControl, 1, false},
+        TouchCase{"MouseInsideAfterAPick", Where::InsideTheBubble, platform::Input::kMouse, true, true},
+        TouchCase{"MouseOnTheStageAfterAPick", Where::OnTheStage, platform::Input::kMouse, false, true},
+        TouchCase{"MouseOnAnotherControlAfterAPick", Where::OnAnotherControl, platform::Input::kMouse, false,
+                  true},
+        TouchCase{"FingerInsideAfterAPick", Where::InsideTheBubble, 1, true, true},
+        TouchCase{"FingerOnTheStageAfterAPick", Where::OnTheStage, 1, false, true},
+        TouchCase{"FingerOnAnotherControlAfterAPick", Where::OnAnotherControl, 1, false, true}),
     [](const ::testing::TestParamInfo<TouchCase>& param) { return std::string(param.param.name); });

@@ -35,6 +35,15 @@ void deliver(SceneObject* o, bool (*wants)(const Behaviour&), Call call) {
         if (!o->destroyed() && b->isActiveAndEnabled() && wants(*b)) call(*b);
 }
 
+// An element switched off under the pointer still hears the pointer leave, as it is switched
+// off, so it never goes on believing the pointer is over it; only enabled behaviours hear it.
+void deliverExit(SceneObject* o, const PointerEvent& e) {
+    std::vector<Behaviour*> snapshot;
+    for (const auto& b : o->behaviours()) snapshot.push_back(b.get());
+    for (Behaviour* b : snapshot)
+        if (!o->destroyed() && b->enabled() && b->wantsUiPointer()) b->onPointerExit(e);
+}
+
 Selectable* activeControl(SceneObject* o) {
     if (!o) return nullptr;
     for (const auto& b : o->behaviours())
@@ -87,7 +96,11 @@ void Input::dispatchInput() {
     // Events queued by the callbacks below wait for the next frame.
     const std::vector<Queued> events = std::move(queue_);
     queue_.clear();
-    for (const Queued& e : events) handle(e);
+    leaveSwitchedOff();  // switched off since the last dispatch
+    for (const Queued& e : events) {
+        handle(e);
+        leaveSwitchedOff();
+    }
     deliverHeld();
 }
 
@@ -222,9 +235,21 @@ void Input::hover(Pointer& p, SceneObject* element, const PointerEvent& e) {
     if (chain == p.hovered) return;
     const std::vector<SceneObject*> old = std::exchange(p.hovered, chain);
     for (SceneObject* o : old)
-        if (!contains(chain, o)) deliver(o, wantsUi, [&](Behaviour& b) { b.onPointerExit(e); });
+        if (!contains(chain, o)) deliverExit(o, e);
     for (SceneObject* o : chain)
         if (!contains(old, o)) deliver(o, wantsUi, [&](Behaviour& b) { b.onPointerEnter(e); });
+}
+
+void Input::leaveSwitchedOff() {
+    for (auto& [id, p] : pointers_) {
+        std::vector<SceneObject*> off;
+        for (SceneObject* o : p.hovered)
+            if (!o->activeInHierarchy()) off.push_back(o);
+        if (off.empty()) continue;
+        std::erase_if(p.hovered, [&](SceneObject* o) { return contains(off, o); });
+        const PointerEvent e = event(id, p.position, {});
+        for (SceneObject* o : off) deliverExit(o, e);
+    }
 }
 
 void Input::deliverHeld() {
@@ -281,7 +306,8 @@ void Input::forget(const SceneObject* object) {
     for (auto& [id, p] : pointers_) {
         if (p.pressHandler == object) p.pressHandler = nullptr;
         if (p.worldObject == object) p.worldObject = nullptr;
-        std::erase(p.hovered, object);
+        // Hover stays: a control switched off still hears the pointer leave (leaveSwitchedOff),
+        // and one that left the scene is dropped unheard before the next dispatch.
     }
 }
 

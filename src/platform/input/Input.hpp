@@ -20,8 +20,10 @@
 // then onPointerClick when the release is over the same handler, then for a drag onDrop to the
 // handler under the release and onEndDrag; a drag begins (onBeginDrag, then onDrag on every move)
 // once the pointer has moved the drag threshold from the press. Enter and exit go to the element
-// and its parents as the pointer moves over them. Callbacks go only to active, enabled behaviours
-// whose wantsUiPointer() is true; select and deselect go to every behaviour of the object.
+// and its parents as the pointer moves over them. One switched off under the pointer hears its
+// exit then (its enabled behaviours, although it is off), and enter again only when the pointer
+// next reaches it. Other callbacks go only to active, enabled behaviours whose wantsUiPointer() is
+// true; select and deselect go to every behaviour of the object.
 //
 // A press that no UI element catches goes to the world: pickWorldObject() at the point through the
 // main camera; that object's behaviours that want world pointer events hear onPointerDown, then
@@ -78,7 +80,7 @@ class Input : public EngineSystem {
     SceneObject* currentSelected() const;
     void setSelected(SceneObject* object);
     SceneObject* uiElementAt(Vec2 frame) const;
-    // Drops every reference to the object (selection, press, hover) without calling it.
+    // Drops the selection and the presses that refer to the object, without calling it.
     void forget(const SceneObject* object);
 
    private:
@@ -107,6 +109,7 @@ class Input : public EngineSystem {
     void pressWorld(Pointer& p, const PointerEvent& e);
     void drag(Pointer& p, const PointerEvent& e);
     void hover(Pointer& p, SceneObject* element, const PointerEvent& e);
+    void leaveSwitchedOff();
     void deliverHeld();
     void dropStale();
     bool holdsObjects() const;

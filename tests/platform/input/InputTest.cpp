@@ -214,3 +214,62 @@ TEST_F(UiFixture, PrimaryPointerAndKeysDescribeTheLastFrame) {
     EXPECT_TRUE(input.primaryWentUpThisFrame());
     EXPECT_FALSE(input.primaryHeld());
 }
+
+TEST_F(UiFixture, AnElementSwitchedOffUnderThePointerHearsItLeave) {
+    struct Case {
+        const char* name;
+        int pointer;
+        bool byItsOwnClick;  // otherwise switched off between frames, the mouse resting on it
+    };
+    const Case cases[] = {
+        {"the mouse clicks it and the click hides it", Input::kMouse, true},
+        {"a finger taps it and the tap hides it", 1, true},
+        {"the mouse rests on it while it is hidden", Input::kMouse, false},
+    };
+    SceneObject* panel = box("Panel", 100, 100, 400, 400);
+    record(panel);
+    Button* a = button("A", 0, 0, 200, 200, nullptr, panel);
+    record(a->object());
+    bool hideOnClick = false;
+    a->onClick.addListener([&] {
+        if (hideOnClick) panel->setActive(false);
+    });
+    auto hovering = [&](bool withPresses) {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c.ends_with(".enter") || c.ends_with(".exit") || (withPresses && c.ends_with(".down")))
+                out.push_back(c);
+        return out;
+    };
+    const Vec2 onA = centre(a->object());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        hideOnClick = c.byItsOwnClick;
+        if (c.byItsOwnClick) {
+            input.pointerDown(c.pointer, onA);
+            engine.frame();
+            input.pointerUp(c.pointer, onA);
+        } else {
+            input.pointerMove(c.pointer, onA);
+            engine.frame();
+            panel->setActive(false);
+        }
+        engine.frame();
+        ASSERT_FALSE(panel->activeSelf());
+        EXPECT_EQ(hovering(false),
+                  (std::vector<std::string>{"A.enter", "Panel.enter", "A.exit", "Panel.exit"}));
+
+        // Shown again where the pointer still is, a press there enters it before pressing it.
+        calls.clear();
+        hideOnClick = false;
+        panel->setActive(true);
+        input.pointerDown(c.pointer, onA);
+        engine.frame();
+        EXPECT_EQ(hovering(true), (std::vector<std::string>{"A.enter", "Panel.enter", "A.down"}));
+        input.pointerUp(c.pointer, onA);
+        engine.frame();
+        input.pointerMove(Input::kMouse, {1000, 1000});  // the mouse leaves for the next case
+        engine.frame();
+    }
+}
