@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editing/DragandDrop.hpp"
+#include "editing/MoveSystem.hpp"
 #include "editing/NoSortScript.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
@@ -171,9 +172,13 @@ void ActiveItems::ActivateDeactivateDelButton() {
     }
 }
 
+// Worn items carry one drag behaviour or the other; the magnet reaches both.
 void ActiveItems::CheckifSnapping() {
-    for (platform::SceneObject* e : PlayerSelectedActiveItem)
-        if (auto* drag = e ? e->get<DragandDrop>() : nullptr) drag->SnaptoPlace = SnappingIsOn;
+    for (platform::SceneObject* e : PlayerSelectedActiveItem) {
+        if (!e) continue;
+        if (auto* drag = e->get<DragandDrop>()) drag->SnaptoPlace = SnappingIsOn;
+        if (auto* older = e->get<MoveSystem>()) older->SnaptoPlace = SnappingIsOn;
+    }
 }
 
 void ActiveItems::SnapOn() {

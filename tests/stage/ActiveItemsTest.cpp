@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/MoveSystem.hpp"
 #include "saving/PersistentSaveSystem.hpp"
 #include "saving/SaveFiles.hpp"
 #include "saving/SaveRecords.hpp"
@@ -343,6 +344,52 @@ TEST_F(Registry, SnapOnAndOffSwitchEveryWornItemButRememberNothing) {
     registry->SnapOff();
     EXPECT_EQ(prefs->getInt("snapMagnet"), 1);
     EXPECT_EQ(savedPrefs().getInt("snapMagnet"), 1);
+}
+
+TEST_F(Registry, EverySwitchOfTheMagnetReachesBothDragBehaviours) {
+    open();
+    auto* jeans = addItem("Jeans", registry->PantsCategory, {.layer = "Pants"});
+    auto* scarf = addItem("Scarf", registry->AccessoryCategory, {.olderDrag = true});
+    jeans->TurnItemOn();
+    scarf->TurnItemOn();
+    auto* older = copyOf(scarf)->get<game::MoveSystem>();
+    ASSERT_NE(older, nullptr);
+    auto* slider = registry->SettingsMagnetSwitch->get<platform::Slider>();
+    struct Case {
+        const char* name;
+        std::function<void()> flick;
+        bool on;
+    };
+    const Case cases[] = {
+        {"snap on", [&] { registry->SnapOn(); }, true},
+        {"snap off", [&] { registry->SnapOff(); }, false},
+        {"the settings' switch on",
+         [&] {
+             slider->setValue(1);
+             registry->MagnetSliderValueChanged();
+         },
+         true},
+        {"the settings' switch off",
+         [&] {
+             slider->setValue(0);
+             registry->MagnetSliderValueChanged();
+         },
+         false},
+    };
+    const Vec3 home = copyOf(scarf)->localPosition();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.flick();
+        EXPECT_EQ(snaps(copyOf(jeans)), c.on);
+        EXPECT_EQ(older->SnaptoPlace, c.on);
+        // Dropped away from home (and off the bin), the older item snaps back only with the magnet on.
+        const Vec3 away = home + Vec3{1.5f, 0.5f, 0};
+        copyOf(scarf)->setLocalPosition(away);
+        older->moving = true;
+        older->onPointerUp(platform::PointerEvent{});
+        EXPECT_EQ(copyOf(scarf)->localPosition(), c.on ? home : away);
+        copyOf(scarf)->setLocalPosition(home);
+    }
 }
 
 TEST_F(Registry, TheMagnetSliderSwitchesSnappingAndRemembersIt) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editing/AttachToHair.hpp"
+#include "editing/MoveSystem.hpp"
 #include "platform/render/SortingLayers.hpp"
 
 namespace stagetest {
@@ -206,7 +207,9 @@ game::BTN_Instantiate* StageFixture::addItem(const std::string& name, SceneObjec
     auto* sprite = templ->add<platform::SpriteRenderer>();
     sprite->setSprite({tinyImage(), {1, 1}, 100, name});
     sprite->setSortingLayer(options.layer);
-    if (options.draggable)
+    if (options.olderDrag)
+        templ->add<game::MoveSystem>()->ScriptHolder = holder;
+    else if (options.draggable)
         templ->add<game::DragandDrop>();
     else
         templ->add<game::AddToList>();

@@ -70,8 +70,9 @@ using platform::Vec3;
 
 struct ItemOptions {
     std::string layer = "Tops";
-    bool draggable = true;  // DragandDrop; otherwise AddToList
-    Vec2 at{0.5f, -1.0f};   // the template's place under its holder
+    bool draggable = true;   // DragandDrop; otherwise AddToList
+    bool olderDrag = false;  // draggable with MoveSystem in place of DragandDrop
+    Vec2 at{0.5f, -1.0f};    // the template's place under its holder
 };
 
 struct HairOptions {
