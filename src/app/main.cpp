@@ -9,6 +9,7 @@
 #include "app/SaveFileTools.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/Window.hpp"
+#include "content/Catalogue.hpp"
 #include "platform/core/Log.hpp"
 
 // fontconfig keeps its caches for the life of the process; sanitized builds would report them.
@@ -75,6 +76,12 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(config.dataDir, ec);
     platform::Log::addSink(std::make_shared<platform::FileSink>((config.dataDir / "dressup.log").string()));
-    if (options.mode == app::Options::Mode::Headless) return runHeadless(options);
-    return app::runWindow(config);
+    try {
+        if (options.mode == app::Options::Mode::Headless) return runHeadless(options);
+        return app::runWindow(config);
+    } catch (const content::CatalogueError& e) {
+        // Bad content stops the start; the log says why, on the terminal and in the data folder.
+        platform::Log::error(e.what());
+        return 1;
+    }
 }

@@ -3,7 +3,9 @@
 // the flags that make each one what it is. Adding an item to the wardrobe is a change of that file.
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.hpp"
@@ -59,7 +61,24 @@ struct WardrobeCategory {
     std::vector<WardrobeItem> items;
 };
 
-// Reads the catalogue; a missing or malformed file is reported in the log and gives nothing.
-std::optional<std::vector<WardrobeCategory>> loadCatalogue(const std::filesystem::path& file);
+// The stage's drawing layers, back to front: every layer the catalogue names is one of them.
+// Arms draw over the body and under every garment; the face draws over the head.
+inline const std::vector<std::string> kDrawingLayers = {"Background", "HairBACK",    "Body",  "Arms",
+                                                        "Face",       "Default",     "Pants", "Tops",
+                                                        "Jackets",    "ACCESSORIES", "Hair",  "UI"};
+
+// A catalogue that cannot be read, is not JSON, or holds a value the game does not know. The
+// message names the file, the category or item, the field and the value.
+class CatalogueError : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads and checks the catalogue, throwing CatalogueError at the first problem: a field that is
+// missing, of the wrong type or unknown (a misspelt flag would otherwise be ignored), a kind,
+// colour, length class, side or layer that does not exist, an item named twice, a companion that
+// is not a garment of the catalogue, or a pose number missing or used twice on a pose page.
+std::vector<WardrobeCategory> parseCatalogue(std::string_view text, const std::string& source);
+std::vector<WardrobeCategory> loadCatalogue(const std::filesystem::path& file);
 
 }  // namespace content

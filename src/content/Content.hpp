@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/Catalogue.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/Sprite.hpp"
 
@@ -28,9 +30,10 @@ class Assets {
     std::filesystem::path folder_;
 };
 
-// The scenes in build order. Scene 0 is the one the game starts with.
+// The scenes in build order. Scene 0 is the one the game starts with. The wardrobe catalogue is
+// read here; a catalogue that cannot be read or holds a bad value throws CatalogueError.
 void registerScenes(platform::SceneManager& scenes, const Assets& assets);
-void buildStage(platform::Scene& scene, const Assets& assets);
+void buildStage(platform::Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue);
 
 inline constexpr const char* kStageScene = "Stage";
 

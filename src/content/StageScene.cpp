@@ -37,11 +37,6 @@ constexpr float kCameraSize = 12.0f;
 constexpr float kCameraY = -3.3f;
 constexpr float kArtPixelsPerUnit = 100.0f;
 
-// Arms draw over the body and under every garment; the face draws over the head.
-const std::vector<std::string> kSortingLayers = {"Background", "HairBACK",    "Body",  "Arms",
-                                                 "Face",       "Default",     "Pants", "Tops",
-                                                 "Jackets",    "ACCESSORIES", "Hair",  "UI"};
-
 // Category holders, in the order their items stack on her (back to front).
 const std::vector<std::string> kCategoryHolders = {
     "UnderGarmentCategory", "SocksCategory", "ShoeCategory",   "PantsCategory",
@@ -206,8 +201,8 @@ SceneObject* buildCanvas(Scene& scene) {
 
 Assets::Assets(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-void buildStage(Scene& scene, const Assets& assets) {
-    platform::SortingLayers::set(kSortingLayers);
+void buildStage(Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue) {
+    platform::SortingLayers::set(kDrawingLayers);
     StageBuilder b(scene, assets);
     buildCamera(scene);
     b.piece("Stage", nullptr, "background", "Background", 0);
@@ -221,8 +216,7 @@ void buildStage(Scene& scene, const Assets& assets) {
     parts.canvas = buildCanvas(scene);
     parts.plain = platform::Material::create("Sprites-Default");
     buildColourBubble(scene, assets, parts);
-    if (auto catalogue = loadCatalogue(assets.folder() / "wardrobe.json"))
-        buildWardrobe(scene, assets, *catalogue, parts);
+    buildWardrobe(scene, assets, catalogue, parts);
     buildEditButtons(scene, assets, parts);
     buildDeleteBar(scene, assets, parts);
     buildSettings(scene, assets, parts);
@@ -230,8 +224,12 @@ void buildStage(Scene& scene, const Assets& assets) {
     wireRegistry(scene, parts.scriptHolder, parts.plain);
 }
 
+// The catalogue is read and checked once, before any scene is built: bad content stops the start.
 void registerScenes(platform::SceneManager& scenes, const Assets& assets) {
-    scenes.addToBuild(kStageScene, [assets](Scene& scene) { buildStage(scene, assets); });
+    auto catalogue = std::make_shared<const std::vector<WardrobeCategory>>(
+        loadCatalogue(assets.folder() / "wardrobe.json"));
+    scenes.addToBuild(kStageScene,
+                      [assets, catalogue](Scene& scene) { buildStage(scene, assets, *catalogue); });
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,9 +11,10 @@
 
 namespace {
 
-int runDressup(const std::string& args, const testsupport::TempDir& dir, std::string* err) {
+int runDressup(const std::string& args, const testsupport::TempDir& dir, std::string* err,
+               const std::string& env = "") {
     const auto errFile = dir / "stderr.txt";
-    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy \"") + DRESSUP_BINARY + "\" " + args + " >" +
+    const std::string cmd = env + " SDL_AUDIODRIVER=dummy \"" + DRESSUP_BINARY + "\" " + args + " >" +
                             (dir / "stdout.txt").string() + " 2>" + errFile.string();
     const int status = std::system(cmd.c_str());
     std::ifstream in(errFile);
@@ -58,6 +60,21 @@ TEST(DressupBinary, BadCommandLinesAndScriptsExitWithStatusOne) {
     EXPECT_NE(err.find("--size needs WIDTHxHEIGHT"), std::string::npos) << err;
     EXPECT_EQ(runDressup("--headless --script " + (dir / "missing.script").string(), dir, &err), 1);
     EXPECT_NE(err.find("cannot read the script"), std::string::npos) << err;
+}
+
+TEST(DressupBinary, ABadWardrobeStopsTheStartWithStatusOne) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir / "content");
+    std::ofstream(dir / "content" / "wardrobe.json") << R"({"categories": [{"tab": "Tops", "layer": "Tops",
+        "items": [{"name": "Tee", "art": "tops/tee", "colour": "purple"}]}]})";
+    const auto script = dir / "look.script";
+    std::ofstream(script) << "frames 1\n";
+    std::string err;
+    EXPECT_EQ(runDressup("--headless --data " + (dir / "data").string() + " --script " + script.string(), dir,
+                         &err, "DRESSUP_CONTENT=" + (dir / "content").string()),
+              1);
+    EXPECT_NE(err.find("item \"Tee\""), std::string::npos) << err;
+    EXPECT_NE(err.find("colour \"purple\""), std::string::npos) << err;
 }
 
 TEST(DressupBinary, SaveFilesToJsonAndBack) {
