@@ -122,8 +122,9 @@ SceneObject* buildTemplate(platform::Scene& scene, const Assets& assets, const W
         if (category.material == "hair") t->add<game::AttachToHair>();
     } else {
         t->add<game::DragandDrop>();
-        t->add<platform::PointerArea>();  // the player presses and drags the item by its picture
     }
+    // The player presses a piece (to bring it to the front) or drags a garment by its picture.
+    t->add<platform::PointerArea>();
     if (item.longSleeves) {
         // The first two objects below a long-sleeved garment are its forearm masks.
         addMask(scene, assets, t, item.name + "LeftForearm", "masks/forearm_left", category.layer);

@@ -16,10 +16,11 @@ struct ScriptResult {
     std::string err;
 };
 
-inline ScriptResult runScript(const std::string& script, const std::filesystem::path& data) {
+inline ScriptResult runScript(const std::string& script, const std::filesystem::path& data,
+                              const std::filesystem::path& content = DRESSUP_CONTENT_DIR) {
     app::HostConfig config;
     config.dataDir = data;
-    config.contentDir = DRESSUP_CONTENT_DIR;
+    config.contentDir = content;
     app::GameHost host(config);
     host.start();
     std::ostringstream out, err;
