@@ -67,7 +67,7 @@ class Fields {
         const json* v = needed ? &required(field) : find(field);
         if (!v) return {};
         if (!v->is_string() || (needed && v->get<std::string>().empty()))
-            failValue(field, *v, "must be a non-empty text");
+            failValue(field, *v, needed ? "must be a non-empty text" : "must be a text");
         return v->get<std::string>();
     }
     // A text that must be one of `names` when given; `what` says what the names are.
