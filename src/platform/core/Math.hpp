@@ -55,6 +55,12 @@ struct Affine {
                 m.b * n.c + m.d * n.d, m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
     }
     float determinant() const { return a * d - b * c; }
+    // False for a map that squashes the plane flat (a zero scale), which has no inverse to hit-test
+    // or draw through.
+    bool invertible() const {
+        const float det = determinant();
+        return std::isfinite(det) && std::abs(det) > 1e-12f;
+    }
     Affine inverse() const {
         const float det = determinant();
         if (det == 0) return {0, 0, 0, 0, -tx, -ty};

@@ -56,7 +56,13 @@ void Label::draw(cairo_t* cr, const UiDrawContext& context) {
     const float alpha = std::clamp(c.a * context.alpha, 0.f, 1.f);
     if (pixels <= 0 || alpha <= 0 || (text_.empty() && caret_ < 0)) return;
 
+    // Shaped as if unturned and then drawn through the element's matrix: pango measures hinted
+    // advances along the device axes, which pulls the letters apart under a stretch or a turn.
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
     PangoLayout* layout = pango_cairo_create_layout(cr);
+    cairo_set_matrix(cr, &user);
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, families_.c_str());
     pango_font_description_set_weight(font, bold_ ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);

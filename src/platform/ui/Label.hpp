@@ -12,7 +12,8 @@
 // Noto CJK fonts. Without wrapping a line runs past the rectangle and is placed by the alignment.
 // When some characters have no glyph in any listed family, the label logs one error naming them
 // (each text once): a missing font is a content bug to see, not a row of boxes to miss. Not a raycast
-// target by default (turn it on to let the text itself catch the pointer). An input field shows its
+// target by default (turn it on to let the text itself catch the pointer). In a scaled or turned
+// element the text is shaped unturned and then scaled and turned with the element. An input field shows its
 // caret through setCaret(). Setters mark a visual change.
 #include <cairo.h>
 

@@ -41,6 +41,27 @@ Rect RectTransform::screenRect() const {
     return laidOut() ? screenRect_ : Rect{};
 }
 
+Rect RectTransform::layoutRect() const {
+    UiLayout::ensure();
+    return laidOut() ? layoutRect_ : Rect{};
+}
+
+Affine RectTransform::drawMatrix() const {
+    UiLayout::ensure();
+    return laidOut() ? drawMatrix_ : Affine{};
+}
+
+std::optional<Vec2> RectTransform::toLayout(Vec2 frame) const {
+    UiLayout::ensure();
+    if (!laidOut() || !drawMatrix_.invertible()) return std::nullopt;
+    return drawMatrix_.inverse().apply(frame);
+}
+
+bool RectTransform::lastCovers(Vec2 frame) const {
+    if (!laidOut() || !drawMatrix_.invertible()) return false;
+    return layoutRect_.contains(drawMatrix_.inverse().apply(frame));
+}
+
 Canvas* RectTransform::canvas() const {
     UiLayout::ensure();
     return laidOut() ? canvas_ : nullptr;

@@ -14,11 +14,20 @@
 // covers the whole canvas; an object under a canvas without a RectTransform passes its parent's
 // rectangle on unchanged.
 //
+// The object's local scale and rotation (degrees, counter-clockwise) turn and scale the element
+// about its pivot after it is placed, and with it everything below it: children are laid out in
+// their parent's unscaled rectangle and then carried along, so a bar with its pivot at its left edge
+// and a horizontal scale of 0.4 shows its left 40 %, and a button turned 180° draws and is hit
+// upside down. The Canvas object's own scale and rotation do not count (the canvas scale does that).
+//
 // Rectangles are computed by the UI layout pass (UiLayout) for a frame size and stored here:
-// canvasRect() in canvas units, screenRect() in frame pixels (origin top-left, y down), the rectangle
-// last drawn and hit-tested. Both bring the layout up to date first when something has changed since
-// it ran, so they never answer with a layout older than the scene. Every setter marks a visual change.
+// canvasRect() in canvas units, before any scale or rotation; layoutRect() the same in frame pixels
+// (origin top-left, y down) and drawMatrix() what then scales and turns it into place, as drawn and
+// hit-tested; screenRect() the frame-pixel bounds of the result. Each brings the layout up to date
+// first when something has changed since it ran, so they never answer with a layout older than the
+// scene. Every setter marks a visual change.
 #include <cstdint>
+#include <optional>
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Math.hpp"
@@ -47,12 +56,21 @@ class RectTransform : public BehaviourOf<RectTransform> {
     // As of the last layout (brought up to date first); empty when not under an active canvas.
     Rect canvasRect() const;
     Rect screenRect() const;
+    Rect layoutRect() const;
+    Affine drawMatrix() const;
+    // Where a frame point lies in layoutRect()'s unturned space; nullopt when the element is
+    // squashed flat (a zero scale) or not laid out.
+    std::optional<Vec2> toLayout(Vec2 frame) const;
     // The canvas this element was last laid out in, or null.
     Canvas* canvas() const;
     // The stored results as they are, without bringing the layout up to date (for the layout's own
     // readers: drawing and hit testing right after a pass).
     bool laidOut() const;
     const Rect& lastScreenRect() const { return screenRect_; }
+    const Rect& lastLayoutRect() const { return layoutRect_; }
+    const Affine& lastDrawMatrix() const { return drawMatrix_; }
+    // Whether the element, as stored, covers the frame point where it is drawn.
+    bool lastCovers(Vec2 frame) const;
 
     void onEnable() override;
     void onDisable() override;
@@ -69,6 +87,8 @@ class RectTransform : public BehaviourOf<RectTransform> {
     // Written by the layout pass.
     Rect canvasRect_;
     Rect screenRect_;
+    Rect layoutRect_;
+    Affine drawMatrix_;
     Canvas* canvas_ = nullptr;
     std::uint64_t layoutStamp_ = 0;
 };

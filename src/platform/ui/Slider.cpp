@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/core/SceneObject.hpp"
@@ -71,22 +72,27 @@ void Slider::placeVisuals() {
     }
 }
 
-Rect Slider::trackRect() const {
+RectTransform* Slider::track() const {
     for (SceneObject* part : {handleRect, fillRect})
         if (part && part->parent())
-            if (RectTransform* track = part->parent()->get<RectTransform>()) return track->screenRect();
-    RectTransform* own = rectOf(object());
-    return own ? own->screenRect() : Rect{};
+            if (RectTransform* t = part->parent()->get<RectTransform>()) return t;
+    return rectOf(object());
 }
 
+// Read in the track's unturned layout space, so a scaled or turned slider follows the pointer
+// along its own length.
 void Slider::setFromPointer(Vec2 screen) {
-    const Rect track = trackRect();
+    RectTransform* t = track();
+    const std::optional<Vec2> at = t ? t->toLayout(screen) : std::nullopt;
+    if (!at) return;
+    const Vec2 p = *at - grabOffset_;
+    const Rect r = t->layoutRect();
     float n = 0;
-    // Screen y points down, so "bottom to top" counts from the rectangle's lower edge.
+    // Layout y points down, so "bottom to top" counts from the rectangle's lower edge.
     if (vertical(direction_))
-        n = track.h > 0 ? (track.y + track.h - screen.y) / track.h : 0;
+        n = r.h > 0 ? (r.y + r.h - p.y) / r.h : 0;
     else
-        n = track.w > 0 ? (screen.x - track.x) / track.w : 0;
+        n = r.w > 0 ? (p.x - r.x) / r.w : 0;
     if (reversed(direction_)) n = 1 - n;
     setNormalizedValue(std::clamp(n, 0.f, 1.f));
 }
@@ -95,16 +101,20 @@ void Slider::onPointerDown(const PointerEvent& e) {
     Selectable::onPointerDown(e);
     if (!isInteractable()) return;
     grabOffset_ = {};
-    if (RectTransform* handle = rectOf(handleRect); handle && handle->screenRect().contains(e.screen)) {
-        const Rect h = handle->screenRect();
-        grabOffset_ = e.screen - Vec2{h.x + h.w / 2, h.y + h.h / 2};
+    RectTransform* handle = rectOf(handleRect);
+    RectTransform* t = track();
+    const std::optional<Vec2> at = t ? t->toLayout(e.screen) : std::nullopt;
+    if (handle && at && handle->lastCovers(e.screen)) {  // toLayout brought the layout up to date
+        // The handle's layout rectangle lies in the same unturned space as its track's.
+        const Rect h = handle->lastLayoutRect();
+        grabOffset_ = *at - Vec2{h.x + h.w / 2, h.y + h.h / 2};
         return;
     }
     setFromPointer(e.screen);
 }
 
 void Slider::onDrag(const PointerEvent& e) {
-    if (isInteractable()) setFromPointer(e.screen - grabOffset_);
+    if (isInteractable()) setFromPointer(e.screen);
 }
 
 void Slider::onEnable() {

@@ -18,6 +18,8 @@
 
 namespace platform {
 
+class RectTransform;
+
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public BehaviourOf<Slider, Selectable> {
@@ -49,7 +51,7 @@ class Slider : public BehaviourOf<Slider, Selectable> {
    private:
     void set(float v, bool notify);
     float clampValue(float v) const;
-    Rect trackRect() const;
+    RectTransform* track() const;
     void setFromPointer(Vec2 screen);
     void placeVisuals();
 

@@ -18,8 +18,11 @@
 
 namespace platform {
 
+// A graphic draws into `rect` in cairo's user space, which the renderer has set up: frame pixels
+// (origin top-left) for an element that is neither scaled nor turned, otherwise the element's
+// unturned layout rectangle with the cairo matrix doing the rest.
 struct UiDrawContext {
-    Rect rect;        // frame pixels, origin top-left
+    Rect rect;
     float alpha = 1;  // the product of the UiGroup alphas above
     float scale = 1;  // frame pixels per canvas unit
 };

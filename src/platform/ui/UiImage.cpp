@@ -43,7 +43,12 @@ void drawSpriteInRect(cairo_t* cr, const Sprite& sprite, const Material* materia
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, -x, -y);
     cairo_pattern_set_matrix(pattern, &m);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_FAST);
+    // Shown at the size it was scaled to, pixels map one to one; scaled or turned by the element's
+    // matrix they need filtering.
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    const bool straight = user.xx == 1 && user.yy == 1 && user.xy == 0 && user.yx == 0;
+    cairo_pattern_set_filter(pattern, straight ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
     cairo_save(cr);
     cairo_rectangle(cr, x, y, image->width(), image->height());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Math.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/detail/Revision.hpp"
 #include "platform/render/Camera.hpp"
@@ -33,6 +34,26 @@ void collectCanvases(SceneObject* o, std::vector<Canvas*>& out) {
         return;
     }
     for (SceneObject* child : o->children()) collectCanvases(child, out);
+}
+
+// The element's own scale and turn about its pivot, in frame pixels. Frame y points down, so a
+// counter-clockwise turn is a negative angle there.
+Affine turnAboutPivot(const SceneObject& o, const Rect& frame, Vec2 pivot) {
+    const Vec3 s = o.localScale();
+    if (o.rotation() == 0 && s.x == 1 && s.y == 1) return {};
+    const Vec2 p{frame.x + pivot.x * frame.w, frame.y + (1 - pivot.y) * frame.h};
+    return Affine::trs(p, -o.rotation(), {s.x, s.y}) * Affine{1, 0, 0, 1, -p.x, -p.y};
+}
+
+Rect bounds(const Affine& m, const Rect& r) {
+    const Vec2 corners[] = {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x, r.y + r.h}),
+                            m.apply({r.x + r.w, r.y + r.h})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 }  // namespace
@@ -69,24 +90,32 @@ void UiLayout::layout(int width, int height) {
 void UiLayout::layoutCanvas(Canvas& canvas, int width, int height) {
     canvas.scale_ = canvas.scaleFor(width);
     canvas.frameHeight_ = height;
-    visit(canvas.object(), canvas.rectFor(width, height), canvas, true, height);
+    visit(canvas.object(), canvas.rectFor(width, height), Affine{}, canvas, true, height);
 }
 
-void UiLayout::visit(SceneObject* o, const Rect& parent, Canvas& canvas, bool root, int height) {
+// `parent` is the parent's rectangle in canvas units before any scale or turn; `toFrame` is what
+// scales and turns the parent's subtree into place, in frame pixels.
+void UiLayout::visit(SceneObject* o, const Rect& parent, const Affine& toFrame, Canvas& canvas, bool root,
+                     int height) {
     if (!o->activeInHierarchy()) return;
     Rect r = parent;
+    Affine m = toFrame;
     if (RectTransform* t = o->get<RectTransform>()) {
         if (!root) r = t->rectIn(parent);
         const float s = canvas.scale_;
+        const Rect frame{r.x * s, float(height) - (r.y + r.h) * s, r.w * s, r.h * s};
+        if (!root) m = m * turnAboutPivot(*o, frame, t->pivot());
         t->canvasRect_ = r;
-        t->screenRect_ = {r.x * s, float(height) - (r.y + r.h) * s, r.w * s, r.h * s};
+        t->layoutRect_ = frame;
+        t->drawMatrix_ = m;
+        t->screenRect_ = bounds(m, frame);
         t->canvas_ = &canvas;
         t->layoutStamp_ = g_stamp;
     }
     for (const auto& b : o->behaviours())
         if (auto* control = dynamic_cast<Selectable*>(b.get())) control->refreshTransition();
     if (auto* row = o->get<HorizontalLayout>(); row && row->isActiveAndEnabled()) row->apply(r);
-    for (SceneObject* child : o->children()) visit(child, r, canvas, false, height);
+    for (SceneObject* child : o->children()) visit(child, r, m, canvas, false, height);
 }
 
 }  // namespace platform

@@ -7,11 +7,11 @@
 //
 // A pass walks every active root canvas of the engine's live scenes (the persistent scene, then the
 // active one) and stores in each active RectTransform its rectangle in canvas units and in frame
-// pixels; on the way it applies HorizontalLayouts (before their children) and refreshes the state
-// tints of controls. ensure() runs a pass only when visualRevision() moved or the frame size changed
-// since the last one, so drawing, hit testing and rectangle queries in between all read one layout:
-// the one that was drawn. The default frame size is the screen size cameras see
-// (Camera::screenWidth/Height), which the Renderer keeps equal to its frame.
+// pixels, with the matrix that its own and its parents' scales and turns make; on the way it applies
+// HorizontalLayouts (before their children) and refreshes the state tints of controls. ensure() runs a pass
+// only when visualRevision() moved or the frame size changed since the last one, so drawing, hit testing and
+// rectangle queries in between all read one layout: the one that was drawn. The default frame size is the
+// screen size cameras see (Camera::screenWidth/Height), which the Renderer keeps equal to its frame.
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +20,7 @@ namespace platform {
 class Canvas;
 class SceneObject;
 struct Rect;
+struct Affine;
 
 class UiLayout {
    public:
@@ -34,7 +35,8 @@ class UiLayout {
 
    private:
     static void layoutCanvas(Canvas& canvas, int width, int height);
-    static void visit(SceneObject* o, const Rect& parent, Canvas& canvas, bool root, int height);
+    static void visit(SceneObject* o, const Rect& parent, const Affine& toFrame, Canvas& canvas, bool root,
+                      int height);
 };
 
 }  // namespace platform

@@ -23,7 +23,7 @@ bool passesPointer(const SceneObject* o) {
 void visit(SceneObject* o, Vec2 p, UiHit& hit) {
     if (!o->activeInHierarchy() || passesPointer(o)) return;
     const RectTransform* t = o->get<RectTransform>();
-    if (t && t->laidOut() && t->lastScreenRect().contains(p))
+    if (t && t->lastCovers(p))
         for (const auto& b : o->behaviours())
             if (auto* g = dynamic_cast<UiGraphic*>(b.get()); g && g->catchesPointer()) {
                 hit.element = o, hit.graphic = g;

@@ -5,10 +5,10 @@
 //   if (hit.element) ...                                   // the topmost graphic's object
 //
 // The topmost element is the last one drawn whose graphic catches the pointer (a raycast target,
-// active and enabled, drawn or not) and whose rectangle holds the point: later canvases over earlier
-// ones, children over parents, later siblings over earlier. A subtree under an active UiGroup that
-// does not block raycasts is passed over, so the pointer reaches what is behind it. Reads the layout
-// as ensured for the screen size (see UiLayout).
+// active and enabled, drawn or not) and whose rectangle, scaled and turned as drawn, holds the point: later
+// canvases over earlier ones, children over parents, later siblings over earlier. A subtree under an active
+// UiGroup that does not block raycasts is passed over, so the pointer reaches what is behind it. Reads the
+// layout as ensured for the screen size (see UiLayout).
 #include "platform/core/Math.hpp"
 
 namespace platform {

@@ -1,5 +1,7 @@
 #include "platform/ui/UiRenderer.hpp"
 
+#include <cmath>
+
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -23,12 +25,30 @@ void UiRenderer::drawTree(cairo_t* cr, SceneObject* o, float alpha, float scale)
     const RectTransform* t = o->get<RectTransform>();
     if (t && t->laidOut())
         for (const auto& b : o->behaviours())
-            if (auto* g = dynamic_cast<UiGraphic*>(b.get()); g && g->drawn()) {
-                cairo_save(cr);
-                g->draw(cr, {t->lastScreenRect(), alpha, scale});
-                cairo_restore(cr);
-            }
+            if (auto* g = dynamic_cast<UiGraphic*>(b.get()); g && g->drawn())
+                drawGraphic(cr, *g, *t, alpha, scale);
     for (SceneObject* child : o->children()) drawTree(cr, child, alpha, scale);
+}
+
+void UiRenderer::drawGraphic(cairo_t* cr, UiGraphic& graphic, const RectTransform& t, float alpha,
+                             float scale) {
+    const Affine& m = t.lastDrawMatrix();
+    Rect r = t.lastLayoutRect();
+    // Cairo would refuse a flat matrix and stop drawing altogether.
+    if (!m.invertible()) return;
+    cairo_save(cr);
+    constexpr float kSame = 1e-6f;
+    if (std::abs(m.a - 1) < kSame && std::abs(m.d - 1) < kSame && std::abs(m.b) < kSame &&
+        std::abs(m.c) < kSame) {
+        // Neither scaled nor turned: straight into frame pixels, so images stay pixel-sharp.
+        r.x += m.tx, r.y += m.ty;
+    } else {
+        cairo_matrix_t matrix;
+        cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
+        cairo_transform(cr, &matrix);
+    }
+    graphic.draw(cr, {r, alpha, scale});
+    cairo_restore(cr);
 }
 
 }  // namespace platform

@@ -8,8 +8,10 @@
 // call brings the UI layout up to date for the frame size (UiLayout::ensure), then draws every
 // active canvas in draw order and in each the graphics of every active object in tree order, so
 // children cover their parents and later siblings earlier ones. UiGroup alphas multiply down the
-// tree; a subtree whose alpha reaches zero is skipped. The stored rectangles are the ones hit testing
-// reads, so what is pressed is what was drawn.
+// tree; a subtree whose alpha reaches zero is skipped. A graphic of a scaled or turned element (or one
+// under such a parent) draws through its RectTransform's draw matrix, so images and text turn and
+// scale with it; one squashed to zero draws nothing. The others draw straight into frame pixels. The
+// stored rectangles and matrices are the ones hit testing reads, so what is pressed is what was drawn.
 #include <cairo.h>
 
 #include "platform/core/Math.hpp"
@@ -17,7 +19,9 @@
 
 namespace platform {
 
+class RectTransform;
 class SceneObject;
+class UiGraphic;
 
 class UiRenderer : public RenderOverlay {
    public:
@@ -25,6 +29,7 @@ class UiRenderer : public RenderOverlay {
 
    private:
     void drawTree(cairo_t* cr, SceneObject* o, float alpha, float scale);
+    void drawGraphic(cairo_t* cr, UiGraphic& graphic, const RectTransform& rect, float alpha, float scale);
 };
 
 }  // namespace platform

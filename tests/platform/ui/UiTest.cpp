@@ -397,3 +397,202 @@ TEST_F(UiFixture, ControlTintsShowPressedAndDisabledStates) {
     EXPECT_EQ(image->transitionTint(), b->disabledColor());
     EXPECT_NE(visualRevision(), before);
 }
+
+namespace {
+
+// A 20 x 10 arrow: red on its left half, blue on its right, so a turn or a flip shows.
+Sprite arrowSprite() {
+    auto image = std::make_shared<Image>(20, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            image->setPixel(x, y, x < 10 ? Image::Rgba{255, 0, 0, 255} : Image::Rgba{0, 0, 255, 255});
+    return {image, {10, 5}, 100, "arrow"};
+}
+
+constexpr Image::Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kClear{0, 0, 0, 0};
+
+void expectPixel(const Image& frame, Vec2 at, Image::Rgba expected, const std::string& what) {
+    const Image::Rgba got = frame.pixel(int(at.x), int(at.y));
+    const std::string where =
+        what + " at (" + std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + ")";
+    EXPECT_NEAR(got.r, expected.r, 3) << where;
+    EXPECT_NEAR(got.g, expected.g, 3) << where;
+    EXPECT_NEAR(got.b, expected.b, 3) << where;
+    EXPECT_NEAR(got.a, expected.a, 3) << where;
+}
+
+}  // namespace
+
+TEST_F(UiFixture, ScaledAndTurnedElementsDrawTurnedAndAreHitWhereTheyAreDrawn) {
+    struct Sample {
+        Vec2 at;             // frame pixels
+        Image::Rgba colour;  // kClear: nothing drawn there, and a press there misses the element
+    };
+    struct Case {
+        const char* name;
+        Rect place;  // reference pixels from the canvas's top-left corner, before scale and turn
+        Vec2 pivot, scale;
+        float degrees;
+        bool arrow;  // the arrow sprite, else a plain green fill
+        std::vector<Sample> samples;
+    };
+    // Frame pixels are half the reference ones. The bars span frame x 50..450, y 50..100; the arrows
+    // frame x 200..300, y 200..250 unturned.
+    const Case cases[] = {
+        {"a bar filled to 40 % from its left pivot",
+         {100, 100, 800, 100},
+         {0, 0.5f},
+         {0.4f, 1},
+         0,
+         false,
+         {{{60, 75}, kGreen}, {{200, 75}, kGreen}, {{220, 75}, kClear}, {{400, 75}, kClear}}},
+        {"a bar scaled to 40 % about its centre",
+         {100, 100, 800, 100},
+         {0.5f, 0.5f},
+         {0.4f, 1},
+         0,
+         false,
+         {{{100, 75}, kClear}, {{180, 75}, kGreen}, {{320, 75}, kGreen}, {{340, 75}, kClear}}},
+        {"a bar at 0 %",
+         {100, 100, 800, 100},
+         {0, 0.5f},
+         {0, 1},
+         0,
+         false,
+         {{{50, 75}, kClear}, {{100, 75}, kClear}}},
+        {"an arrow turned 180° about its centre",
+         {400, 400, 200, 100},
+         {0.5f, 0.5f},
+         {1, 1},
+         180,
+         true,
+         {{{210, 225}, kBlue}, {{290, 225}, kRed}}},
+        {"an arrow turned 180° about its lower left corner",
+         {400, 400, 200, 100},
+         {0, 0},
+         {1, 1},
+         180,
+         true,
+         {{{110, 275}, kBlue}, {{190, 275}, kRed}, {{250, 225}, kClear}}},
+        {"an arrow turned 90° counter-clockwise",
+         {400, 400, 200, 100},
+         {0.5f, 0.5f},
+         {1, 1},
+         90,
+         true,
+         {{{250, 185}, kBlue}, {{250, 265}, kRed}, {{210, 225}, kClear}, {{290, 225}, kClear}}},
+        {"an arrow flipped by a negative scale",
+         {400, 400, 200, 100},
+         {0.5f, 0.5f},
+         {-1, 1},
+         0,
+         true,
+         {{{210, 225}, kBlue}, {{290, 225}, kRed}}},
+    };
+    for (const Case& c : cases) {
+        SceneObject* o = box(c.name, c.place.x, c.place.y, c.place.w, c.place.h);
+        auto* rect = o->get<RectTransform>();
+        rect->setPivot(c.pivot);  // the pivot stays where it lies on the unturned rectangle
+        rect->setAnchoredPosition(
+            {c.place.x + c.pivot.x * c.place.w, -(c.place.y + (1 - c.pivot.y) * c.place.h)});
+        o->setLocalScale(Vec3{c.scale.x, c.scale.y, 1});
+        o->setRotation(c.degrees);
+        auto* image = o->get<UiImage>();
+        if (c.arrow)
+            image->setSprite(arrowSprite());
+        else
+            image->setColor({0, 1, 0, 1});
+        // A later element draws after it: a squashed one must not stop the drawing.
+        SceneObject* after = box("After", 1000, 1800, 40, 40);
+
+        const Image frame = drawUi(540, 960);
+        for (const Sample& s : c.samples) {
+            expectPixel(frame, s.at, s.colour, c.name);
+            const bool drawn = s.colour.a != 0;
+            EXPECT_EQ(raycastUi(s.at).element == o, drawn)
+                << c.name << ": hit at (" << s.at.x << ", " << s.at.y << ")";
+        }
+        EXPECT_GT(frame.pixel(510, 910).a, 0) << c.name << ": drawing stopped";
+        scene->destroy(o);
+        scene->destroy(after);
+    }
+}
+
+TEST_F(UiFixture, AScaledOrTurnedParentCarriesItsChildrensRectanglesDrawingAndHits) {
+    // The bubble spans frame x 50..450, y 50..250 unscaled, centre (250, 150); its choice sits in its
+    // top-left corner, frame x 50..150, y 50..150.
+    struct Case {
+        const char* name;
+        Vec2 scale;
+        float degrees;
+        Rect choice;    // frame pixels, as drawn
+        Vec2 wasThere;  // a frame point the unscaled choice covered and this one does not
+    };
+    const Case cases[] = {
+        {"the bubble opening at half size", {0.5f, 0.5f}, 0, {150, 100, 50, 50}, {75, 75}},
+        {"the bubble turned upside down", {1, 1}, 180, {350, 150, 100, 100}, {100, 100}},
+    };
+    for (const Case& c : cases) {
+        SceneObject* bubble = box("Bubble", 100, 100, 800, 400);
+        auto* rect = bubble->get<RectTransform>();
+        rect->setPivot({0.5f, 0.5f});
+        rect->setAnchoredPosition({500, -300});
+        bubble->get<UiImage>()->setColor({0, 0, 1, 1});
+        int clicks = 0;
+        Button* choice = button("Choice", 0, 0, 200, 200, &clicks, bubble);
+        choice->object()->get<UiImage>()->setColor({1, 0, 0, 1});
+        bubble->setLocalScale(Vec3{c.scale.x, c.scale.y, 1});
+        bubble->setRotation(c.degrees);
+
+        expectRect(choice->object()->get<RectTransform>()->screenRect(), c.choice, c.name);
+        const Vec2 inside{c.choice.x + c.choice.w / 2, c.choice.y + c.choice.h / 2};
+        const Image frame = drawUi(540, 960);
+        expectPixel(frame, inside, kRed, c.name);
+        EXPECT_NE(frame.pixel(int(c.wasThere.x), int(c.wasThere.y)), kRed) << c.name;
+        tap(c.wasThere);
+        EXPECT_EQ(clicks, 0) << c.name;
+        tap(inside);
+        EXPECT_EQ(clicks, 1) << c.name;
+        scene->destroy(bubble);
+        engine.frame();
+    }
+}
+
+TEST_F(UiFixture, LabelsInScaledOrTurnedElementsDrawTransformed) {
+    SceneObject* holder = scene->create("Holder", canvas);
+    holder->add<RectTransform>()->setSizeDelta({800, 200});  // centred: frame centre (270, 480)
+    SceneObject* o = scene->create("Title", holder);
+    o->add<RectTransform>()->setSizeDelta({800, 200});
+    auto* label = o->add<Label>();
+    label->setText("Wardrobe");
+    label->setFontSize(80);
+    label->setAlignment(TextAlignment::MiddleCenter);
+    label->setColor({0, 0, 0, 1});
+    const Ink flat = inkIn(drawUi(540, 960), {0, 0, 540, 960});
+    const float flatW = float(flat.right - flat.left), flatH = float(flat.bottom - flat.top);
+    ASSERT_GT(flatW, 2 * flatH);
+
+    struct Case {
+        const char* name;
+        SceneObject* turned;
+        Vec2 scale;
+        float degrees;
+        float width, height;  // of the ink, frame pixels
+    };
+    const Case cases[] = {
+        {"its own element turned 90°", o, {1, 1}, 90, flatH, flatW},
+        {"its parent at half size", holder, {0.5f, 0.5f}, 0, flatW / 2, flatH / 2},
+        {"its parent stretched twice as tall", holder, {1, 2}, 0, flatW, flatH * 2},
+    };
+    for (const Case& c : cases) {
+        c.turned->setLocalScale(Vec3{c.scale.x, c.scale.y, 1});
+        c.turned->setRotation(c.degrees);
+        const Ink ink = inkIn(drawUi(540, 960), {0, 0, 540, 960});
+        EXPECT_NEAR(ink.right - ink.left, c.width, 4) << c.name;
+        EXPECT_NEAR(ink.bottom - ink.top, c.height, 4) << c.name;
+        EXPECT_NEAR((ink.left + ink.right) / 2.f, 270, 4) << c.name << ": not about the pivot";
+        EXPECT_NEAR((ink.top + ink.bottom) / 2.f, 480, 4) << c.name << ": not about the pivot";
+        c.turned->setLocalScale(Vec3{1, 1, 1});
+        c.turned->setRotation(0);
+    }
+}
