@@ -20,6 +20,7 @@ class DragDrop : public platform::BehaviourOf<DragDrop> {
     void onDrag(const platform::PointerEvent& e) override;
     void onEndDrag(const platform::PointerEvent& e) override;
     bool wantsUiPointer() const override { return true; }
+    bool wantsUiDrag() const override { return true; }
     void references(platform::RefVisitor& v) override { v.ref("canvas", canvas); }
 
     // The element being dragged right now, for the slot it is dropped on.

@@ -82,6 +82,9 @@ class Behaviour {
     // Which pointer callbacks this behaviour wants; the input system asks before it routes.
     virtual bool wantsWorldPointer() const { return false; }
     virtual bool wantsUiPointer() const { return false; }
+    // A UI element that takes drags (begin drag, drag, end drag) says so: a drag that starts on an
+    // element goes to the nearest object up the tree with such a behaviour, not to what was pressed.
+    virtual bool wantsUiDrag() const { return false; }
 
     virtual void references(RefVisitor&) {}
     // Named operations for the script runner's `call`; returns false for an unknown name.

@@ -21,6 +21,7 @@ namespace {
 std::vector<Input*> g_inputs;
 
 bool wantsUi(const Behaviour& b) { return b.wantsUiPointer(); }
+bool wantsDrags(const Behaviour& b) { return b.wantsUiPointer() || b.wantsUiDrag(); }
 bool wantsWorld(const Behaviour& b) { return b.wantsWorldPointer(); }
 bool anyone(const Behaviour&) { return true; }
 
@@ -158,6 +159,10 @@ void Input::press(int id, Vec2 at) {
 
 void Input::pressUi(Pointer& p, SceneObject* element, const PointerEvent& e) {
     SceneObject* handler = uiPointerHandler(element);
+    SceneObject* dragger = uiDragHandler(element);
+    // A disabled slider does not slide; a disabled button inside a strip still lets the strip move.
+    if (Selectable* c = activeControl(dragger); c && !c->isInteractable()) dragger = nullptr;
+    p.dragHandler = dragger;
     Selectable* control = activeControl(handler);
     // A covered or disabled control swallows the press: nothing below may take it instead.
     const bool blocked = control && !control->isInteractable();
@@ -186,16 +191,21 @@ void Input::move(int id, Vec2 at) {
     if (primary_ < 0 || id == primary_) position_ = at;
     const PointerEvent e = event(id, at, delta);
     if (p.down || id == kMouse) hover(p, raycastUi(at).element, e);
-    if (p.down && p.pressHandler) drag(p, e);
+    if (p.down && p.dragHandler) drag(p, e);
 }
 
 void Input::drag(Pointer& p, const PointerEvent& e) {
     if (!p.dragging) {
         if (distance(e.screen, p.pressPosition) < dragThreshold_) return;
         p.dragging = true;
-        deliver(p.pressHandler, wantsUi, [&](Behaviour& b) { b.onBeginDrag(e); });
+        // The press became a drag: what was pressed, when it is not what drags, is let go now (so a
+        // button under a dragged strip stops showing pressed) and gets no click at the release.
+        if (p.pressHandler != p.dragHandler)
+            if (SceneObject* pressed = std::exchange(p.pressHandler, nullptr))
+                deliver(pressed, wantsUi, [&](Behaviour& b) { b.onPointerUp(e); });
+        deliver(p.dragHandler, wantsDrags, [&](Behaviour& b) { b.onBeginDrag(e); });
     }
-    deliver(p.pressHandler, wantsUi, [&](Behaviour& b) { b.onDrag(e); });
+    deliver(p.dragHandler, wantsDrags, [&](Behaviour& b) { b.onDrag(e); });
 }
 
 void Input::release(int id, Vec2 at) {
@@ -205,6 +215,7 @@ void Input::release(int id, Vec2 at) {
     const PointerEvent e = event(id, at, {});
     // The press ends before any callback runs, so a callback that presses again starts afresh.
     SceneObject* handler = std::exchange(p.pressHandler, nullptr);
+    SceneObject* dragger = std::exchange(p.dragHandler, nullptr);
     SceneObject* world = std::exchange(p.worldObject, nullptr);
     const bool dragged = std::exchange(p.dragging, false);
     p.down = false;
@@ -216,11 +227,12 @@ void Input::release(int id, Vec2 at) {
     SceneObject* target = under ? uiPointerHandler(under) : nullptr;
     if (handler) {
         deliver(handler, wantsUi, [&](Behaviour& b) { b.onPointerUp(e); });
-        if (target == handler) deliver(handler, wantsUi, [&](Behaviour& b) { b.onPointerClick(e); });
-        if (dragged) {
-            deliver(target, wantsUi, [&](Behaviour& b) { b.onDrop(e); });
-            deliver(handler, wantsUi, [&](Behaviour& b) { b.onEndDrag(e); });
-        }
+        if (!dragged && target == handler)
+            deliver(handler, wantsUi, [&](Behaviour& b) { b.onPointerClick(e); });
+    }
+    if (dragged && dragger) {
+        deliver(target, wantsUi, [&](Behaviour& b) { b.onDrop(e); });
+        deliver(dragger, wantsDrags, [&](Behaviour& b) { b.onEndDrag(e); });
     }
     deliver(world, wantsWorld, [&](Behaviour& b) { b.onPointerUp(e); });
     if (id != kMouse) hover(pointers_[id], nullptr, e);
@@ -263,7 +275,7 @@ void Input::deliverHeld() {
 bool Input::holdsObjects() const {
     if (selected_) return true;
     for (const auto& [id, p] : pointers_)
-        if (p.pressHandler || p.worldObject || !p.hovered.empty()) return true;
+        if (p.pressHandler || p.dragHandler || p.worldObject || !p.hovered.empty()) return true;
     return false;
 }
 
@@ -278,6 +290,7 @@ void Input::dropStale() {
     keep(selected_);
     for (auto& [id, p] : pointers_) {
         keep(p.pressHandler);
+        keep(p.dragHandler);
         keep(p.worldObject);
         std::erase_if(p.hovered, [&](SceneObject* o) { return !tree.count(o); });
     }
@@ -305,6 +318,7 @@ void Input::forget(const SceneObject* object) {
     if (selected_ == object) selected_ = nullptr;
     for (auto& [id, p] : pointers_) {
         if (p.pressHandler == object) p.pressHandler = nullptr;
+        if (p.dragHandler == object) p.dragHandler = nullptr;
         if (p.worldObject == object) p.worldObject = nullptr;
         // Hover stays: a control switched off still hears the pointer leave (leaveSwitchedOff),
         // and one that left the scene is dropped unheard before the next dispatch.

@@ -17,13 +17,17 @@
 // nothing gets it, and nothing below does either. A press on an interactable control makes it the
 // current selection; any other press (another element, the world, empty space) first takes the
 // selection away (onDeselect). The handler hears onPointerDown and, at the release, onPointerUp,
-// then onPointerClick when the release is over the same handler, then for a drag onDrop to the
-// handler under the release and onEndDrag; a drag begins (onBeginDrag, then onDrag on every move)
-// once the pointer has moved the drag threshold from the press. Enter and exit go to the element
-// and its parents as the pointer moves over them. One switched off under the pointer hears its
-// exit then (its enabled behaviours, although it is off), and enter again only when the pointer
-// next reaches it. Other callbacks go only to active, enabled behaviours whose wantsUiPointer() is
-// true; select and deselect go to every behaviour of the object.
+// then onPointerClick when the release is over the same handler and the press never became a drag.
+// Drags go to the element or its nearest parent with a behaviour that wants UI drags (a page strip
+// under its item buttons), whoever took the press, unless that is a control that is not
+// interactable; a drag begins (onBeginDrag, then onDrag on every move) once the pointer has moved
+// the drag threshold from the press. When the press handler is not the one dragging, it hears
+// onPointerUp then and nothing at the release. At the release of a drag the handler under the
+// release hears onDrop and the dragging one onEndDrag. Enter and exit go to the element and its
+// parents as the pointer moves over them. One switched off under the pointer hears its exit then
+// (its enabled behaviours, although it is off), and enter again only when the pointer next reaches
+// it. Other callbacks go only to active, enabled behaviours whose wantsUiPointer() (for drags, also
+// wantsUiDrag()) is true; select and deselect go to every behaviour of the object.
 //
 // A press that no UI element catches goes to the world: pickWorldObject() at the point through the
 // main camera; that object's behaviours that want world pointer events hear onPointerDown, then
@@ -98,6 +102,7 @@ class Input : public EngineSystem {
         Vec2 position, pressPosition;
         std::vector<SceneObject*> hovered;  // the element, then its parents up to the canvas
         SceneObject* pressHandler = nullptr;
+        SceneObject* dragHandler = nullptr;
         SceneObject* worldObject = nullptr;
     };
 

@@ -44,6 +44,7 @@ class Slider : public BehaviourOf<Slider, Selectable> {
 
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
+    bool wantsUiDrag() const override { return true; }
     void onEnable() override;
     void references(RefVisitor& v) override;
     bool invoke(std::string_view operation, std::string_view argument) override;

@@ -48,13 +48,21 @@ UiHit raycastUi(Vec2 screen) {
     return {};
 }
 
-SceneObject* uiPointerHandler(SceneObject* element) {
+namespace {
+
+SceneObject* nearestUp(SceneObject* element, bool (Behaviour::*wants)() const) {
     for (SceneObject* o = element; o; o = o->parent()) {
         for (const auto& b : o->behaviours())
-            if (b->isActiveAndEnabled() && b->wantsUiPointer()) return o;
+            if (b->isActiveAndEnabled() && (b.get()->*wants)()) return o;
         if (o->get<Canvas>()) break;
     }
     return nullptr;
 }
+
+}  // namespace
+
+SceneObject* uiPointerHandler(SceneObject* element) { return nearestUp(element, &Behaviour::wantsUiPointer); }
+
+SceneObject* uiDragHandler(SceneObject* element) { return nearestUp(element, &Behaviour::wantsUiDrag); }
 
 }  // namespace platform

@@ -29,4 +29,9 @@ UiHit raycastUi(Vec2 screen);
 // canvas, with a behaviour that wants UI pointer events (every control does). Null when none has.
 SceneObject* uiPointerHandler(SceneObject* element);
 
+// The object that takes a drag that starts on an element: the element or its nearest parent, up to its
+// canvas, with an active, enabled behaviour that wants UI drags (a page strip under its item buttons).
+// Null when none has.
+SceneObject* uiDragHandler(SceneObject* element);
+
 }  // namespace platform

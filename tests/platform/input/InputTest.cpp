@@ -170,6 +170,86 @@ TEST_F(UiFixture, DraggingGoesToThePressedElementAndDropsOnTheOneUnderTheRelease
                                                "A.drag", "A.up", "B.drop", "A.endDrag"}));
 }
 
+TEST_F(UiFixture, DragsGoToTheNearestObjectUpTheTreeThatTakesThem) {
+    // A page strip (frame x 50..450, y 50..200) holding an item (frame x 60..160, y 60..160). The
+    // pointer presses on the item, moves onto the strip and, for a drag, comes back to the item.
+    enum class Item { Button, DraggingButton, DisabledButton, DisabledDraggingButton, PlainImage };
+    struct Case {
+        const char* name;
+        Item item;
+        bool moves;
+        std::vector<std::string> calls;  // without enter, exit, select and deselect
+        int clicks;
+    };
+    const Case cases[] = {
+        {"a tap on the item clicks it", Item::Button, false, {"Item.down", "Item.up", "Item.click"}, 1},
+        {"a drag from the item moves the strip and lets the item go without a click",
+         Item::Button,
+         true,
+         {"Item.down", "Item.up", "Strip.beginDrag", "Strip.drag", "Strip.drag", "Item.drop",
+          "Strip.endDrag"},
+         0},
+        {"an item that takes drags keeps its own and does not click",
+         Item::DraggingButton,
+         true,
+         {"Item.down", "Item.beginDrag", "Item.drag", "Item.drag", "Item.up", "Item.drop", "Item.endDrag"},
+         0},
+        {"a disabled item still lets the strip move",
+         Item::DisabledButton,
+         true,
+         {"Strip.beginDrag", "Strip.drag", "Strip.drag", "Item.drop", "Strip.endDrag"},
+         0},
+        {"a disabled item that takes drags swallows them, as it does the press",
+         Item::DisabledDraggingButton,
+         true,
+         {},
+         0},
+        {"a plain image in the strip presses and drags the strip",
+         Item::PlainImage,
+         true,
+         {"Strip.down", "Strip.beginDrag", "Strip.drag", "Strip.drag", "Strip.up", "Strip.drop",
+          "Strip.endDrag"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SceneObject* strip = box("Strip", 100, 100, 800, 300);
+        record(strip);
+        int clicks = 0;
+        SceneObject* item = box("Item", 20, 20, 200, 200, strip);
+        Button* b = nullptr;
+        if (c.item != Item::PlainImage) {
+            b = item->add<Button>();
+            b->onClick.addListener([&clicks] { ++clicks; });
+            b->interactable = c.item != Item::DisabledButton && c.item != Item::DisabledDraggingButton;
+            record(item)->drags = c.item == Item::DraggingButton || c.item == Item::DisabledDraggingButton;
+        }
+        calls.clear();
+        const Vec2 onItem{110, 110}, onStrip{250, 110};
+        input.pointerDown(0, onItem);
+        engine.frame();
+        if (c.moves) {
+            input.pointerMove(0, onStrip);
+            engine.frame();
+            if (b && c.item == Item::Button) {
+                EXPECT_FALSE(b->isPressed()) << c.name << ": still shows pressed";
+            }
+            input.pointerMove(0, onItem);
+            engine.frame();
+        }
+        input.pointerUp(0, onItem);
+        engine.frame();
+        std::vector<std::string> heard;
+        for (const std::string& call : calls)
+            if (call.find("enter") == std::string::npos && call.find("exit") == std::string::npos &&
+                call.find("select") == std::string::npos)
+                heard.push_back(call);
+        EXPECT_EQ(heard, c.calls) << c.name;
+        EXPECT_EQ(clicks, c.clicks) << c.name;
+        scene->destroy(strip);
+        engine.frame();
+    }
+}
+
 TEST_F(WorldFixture, WorldPressesGoToTheFrontObjectAndItsReleaseFollowsThePress) {
     Recorder* back = worldObject("Back", {0, 0}, 0);
     Recorder* front = worldObject("Front", {0.5f, 0}, 1);

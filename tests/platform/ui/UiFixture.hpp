@@ -21,9 +21,11 @@ class Recorder : public BehaviourOf<Recorder> {
    public:
     std::vector<std::string>* log = nullptr;
     bool world = false;
+    bool drags = true;
     std::vector<Vec2> worldPositions;
 
     bool wantsUiPointer() const override { return !world; }
+    bool wantsUiDrag() const override { return !world && drags; }
     bool wantsWorldPointer() const override { return world; }
     void onPointerDown(const PointerEvent& e) override { note("down", e); }
     void onPointerUp(const PointerEvent& e) override { note("up", e); }
