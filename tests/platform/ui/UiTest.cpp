@@ -596,3 +596,33 @@ TEST_F(UiFixture, LabelsInScaledOrTurnedElementsDrawTransformed) {
         c.turned->setRotation(0);
     }
 }
+
+TEST_F(UiFixture, ATurnedOrScaledSliderFollowsThePointerAlongItsOwnTrack) {
+    // The track spans frame x 100..500, y 460..500 unturned, centre (300, 480).
+    struct Case {
+        const char* name;
+        Vec2 scale;
+        float degrees;
+        Vec2 press;  // frame pixels
+        float value;
+    };
+    const Case cases[] = {
+        {"upright, three quarters along", {1, 1}, 0, {400, 480}, 0.75f},
+        {"turned 90°: its start at the bottom", {1, 1}, 90, {300, 380}, 0.75f},
+        {"turned 90°: near its start", {1, 1}, 90, {300, 660}, 0.05f},
+        {"at half width about its centre", {0.5f, 1}, 0, {350, 480}, 0.75f},
+    };
+    for (const Case& c : cases) {
+        SceneObject* o = box("Slider", 200, 920, 800, 80);
+        auto* rect = o->get<RectTransform>();
+        rect->setPivot({0.5f, 0.5f});
+        rect->setAnchoredPosition({600, -960});
+        o->setLocalScale(Vec3{c.scale.x, c.scale.y, 1});
+        o->setRotation(c.degrees);
+        auto* slider = o->add<Slider>();
+        tap(c.press);
+        EXPECT_NEAR(slider->value(), c.value, 1e-3f) << c.name;
+        scene->destroy(o);
+        engine.frame();
+    }
+}
