@@ -30,7 +30,7 @@ GameHost::GameHost(HostConfig config) : config_(std::move(config)) {
         services_ = std::make_unique<platform::DesktopServices>(quit);
 
     renderer_ = std::make_unique<platform::Renderer>(config_.width, config_.height);
-    ui_ = std::make_unique<platform::UiRenderer>();
+    ui_ = std::make_unique<platform::UiRenderer>(engine_);
     renderer_->addOverlay(ui_.get());
     input_ = std::make_unique<platform::Input>();
     animators_ = std::make_unique<platform::AnimatorSystem>();

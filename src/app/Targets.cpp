@@ -78,7 +78,7 @@ platform::Vec2 screenPointOf(GameHost& host, platform::SceneObject* o) {
         const platform::Rect r = rect->screenRect();
         return {r.x + r.w / 2, r.y + r.h / 2};
     }
-    const platform::Camera* camera = platform::Camera::main();
+    const platform::Camera* camera = platform::Camera::main(host.engine());
     if (!camera) throw std::invalid_argument("no main camera to aim at \"" + o->path() + "\"");
     platform::Vec2 world = o->position().xy();
     if (const auto* sprite = o->get<platform::SpriteRenderer>(); sprite && sprite->drawn()) {

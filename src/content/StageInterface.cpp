@@ -105,8 +105,8 @@ void buildSettings(platform::Scene& scene, const Assets& assets, const StagePart
     slider->setWholeNumbers(true);
     slider->handleRect = knob;
     // The slider starts where the magnet stands.
-    auto* prefs =
-        platform::Engine::current() ? platform::Engine::current()->service<platform::Prefs>() : nullptr;
+    platform::Engine* engine = parts.scriptHolder ? parts.scriptHolder->engine() : nullptr;
+    auto* prefs = engine ? engine->service<platform::Prefs>() : nullptr;
     slider->setValueWithoutNotify(prefs ? static_cast<float>(prefs->getInt("snapMagnet", 1) != 0) : 1.0f);
     slider->onValueChanged.addListener(parts.scriptHolder, [](SceneObject* holderObject, float) {
         if (auto* registry = game::registryOf(holderObject)) registry->MagnetSliderValueChanged();

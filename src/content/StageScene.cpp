@@ -178,9 +178,7 @@ void wireRegistry(Scene& scene, SceneObject* holder, std::shared_ptr<platform::M
     registry->materialSpriteDefault = std::move(plain);
     // One label for each file number the save pages show: 999 pages of three slots.
     registry->SaveSection.assign(999 * 3, "");
-    if (auto* audio = platform::Engine::current()
-                          ? platform::Engine::current()->service<platform::AudioSystem>()
-                          : nullptr) {
+    if (auto* audio = scene.engine() ? scene.engine()->service<platform::AudioSystem>() : nullptr) {
         platform::AudioMixer& mixer = audio->mixer();
         mixer.addGroup("Music");
         mixer.addGroup("SFX");
@@ -202,7 +200,7 @@ SceneObject* buildCanvas(Scene& scene) {
 Assets::Assets(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 void buildStage(Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue) {
-    platform::SortingLayers::set(kDrawingLayers);
+    if (scene.engine()) platform::SortingLayers::of(*scene.engine()).set(kDrawingLayers);
     StageBuilder b(scene, assets);
     buildCamera(scene);
     b.piece("Stage", nullptr, "background", "Background", 0);

@@ -12,7 +12,7 @@
 namespace game {
 
 void AddToList::onPointerDown(const platform::PointerEvent&) {
-    auto* engine = platform::Engine::current();
+    auto* engine = this->engine();
     auto* input = engine ? engine->service<platform::Input>() : nullptr;
     ActiveItems* r = registryOf(ScriptHolder);
     if (!input || !input->primaryWentDownThisFrame() || !r) return;

@@ -19,7 +19,7 @@ platform::Routine BASEScript::Glide(platform::Vec3 to) {
         object()->setPosition(from + (to - from) * f);
         if (t >= moveDuration) co_return;
         co_await platform::nextFrame();
-        t += platform::Engine::current()->deltaTime();
+        t += engine()->deltaTime();
     }
 }
 

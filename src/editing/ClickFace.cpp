@@ -16,7 +16,7 @@ void ClickFace::maskFeatures(bool masked) {
 }
 
 void ClickFace::onPointerDown(const platform::PointerEvent&) {
-    auto* engine = platform::Engine::current();
+    auto* engine = this->engine();
     auto* input = engine ? engine->service<platform::Input>() : nullptr;
     if (input && input->primaryWentDownThisFrame()) {
         if (facetoshow) facetoshow->setActive(true);

@@ -1,5 +1,6 @@
 #include "editing/DragDrop.hpp"
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -9,10 +10,32 @@
 namespace game {
 
 namespace {
-DragDrop* g_dragged = nullptr;  // one pointer drags one element at a time
+
+// One pointer drags one element at a time, in each engine. It forgets an element whose object is
+// destroyed, so a slot never takes a drop from a gone element.
+class DraggedElement : public platform::ObjectHolder {
+   public:
+    explicit DraggedElement(platform::Engine& engine) : engine_(engine) { engine_.addHolder(this); }
+    ~DraggedElement() override { engine_.removeHolder(this); }
+    void forget(const platform::SceneObject& o) override {
+        if (element && element->object() == &o) element = nullptr;
+    }
+    DragDrop* element = nullptr;
+
+   private:
+    platform::Engine& engine_;
+};
+
+DraggedElement* draggedIn(platform::Engine* engine) {
+    return engine ? &engine->part<DraggedElement>() : nullptr;
 }
 
-DragDrop* DragDrop::dragged() { return g_dragged; }
+}  // namespace
+
+DragDrop* DragDrop::dragged(platform::Engine* engine) {
+    DraggedElement* d = draggedIn(engine);
+    return d ? d->element : nullptr;
+}
 
 void DragDrop::awake() {
     rect_ = object()->get<platform::RectTransform>();
@@ -25,7 +48,7 @@ void DragDrop::onPointerDown(const platform::PointerEvent&) {
 
 void DragDrop::onBeginDrag(const platform::PointerEvent&) {
     platform::Log::info("began dragging " + object()->name());
-    g_dragged = this;
+    if (DraggedElement* d = draggedIn(engine())) d->element = this;
     if (group_) {
         group_->setAlpha(0.6f);
         group_->setBlocksRaycasts(false);  // so the slot below can take the drop
@@ -48,12 +71,12 @@ void DragDrop::onEndDrag(const platform::PointerEvent&) {
         group_->setAlpha(1);
         group_->setBlocksRaycasts(true);
     }
-    if (g_dragged == this) g_dragged = nullptr;
+    if (DraggedElement* d = draggedIn(engine()); d && d->element == this) d->element = nullptr;
 }
 
 void ItemSlot::onDrop(const platform::PointerEvent&) {
     platform::Log::info("dropped on " + object()->name());
-    DragDrop* d = DragDrop::dragged();
+    DragDrop* d = DragDrop::dragged(engine());
     auto* own = object()->get<platform::RectTransform>();
     auto* theirs = d ? d->object()->get<platform::RectTransform>() : nullptr;
     if (own && theirs) theirs->setAnchoredPosition(own->anchoredPosition());

@@ -4,6 +4,7 @@
 #include "platform/core/Behaviour.hpp"
 
 namespace platform {
+class Engine;
 class RectTransform;
 class UiGroup;
 }  // namespace platform
@@ -23,8 +24,8 @@ class DragDrop : public platform::BehaviourOf<DragDrop> {
     bool wantsUiDrag() const override { return true; }
     void references(platform::RefVisitor& v) override { v.ref("canvas", canvas); }
 
-    // The element being dragged right now, for the slot it is dropped on.
-    static DragDrop* dragged();
+    // The element being dragged right now in that engine, for the slot it is dropped on.
+    static DragDrop* dragged(platform::Engine* engine);
 
    private:
     platform::RectTransform* rect_ = nullptr;

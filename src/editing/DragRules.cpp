@@ -59,15 +59,13 @@ void releasePoseAndLegs(ActiveItems& r, platform::SceneObject* item) {
     }
 }
 
-platform::Vec2 pointerWorld() {
-    auto* engine = platform::Engine::current();
+platform::Vec2 pointerWorld(const platform::Engine* engine) {
     auto* in = engine ? engine->service<platform::Input>() : nullptr;
-    const platform::Camera* camera = platform::Camera::main();
+    const platform::Camera* camera = platform::Camera::main(engine);
     return in && camera ? camera->screenToWorld(in->pointerPosition()) : platform::Vec2{};
 }
 
-bool primaryWentDown() {
-    auto* engine = platform::Engine::current();
+bool primaryWentDown(const platform::Engine* engine) {
     auto* in = engine ? engine->service<platform::Input>() : nullptr;
     return in && in->primaryWentDownThisFrame();
 }
@@ -77,13 +75,13 @@ void pickUp(platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder
     lastPos = item->position();
     const auto* sprite = item->get<platform::SpriteRenderer>();
     lastOrder = sprite ? sprite->sortingOrder() : 0;
-    const platform::Vec2 p = pointerWorld();
+    const platform::Vec2 p = pointerWorld(item->engine());
     startX = p.x - item->localPosition().x;
     startY = p.y - item->localPosition().y;
 }
 
 void follow(ActiveItems* r, platform::SceneObject* item, float startX, float startY) {
-    const platform::Vec2 p = pointerWorld();
+    const platform::Vec2 p = pointerWorld(item->engine());
     item->setLocalPosition(platform::Vec3{p.x - startX, p.y - startY, item->localPosition().z});
     if (!r) return;
     if (r->deletebtn) r->deletebtn->setActive(true);

@@ -5,6 +5,7 @@
 #include "platform/core/Math.hpp"
 
 namespace platform {
+class Engine;
 class SceneObject;
 }
 
@@ -20,8 +21,8 @@ void releasePoseAndLegs(ActiveItems& registry, platform::SceneObject* item);
 
 // The pointer in world units through the main camera, and whether the primary button went down in
 // this frame (a press that did not start now does not pick an item up).
-platform::Vec2 pointerWorld();
-bool primaryWentDown();
+platform::Vec2 pointerWorld(const platform::Engine* engine);
+bool primaryWentDown(const platform::Engine* engine);
 
 // The press: remembers where the item was and how it was drawn, and where the pointer took hold.
 void pickUp(platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder, float& startX,

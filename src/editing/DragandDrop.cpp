@@ -31,7 +31,7 @@ void DragandDrop::bringToFront() {
 }
 
 void DragandDrop::onPointerDown(const platform::PointerEvent&) {
-    if (!primaryWentDown()) return;
+    if (!primaryWentDown(engine())) return;
     pickUp(object(), lastPos, lastsortingorder, startPosX, startPosY);
     bringToFront();
     moving = true;

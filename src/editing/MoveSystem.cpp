@@ -43,14 +43,14 @@ void MoveSystem::ResetItemPosition() {
 }
 
 bool MoveSystem::overTheBin() const {
-    const platform::Camera* camera = platform::Camera::main();
+    const platform::Camera* camera = platform::Camera::main(engine());
     if (!camera) return false;
     const platform::Vec2 v = camera->worldToViewport(object()->position().xy());
     return v.x > 0 && v.y < 0.2f;
 }
 
 void MoveSystem::onPointerDown(const platform::PointerEvent&) {
-    if (!primaryWentDown()) return;
+    if (!primaryWentDown(engine())) return;
     pickUp(object(), lastPos, lastsortingorder, startPosX, startPosY);
     if (ActiveItems* r = registryOf(ScriptHolder)) pressToFront(*r, object());
     moving = true;

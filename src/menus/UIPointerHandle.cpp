@@ -8,7 +8,7 @@
 namespace game {
 
 void UIPointerHandle::select() {
-    auto* engine = platform::Engine::current();
+    auto* engine = this->engine();
     if (auto* input = engine ? engine->service<platform::Input>() : nullptr) input->setSelected(object());
 }
 

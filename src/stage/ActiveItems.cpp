@@ -25,8 +25,7 @@ namespace game {
 
 namespace {
 
-platform::Prefs* prefs() {
-    auto* engine = platform::Engine::current();
+platform::Prefs* prefs(const platform::Engine* engine) {
     return engine ? engine->service<platform::Prefs>() : nullptr;
 }
 
@@ -46,7 +45,7 @@ ActiveItems* registryOf(platform::SceneObject* scriptHolder) {
 }
 
 void ActiveItems::awake() {
-    platform::Prefs* store = prefs();
+    platform::Prefs* store = prefs(engine());
     PlayedTime = store ? store->getInt("PlayedTime", 0) : 0;
     // Step 2: the colour lists; the face and hair pieces never sort.
     gatherColourLists(*this);
@@ -115,7 +114,7 @@ void ActiveItems::pressDefaultLook() {
 }
 
 void ActiveItems::start() {
-    platform::Prefs* store = prefs();
+    platform::Prefs* store = prefs(engine());
     if (!store || store->hasKey("notfirsttimeopening")) return;
     store->setInt("notfirsttimeopening", 1);
     if (auto* button = TutorialBTN ? TutorialBTN->get<platform::Button>() : nullptr) button->onClick.invoke();
@@ -195,7 +194,7 @@ void ActiveItems::MagnetSliderValueChanged() {
     auto* slider = SettingsMagnetSwitch ? SettingsMagnetSwitch->get<platform::Slider>() : nullptr;
     SnappingIsOn = slider && slider->value() != 0;
     CheckifSnapping();
-    if (platform::Prefs* store = prefs()) {
+    if (platform::Prefs* store = prefs(engine())) {
         store->setInt("snapMagnet", SnappingIsOn ? 1 : 0);
         store->save();
     }
@@ -248,11 +247,11 @@ platform::Routine ActiveItems::FadeCanvasUB(platform::SceneObject* group, float 
                                             float duration) {
     auto* ui = group ? group->get<platform::UiGroup>() : nullptr;
     if (!ui) co_return;
-    const double startTime = platform::Engine::current()->time();
+    const double startTime = engine()->time();
     const double endTime = startTime + duration;
     ui->setAlpha(startAlpha);
     for (;;) {
-        const double now = platform::Engine::current()->time();
+        const double now = engine()->time();
         if (now > endTime) {
             ui->setAlpha(endAlpha);
             co_return;

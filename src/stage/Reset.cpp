@@ -50,7 +50,7 @@ void ActiveItems::ResetGame() {
 }
 
 void ActiveItems::ResetToDefault() {
-    auto* engine = platform::Engine::current();
+    auto* engine = this->engine();
     if (auto* prefs = engine ? engine->service<platform::Prefs>() : nullptr) {
         prefs->setInt("RateOurApp.nevershowthisagain", 0);
         prefs->save();

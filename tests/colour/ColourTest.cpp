@@ -85,8 +85,14 @@ struct Colours : StageFixture {
     void SetUp() override {
         StageFixture::SetUp();
         audio = std::make_unique<platform::AudioSystem>(backend);
+        engine.setService(audio.get());
         beforeLoad = [this] { buildPalettes(); };
         open();
+    }
+    // The audio system goes before the fixture's engine unloads the stage.
+    void TearDown() override {
+        engine.setService<platform::AudioSystem>(nullptr);
+        StageFixture::TearDown();
     }
 
     template <class T>

@@ -25,7 +25,7 @@ TEST(MoveSystem, ReleasedLowOnTheViewTheItemComesOffButNotOnTheEdges) {
         Engine engine;
         engine.scenes().addToBuild("test", [](Scene&) {});
         Scene* scene = engine.scenes().loadNow(0);
-        Camera::setScreenSize(100, 100);
+        engine.setScreenSize(100, 100);
         SceneObject* eye = scene->create("MainCamera");
         eye->setTag("MainCamera");
         eye->add<Camera>()->setOrthographicSize(5);

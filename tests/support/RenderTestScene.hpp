@@ -52,7 +52,7 @@ struct RenderTestScene : ::testing::Test {
     platform::Camera* camera = nullptr;
 
     void SetUp() override {
-        platform::SortingLayers::set({"Background", "Body", "Default", "Tops", "Hair", "UI"});
+        platform::SortingLayers::of(engine).set({"Background", "Body", "Default", "Tops", "Hair", "UI"});
         engine.scenes().addToBuild("test", [](platform::Scene&) {});
         scene = engine.scenes().loadNow(0);
         platform::SceneObject* eye = scene->create("Main Camera");
@@ -62,10 +62,7 @@ struct RenderTestScene : ::testing::Test {
         camera->setBackgroundColor({0, 0, 0, 1});
         engine.addSystem(&renderer);
     }
-    void TearDown() override {
-        engine.removeSystem(&renderer);
-        platform::SortingLayers::set({});
-    }
+    void TearDown() override { engine.removeSystem(&renderer); }
 
     platform::SpriteRenderer* addSprite(const std::string& name, std::shared_ptr<const Image> image,
                                         platform::Vec2 at, const std::string& layer = "Default",

@@ -61,7 +61,7 @@ std::shared_ptr<const platform::Image> tinyImage() {
 }  // namespace
 
 void StageFixture::SetUp() {
-    platform::SortingLayers::set({"Background", "Body", "Default", "Pants", "Tops", "ACCESSORIES", "UI"});
+    platform::SortingLayers::of(engine).set({"Background", "Body", "Default", "Pants", "Tops", "ACCESSORIES", "UI"});
     prefs = std::make_unique<platform::Prefs>(prefsFile());
     engine.setService(prefs.get());
     engine.setService(&input);
@@ -69,14 +69,13 @@ void StageFixture::SetUp() {
     music.exposeParameter("MusicVol", "Music");
     sfx.addGroup("SFX");
     sfx.exposeParameter("SFX_MasterVol", "SFX");
-    input.setFrameSize(540, 960);
     engine.addSystem(&input);
+    input.setFrameSize(540, 960);
     engine.scenes().addToBuild("stage", [this](platform::Scene& s) { build(s); });
 }
 
 void StageFixture::TearDown() {
     engine.removeSystem(&input);
-    platform::SortingLayers::set({});
 }
 
 void StageFixture::load() { engine.scenes().loadNow(0); }

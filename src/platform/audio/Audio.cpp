@@ -8,23 +8,15 @@
 namespace platform {
 namespace {
 
-AudioSystem* g_current = nullptr;
-
 float unitVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
 
 }  // namespace
 
-AudioSystem::AudioSystem(AudioBackend& backend) : backend_(backend), previous_(g_current) {
+AudioSystem::AudioSystem(AudioBackend& backend) : backend_(backend) {
     mixer_.setListener([this] { retune(); });
-    g_current = this;
 }
 
-AudioSystem::~AudioSystem() {
-    stopAll();
-    if (g_current == this) g_current = previous_;
-}
-
-AudioSystem* AudioSystem::current() { return g_current; }
+AudioSystem::~AudioSystem() { stopAll(); }
 
 float AudioSystem::gainOf(const Voice& voice) const { return voice.volume * mixer_.gain(voice.group); }
 

@@ -3,9 +3,9 @@
 // and its volume parameters (AudioMixer), the backends (SdlAudioBackend, SilentAudioBackend) and
 // the AudioSystem that joins them.
 //
-// The AudioSystem owns the mixer and uses a backend it is given; the engine owns the system, and
-// whoever creates the engine picks the backend. While a system exists it is current() (the newest
-// one, as with Engine), which is how AudioSource finds it when content did not wire one in.
+// The AudioSystem owns the mixer and uses a backend it is given; whoever creates the engine makes
+// the system, picks the backend and sets it as the engine's service (`engine.setService(&audio)`),
+// which is how an AudioSource finds it when content did not wire one in.
 //
 // Each sound plays through a mixer group at a volume in [0, 1]; its gain on the backend is that
 // volume times the group's chain gain, and is worked out again for every playing sound whenever a
@@ -39,9 +39,8 @@ class AudioSystem {
     explicit AudioSystem(AudioBackend& backend);
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
-    // Stops the sounds it started and hands current() back to the one before it.
+    // Stops the sounds it started.
     ~AudioSystem();
-    static AudioSystem* current();
 
     AudioMixer& mixer() { return mixer_; }
     const AudioMixer& mixer() const { return mixer_; }
@@ -71,7 +70,6 @@ class AudioSystem {
     AudioMixer mixer_;
     std::unordered_map<VoiceId, Voice> voices_;
     std::set<std::string, std::less<>> reportedGroups_;
-    AudioSystem* previous_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/References.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/core/SceneObject.hpp"
 
 namespace platform {
@@ -19,7 +20,10 @@ AudioSource::~AudioSource() {
     if (main_ || !oneShots_.empty()) stop();
 }
 
-AudioSystem* AudioSource::audio() const { return system ? system : AudioSystem::current(); }
+AudioSystem* AudioSource::audio() const {
+    if (system) return system;
+    return engine() ? engine()->service<AudioSystem>() : nullptr;
+}
 
 AudioSystem* AudioSource::audioOrComplain() {
     AudioSystem* a = audio();

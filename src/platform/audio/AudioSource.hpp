@@ -2,13 +2,14 @@
 // AudioSource: the behaviour that makes a scene object heard. It plays `clip` through the mixer
 // group named by `output` (empty for Master) at `volume` (0..1, applied live), once or looping.
 //
-// Which AudioSystem it plays through: `system` when the content sets it, otherwise
-// AudioSystem::current() at the moment of playing. With neither, it says so once and stays quiet.
+// Which AudioSystem it plays through: `system` when the content sets it, otherwise its engine's
+// AudioSystem service at the moment of playing. With neither, it says so once and stays quiet.
 // The backend sees the owner's name as the source name, so a silent backend counts plays per object.
 //
 // play() (re)starts the clip, replacing what play() started before; playOneShot() layers a sound on
 // top and never loops. stop() and isPlaying() cover both. With playOnAwake the clip starts each
-// time the source is enabled, and disabling (or destroying) the object stops everything it plays.
+// time the source is enabled, and disabling (or destroying, or unloading) the object stops everything
+// it plays, in the scene layer's one destroy path, so no sound outlives the object it belongs to.
 // A copy (Scene::instantiate) takes the settings, never the sounds already playing.
 #include <memory>
 #include <string>

@@ -18,6 +18,18 @@ std::string demangledTypeName(const std::type_info& info) {
     return name;
 }
 
+Engine* Behaviour::engine() const { return object_ ? object_->engine() : nullptr; }
+
+std::weak_ptr<const void> Behaviour::lifeToken() const {
+    if (destroyed_ || (object_ && object_->destroyed())) return {};
+    if (!life_) life_ = std::make_shared<int>(0);
+    return life_;
+}
+
+void Behaviour::markVisualChange() const {
+    if (Engine* e = engine()) e->markVisualChange();
+}
+
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
@@ -33,7 +45,7 @@ bool Behaviour::isActiveAndEnabled() const {
 }
 
 RoutineHandle Behaviour::startRoutine(Routine routine) {
-    Engine* engine = Engine::current();
+    Engine* engine = this->engine();
     if (!engine || !isActiveAndEnabled()) {
         Log::error(std::string("Coroutine couldn't be started because the game object '") +
                    (object_ ? object_->name() : std::string("?")) + "' is inactive");
@@ -43,11 +55,11 @@ RoutineHandle Behaviour::startRoutine(Routine routine) {
 }
 
 void Behaviour::stopRoutine(const RoutineHandle& handle) {
-    if (Engine* engine = Engine::current()) engine->routines().stop(handle);
+    if (Engine* engine = this->engine()) engine->routines().stop(handle);
 }
 
 void Behaviour::stopAllRoutines() {
-    if (Engine* engine = Engine::current()) engine->routines().stopOwnedBy(this);
+    if (Engine* engine = this->engine()) engine->routines().stopOwnedBy(this);
 }
 
 void Lifecycle::enable(Behaviour& b) {
@@ -72,11 +84,17 @@ void Lifecycle::disable(Behaviour& b) {
     b.enableDelivered_ = false;
     // As game code expects: routines survive a disabled behaviour but not an inactive object.
     const bool objectGone = b.destroyed_ || !b.object_->activeInHierarchy();
-    if (Engine* engine = Engine::current(); engine && objectGone) engine->routines().stopOwnedBy(&b);
+    if (Engine* engine = b.engine(); engine && objectGone) engine->routines().stopOwnedBy(&b);
     b.onDisable();
 }
 
 void Lifecycle::deliver(const std::vector<SceneObject*>& changed) {
+    if (changed.empty()) return;
+    // Holders hear first, while the objects are whole: a drag on one of them ends as a release would.
+    std::vector<SceneObject*> off;
+    for (SceneObject* o : changed)
+        if (!o->activeInHierarchy()) off.push_back(o);
+    if (Engine* engine = changed.front()->engine(); engine && !off.empty()) engine->deactivated(off);
     for (SceneObject* o : changed) {
         const std::size_t count = o->behaviours_.size();
         for (std::size_t i = 0; i < count && i < o->behaviours_.size(); ++i) {

@@ -11,7 +11,12 @@
 //   onDestroy()  when its object is destroyed, at the end of the frame, or when the scene unloads
 //   onQuit()     when the application quits
 // Pointer callbacks come from the input system: world objects get press / release / held, UI
-// elements enter / exit / click / drags / drop / select / deselect.
+// elements enter / exit / click / drags / drop / select / deselect. A drag in progress ends with
+// onEndDrag when its object goes inactive or is destroyed, as a release would end it.
+//
+// engine() is the engine of the object's scene (null for a behaviour not attached, or in a scene
+// made without an engine); routines, services and the engine's parts are reached through it.
+// lifeToken() expires when the object is destroyed, so listeners owned by a behaviour stop with it.
 //
 // Derive from BehaviourOf<T> (or BehaviourOf<T, Base> below an intermediate base): it gives the copy used by
 // Scene::instantiate and the type name used by the script runner and the state dump. Copies take every field
@@ -31,6 +36,7 @@
 
 namespace platform {
 
+class Engine;
 class SceneObject;
 class Scene;
 
@@ -52,6 +58,8 @@ class Behaviour {
     virtual std::string_view typeName() const = 0;
 
     SceneObject* object() const { return object_; }
+    Engine* engine() const;
+    std::weak_ptr<const void> lifeToken() const;
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
@@ -94,6 +102,10 @@ class Behaviour {
     void stopRoutine(const RoutineHandle& handle);
     void stopAllRoutines();
 
+   protected:
+    // Tells the object's engine that something that could show on screen changed.
+    void markVisualChange() const;
+
    private:
     friend class SceneObject;
     friend class Scene;
@@ -105,6 +117,7 @@ class Behaviour {
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    mutable std::shared_ptr<int> life_;  // made on first lifeToken(), dropped at destroy
 };
 
 std::string demangledTypeName(const std::type_info& info);

@@ -6,18 +6,19 @@
 
 namespace platform {
 
-namespace {
-Engine* g_current = nullptr;
+Engine::Engine() : scenes_(*this) {}
+
+EngineSystem::~EngineSystem() {
+    if (engine_) engine_->removeSystem(this);
 }
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
-
+// Systems let go first: a system may outlive its engine, and a teardown is no time for callbacks.
 Engine::~Engine() {
+    for (EngineSystem* system : systems_) system->engine_ = nullptr;
+    systems_.clear();
+    holders_.clear();
     scenes_.unloadAll();
-    g_current = previous_;
 }
-
-Engine* Engine::current() { return g_current; }
 
 std::vector<Scene*> Engine::liveScenes() const {
     std::vector<Scene*> out{&const_cast<SceneManager&>(scenes_).persistentScene()};
@@ -50,11 +51,44 @@ SceneObject* Engine::find(std::string_view nameOrPath) const {
     return nullptr;
 }
 
-void Engine::addSystem(EngineSystem* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+void Engine::setScreenSize(int width, int height) {
+    width = std::max(1, width), height = std::max(1, height);
+    if (width == screenWidth_ && height == screenHeight_) return;
+    screenWidth_ = width, screenHeight_ = height;
+    markVisualChange();
 }
 
-void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::addSystem(EngineSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    systems_.push_back(system);
+    system->engine_ = this;
+    addHolder(system);
+    system->joined();
+}
+
+void Engine::removeSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+    removeHolder(system);
+    if (system->engine_ == this) system->engine_ = nullptr;
+}
+
+void Engine::addHolder(ObjectHolder* holder) {
+    if (std::find(holders_.begin(), holders_.end(), holder) == holders_.end()) holders_.push_back(holder);
+}
+
+void Engine::removeHolder(ObjectHolder* holder) { std::erase(holders_, holder); }
+
+// Over snapshots: a holder's callback (an end-drag) may destroy more objects or add holders.
+void Engine::deactivated(const std::vector<SceneObject*>& objects) {
+    if (objects.empty()) return;
+    for (ObjectHolder* h : std::vector<ObjectHolder*>(holders_))
+        if (std::find(holders_.begin(), holders_.end(), h) != holders_.end()) h->deactivated(objects);
+}
+
+void Engine::forget(const SceneObject& object) {
+    for (ObjectHolder* h : std::vector<ObjectHolder*>(holders_))
+        if (std::find(holders_.begin(), holders_.end(), h) != holders_.end()) h->forget(object);
+}
 
 void Engine::quit() {
     if (quitRequested_) return;

@@ -5,6 +5,7 @@
 //   button->onClick.addListener([&] { ++clicks; });                 // returns an id
 //   button->onClick.addListener(panel, [](SceneObject* p) { p->setActive(false); });
 //   slider->onValueChanged.addListener([](float v) { ... });
+//   button->onClick.addListener(*this, [this] { open(); });         // stops with this behaviour
 //   event.removeListener(id);  event.removeAllListeners();  event.invoke(args...);
 //
 // Listeners run in the order they were added. invoke() walks a snapshot, so a listener may add or
@@ -16,6 +17,10 @@
 // event.references(v, "onClick"), so a copy made by Scene::instantiate aims a listener whose target
 // lay inside the copied tree at the copy of that target. Copying an event copies its listeners
 // (their own state, not shared). A targeted listener whose target has been destroyed is skipped.
+//
+// The owned form belongs to a behaviour: it is skipped once that behaviour's object is destroyed
+// or unloaded, so a listener that captured `this` never runs on a behaviour that is gone. Both checks
+// go through weak life tokens, never through the pointer, so they hold after the memory is freed.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +51,14 @@ class Event {
     Event& operator=(Event&&) noexcept = default;
 
     ListenerId addListener(Callback fn) { return add(std::move(fn), nullptr, {}); }
+    ListenerId addListener(const Behaviour& owner, Callback fn) {
+        const ListenerId id = add(std::move(fn), nullptr, {});
+        if (id) {
+            entries_.back()->owned = true;
+            entries_.back()->owner = owner.lifeToken();
+        }
+        return id;
+    }
     ListenerId addListener(SceneObject* target, TargetCallback fn) { return add({}, target, std::move(fn)); }
 
     bool removeListener(ListenerId id) {
@@ -67,17 +80,23 @@ class Event {
         const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
         for (const auto& e : snapshot) {
             if (e->removed) continue;
-            if (e->plain)
-                e->plain(args...);
-            else if (e->target && !e->target->destroyed())
+            if (e->plain) {
+                if (!e->owned || !e->owner.expired()) e->plain(args...);
+            } else if (e->target && !e->targetLife.expired()) {
                 e->targeted(e->target, args...);
+            }
         }
     }
 
     // Lists every listener's target under `name`, for copies and the script runner.
     void references(RefVisitor& v, std::string_view name) {
-        for (auto& e : entries_)
-            if (e->targeted) v.ref(name, e->target);
+        for (auto& e : entries_) {
+            if (!e->targeted) continue;
+            SceneObject* before = e->target;
+            v.ref(name, e->target);
+            // Only a changed target is looked at: the old one may be long freed.
+            if (e->target != before) e->targetLife = e->target ? e->target->lifeToken() : std::weak_ptr<const void>();
+        }
     }
     std::vector<SceneObject*> targets() const {
         std::vector<SceneObject*> out;
@@ -91,7 +110,10 @@ class Event {
         ListenerId id = 0;
         Callback plain;
         SceneObject* target = nullptr;
+        std::weak_ptr<const void> targetLife;
         TargetCallback targeted;
+        bool owned = false;
+        std::weak_ptr<const void> owner;
         bool removed = false;
     };
 
@@ -101,6 +123,7 @@ class Event {
         e->id = nextId_++;
         e->plain = std::move(plain);
         e->target = target;
+        if (target) e->targetLife = target->lifeToken();
         e->targeted = std::move(targeted);
         entries_.push_back(std::move(e));
         return entries_.back()->id;

@@ -8,19 +8,14 @@
 
 namespace platform {
 
-namespace {
-RoutineState* g_current = nullptr;
-RoutineScheduler* g_scheduler = nullptr;
-}  // namespace
-
 RoutineState::~RoutineState() {
     if (handle) handle.destroy();
 }
 
 bool RoutineHandle::done() const { return !state_ || state_->done; }
 
-void RoutineHandle::await_suspend(std::coroutine_handle<>) const {
-    if (RoutineState* s = RoutineScheduler::currentState()) {
+void RoutineHandle::await_suspend(std::coroutine_handle<> h) const {
+    if (RoutineState* s = RoutineScheduler::stateOf(h)) {
         s->wait = WaitKind::Other;
         s->other = state_;
     }
@@ -36,27 +31,31 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-void WaitAwaiter::await_suspend(std::coroutine_handle<>) {
-    RoutineState* s = RoutineScheduler::currentState();
+void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
+    RoutineState* s = RoutineScheduler::stateOf(h);
     if (!s) return;
     s->wait = kind;
-    s->waitFrame = g_scheduler ? g_scheduler->frame : 0;
-    s->waitUntilTime = (g_scheduler ? g_scheduler->time : 0) + seconds;
+    s->waitFrame = s->scheduler ? s->scheduler->frame : 0;
+    s->waitUntilTime = (s->scheduler ? s->scheduler->time : 0) + seconds;
     s->condition = std::move(condition);
 }
 
-RoutineState* RoutineScheduler::currentState() { return g_current; }
+// Only routines are awaited in, so every suspended handle is a Routine's.
+RoutineState* RoutineScheduler::stateOf(std::coroutine_handle<> h) {
+    if (!h) return nullptr;
+    return std::coroutine_handle<Routine::promise_type>::from_address(h.address()).promise().state;
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : routines_) s->done = true;
     routines_.clear();
-    if (g_scheduler == this) g_scheduler = nullptr;
 }
 
 RoutineHandle RoutineScheduler::start(Behaviour* owner, Routine routine) {
     auto s = std::make_shared<RoutineState>();
     s->handle = routine.release();
     s->owner = owner;
+    s->scheduler = this;
     if (!s->handle) {
         s->done = true;
         return RoutineHandle(s);
@@ -68,16 +67,10 @@ RoutineHandle RoutineScheduler::start(Behaviour* owner, Routine routine) {
 }
 
 void RoutineScheduler::resume(const std::shared_ptr<RoutineState>& s) {
-    RoutineState* outer = g_current;
-    RoutineScheduler* outerScheduler = g_scheduler;
-    g_current = s.get();
-    g_scheduler = this;
     s->wait = WaitKind::None;
     s->running = true;
     s->handle.resume();
     s->running = false;
-    g_current = outer;
-    g_scheduler = outerScheduler;
     if (s->handle.done() || s->done) finish(*s);
 }
 

@@ -68,11 +68,14 @@ class Routine {
     std::coroutine_handle<promise_type> handle_;
 };
 
+class RoutineScheduler;
+
 enum class WaitKind { None, NextFrame, Seconds, EndOfFrame, Until, Other };
 
 struct RoutineState {
     std::coroutine_handle<Routine::promise_type> handle;
     Behaviour* owner = nullptr;
+    const RoutineScheduler* scheduler = nullptr;  // its clock, read when a wait begins
     WaitKind wait = WaitKind::None;
     std::uint64_t waitFrame = 0;  // frame in which the wait began
     double waitUntilTime = 0;
@@ -109,8 +112,8 @@ class RoutineScheduler {
     void resumeEndOfFrame();
     std::size_t runningCount() const;
 
-    // The scheduler of the routine being resumed or started right now (the awaiters need it).
-    static RoutineState* currentState();
+    // The state of the routine a suspended coroutine handle belongs to (the awaiters need it).
+    static RoutineState* stateOf(std::coroutine_handle<> h);
     std::uint64_t frame = 0;
     double time = 0;
 

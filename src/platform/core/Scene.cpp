@@ -5,7 +5,6 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/detail/Lifecycle.hpp"
-#include "platform/core/detail/Revision.hpp"
 
 namespace platform {
 
@@ -32,11 +31,15 @@ void collectSubtree(SceneObject* o, std::vector<SceneObject*>& out) { o->listDep
 
 }  // namespace
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
+Scene::Scene(std::string name, Engine* engine) : name_(std::move(name)), engine_(engine) {}
 
 Scene::~Scene() {
     // Objects may point at each other; destroy behaviours first so no destructor sees a freed peer.
     for (auto& o : objects_) o->behaviours_.clear();
+}
+
+void Scene::markVisualChange() const {
+    if (engine_) engine_->markVisualChange();
 }
 
 SceneObject* Scene::makeObject(std::string name) {
@@ -120,6 +123,11 @@ void Scene::destroy(SceneObject* object) {
     std::vector<SceneObject*> changed;
     object->refreshActive(changed);
     if (live_) Lifecycle::deliver(changed);
+    for (SceneObject* o : subtree) {
+        o->life_.reset();
+        for (auto& b : o->behaviours_) b->life_.reset();
+        if (engine_) engine_->forget(*o);
+    }
     pendingDestroy_.push_back(object);
     markVisualChange();
 }
@@ -127,7 +135,6 @@ void Scene::destroy(SceneObject* object) {
 void Scene::applyDestroys() {
     std::vector<SceneObject*> due;
     due.swap(pendingDestroy_);
-    Engine* engine = Engine::current();
     for (SceneObject* root : due) {
         std::vector<SceneObject*> subtree;
         collectSubtree(root, subtree);
@@ -135,7 +142,7 @@ void Scene::applyDestroys() {
             for (auto& b : o->behaviours_) {
                 if (b->destroyed_) continue;
                 b->destroyed_ = true;
-                if (engine) engine->routines().stopOwnedBy(b.get());
+                if (engine_) engine_->routines().stopOwnedBy(b.get());
                 if (live_ && b->awoken_) b->onDestroy();
             }
     }
@@ -227,21 +234,26 @@ void Scene::unload() {
 }
 
 void Scene::moveTo(SceneObject* root, Scene& other) {
-    if (!root || root->parent_ || root->scene_ != this) return;
+    if (!root || root->parent_ || root->scene_ != this || &other == this) return;
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
+    other.adopt(root);
+    other.roots_.push_back(root);
+}
+
+void Scene::adopt(SceneObject* root) {
+    Scene& from = *root->scene_;
     std::vector<SceneObject*> subtree;
     collectSubtree(root, subtree);
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
-    other.roots_.push_back(root);
     for (SceneObject* o : subtree) {
-        auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-        other.objects_.push_back(std::move(*it));
-        objects_.erase(it);
-        o->scene_ = &other;
+        auto it = std::find_if(from.objects_.begin(), from.objects_.end(), [o](auto& p) { return p.get() == o; });
+        objects_.push_back(std::move(*it));
+        from.objects_.erase(it);
+        o->scene_ = this;
     }
-    auto moved = [&](Behaviour* b) { return b->object()->scene_ == &other; };
-    for (Behaviour* b : startQueue_)
-        if (moved(b)) other.startQueue_.push_back(b);
-    std::erase_if(startQueue_, moved);
+    auto moved = [&](Behaviour* b) { return b->object()->scene_ == this; };
+    for (Behaviour* b : from.startQueue_)
+        if (moved(b)) startQueue_.push_back(b);
+    std::erase_if(from.startQueue_, moved);
 }
 
 }  // namespace platform

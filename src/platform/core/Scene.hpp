@@ -6,7 +6,13 @@
 // start() runs before the first frame. From then on every creation, copy, activation and destroy
 // delivers its callbacks at once. Destroying is deferred: the object leaves the tree and is disabled
 // at once, onDestroy() runs at the end of the frame, and the memory stays until the scene unloads,
-// so a stale pointer never points at freed memory.
+// so a stale pointer never points at freed memory. That one destroy path (a destroy, or the unload
+// that destroys everything) tells the engine's object holders, so no system keeps a destroyed object.
+//
+// A scene belongs to the engine that builds it (`engine()`; null for a scene made alone, which then
+// marks no visual change). Setting a parent in another scene of the same engine moves the object and
+// everything below it into that scene; across engines, or between a live and a cold scene, the move
+// is refused with a message that names both scenes.
 //
 // Lookups follow what game code expects: find() by name gives the first shown object of that name
 // (a name with '/' is a path from a root), tags likewise; walks are depth-first in child order.
@@ -20,14 +26,17 @@
 
 namespace platform {
 
+class Engine;
+
 class Scene {
    public:
-    explicit Scene(std::string name);
+    explicit Scene(std::string name, Engine* engine = nullptr);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
 
     const std::string& name() const { return name_; }
+    Engine* engine() const { return engine_; }
     bool live() const { return live_; }
     void activate();
 
@@ -69,12 +78,16 @@ class Scene {
     friend class SceneObject;
     friend struct Lifecycle;
     SceneObject* makeObject(std::string name);
+    // Takes ownership of a detached object and everything below it from its scene.
+    void adopt(SceneObject* root);
+    void markVisualChange() const;
     SceneObject* copyTree(const SceneObject* source, SceneObject* parent,
                           std::vector<std::pair<const SceneObject*, SceneObject*>>& map);
     SceneObject* copyDetached(const SceneObject* templ);
     SceneObject* findIn(std::string_view nameOrPath, bool includeInactive) const;
 
     std::string name_;
+    Engine* engine_;
     bool live_ = false;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+SceneManager::SceneManager(Engine& engine)
+    : engine_(engine), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", &engine)) {
     persistent_->activate();
 }
 
@@ -62,7 +63,7 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(int index) {
 }
 
 std::unique_ptr<Scene> SceneManager::build(int index) {
-    auto scene = std::make_unique<Scene>(build_[index].first);
+    auto scene = std::make_unique<Scene>(build_[index].first, &engine_);
     build_[index].second(*scene);
     return scene;
 }

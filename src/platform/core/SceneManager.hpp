@@ -15,6 +15,7 @@
 
 namespace platform {
 
+class Engine;
 class Scene;
 class SceneObject;
 
@@ -28,7 +29,7 @@ class SceneManager {
    public:
     using Builder = std::function<void(Scene&)>;
 
-    SceneManager();
+    explicit SceneManager(Engine& engine);  // scenes it builds belong to this engine
     ~SceneManager();
 
     void addToBuild(std::string name, Builder builder);
@@ -61,6 +62,7 @@ class SceneManager {
     void switchTo(int index, std::unique_ptr<Scene> built);
     std::unique_ptr<Scene> build(int index);
 
+    Engine& engine_;
     std::vector<std::pair<std::string, Builder>> build_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

@@ -2,20 +2,36 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/detail/Lifecycle.hpp"
-#include "platform/core/detail/Revision.hpp"
 
 namespace platform {
 
 namespace {
-std::uint64_t g_nextCreationIndex = 1;
+std::uint64_t creationIndexIn(Scene* scene) {
+    Engine* engine = scene ? scene->engine() : nullptr;
+    return engine ? engine->nextCreationIndex() : 0;
 }
+}  // namespace
 
 SceneObject::SceneObject(Scene* scene, std::string name)
-    : scene_(scene), name_(std::move(name)), creationIndex_(g_nextCreationIndex++) {}
+    : scene_(scene), name_(std::move(name)), creationIndex_(creationIndexIn(scene)) {}
 
 SceneObject::~SceneObject() = default;
+
+Engine* SceneObject::engine() const { return scene_ ? scene_->engine() : nullptr; }
+
+std::weak_ptr<const void> SceneObject::lifeToken() const {
+    if (destroyed_) return {};
+    if (!life_) life_ = std::make_shared<int>(0);
+    return life_;
+}
+
+void SceneObject::markVisualChange() const {
+    if (Engine* e = engine()) e->markVisualChange();
+}
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -46,11 +62,31 @@ void SceneObject::detach() {
     inTree_ = false;
 }
 
+// A parent in another scene takes the subtree into its scene, so the objects live as long as the
+// tree that holds them; scenes of different engines, or a live and a cold one, cannot share a tree.
+bool SceneObject::moveToSceneOf(const SceneObject& parent) {
+    Scene* to = parent.scene_;
+    if (to == scene_) return true;
+    if (!to || !scene_ || to->engine() != scene_->engine() || to->live() != scene_->live()) {
+        Log::error("'" + name_ + "' in scene '" + (scene_ ? scene_->name() : std::string("?")) +
+                   "' cannot be put under '" + parent.name_ + "' in scene '" + (to ? to->name() : std::string("?")) +
+                   "': the scenes " +
+                   (to && scene_ && to->engine() != scene_->engine() ? "belong to different engines"
+                                                                     : "are not both live") +
+                   "; the object keeps its parent");
+        return false;
+    }
+    detach();
+    to->adopt(this);
+    return true;
+}
+
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (parent == parent_ && inTree_) return;
     if (parent && parent->isChildOf(this)) return;  // would make a cycle
     const Vec3 worldPos = position();
     const Vec3 worldScale = lossyScale();
+    if (parent && !moveToSceneOf(*parent)) return;
     detach();
     parent_ = parent;
     inTree_ = true;

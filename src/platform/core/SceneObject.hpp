@@ -7,6 +7,9 @@
 //
 // Objects are made and owned by a Scene (Scene::create, Scene::instantiate). Nobody frees one by
 // hand: a destroyed object leaves the tree at once and its memory lives until its scene unloads.
+// A parent in another scene takes the object and everything below it into its own scene (see
+// Scene). lifeToken() is a weak handle that expires when the object is destroyed, for holders that
+// may outlive its scene (event listeners aimed at it).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +20,7 @@
 
 namespace platform {
 
+class Engine;
 class Scene;
 
 class SceneObject {
@@ -31,8 +35,10 @@ class SceneObject {
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     Scene* scene() const { return scene_; }
+    Engine* engine() const;
     std::uint64_t creationIndex() const { return creationIndex_; }
     bool destroyed() const { return destroyed_; }
+    std::weak_ptr<const void> lifeToken() const;
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -112,6 +118,8 @@ class SceneObject {
     std::vector<SceneObject*>& siblings();
     void detach();
     void refreshActive(std::vector<SceneObject*>& changed);
+    bool moveToSceneOf(const SceneObject& parent);
+    void markVisualChange() const;
 
     Scene* scene_;
     std::string name_;
@@ -127,6 +135,7 @@ class SceneObject {
     Vec3 localScale_{1, 1, 1};
     float rotation_ = 0;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    mutable std::shared_ptr<int> life_;  // made on first lifeToken(), dropped at destroy
 };
 
 }  // namespace platform

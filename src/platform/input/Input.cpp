@@ -1,7 +1,6 @@
 #include "platform/input/Input.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 
 #include "platform/core/Scene.hpp"
@@ -17,8 +16,6 @@
 namespace platform {
 
 namespace {
-
-std::vector<Input*> g_inputs;
 
 bool wantsUi(const Behaviour& b) { return b.wantsUiPointer(); }
 bool wantsDrags(const Behaviour& b) { return b.wantsUiPointer() || b.wantsUiDrag(); }
@@ -52,30 +49,14 @@ Selectable* activeControl(SceneObject* o) {
     return nullptr;
 }
 
-bool inTree(const SceneObject* root, const SceneObject* wanted) {
-    if (root == wanted) return true;
-    for (const SceneObject* c : root->children())
-        if (inTree(c, wanted)) return true;
-    return false;
-}
-
-// Compares addresses only, so it is safe for an object whose scene has been freed.
-bool live(const SceneObject* o) {
-    for (Scene* scene : liveScenes())
-        for (const SceneObject* root : scene->roots())
-            if (inTree(root, o)) return true;
-    return false;
-}
-
 bool contains(const std::vector<SceneObject*>& list, const SceneObject* o) {
     return std::find(list.begin(), list.end(), o) != list.end();
 }
 
 }  // namespace
 
-Input::Input() { g_inputs.push_back(this); }
-Input::~Input() { std::erase(g_inputs, this); }
-const std::vector<Input*>& Input::instances() { return g_inputs; }
+Input::Input() = default;
+Input::~Input() = default;
 
 void Input::pointerDown(int id, Vec2 frame) { queue_.push_back({Kind::Down, id, frame, {}}); }
 void Input::pointerMove(int id, Vec2 frame) { queue_.push_back({Kind::Move, id, frame, {}}); }
@@ -83,7 +64,9 @@ void Input::pointerUp(int id, Vec2 frame) { queue_.push_back({Kind::Up, id, fram
 void Input::keyDown(std::string name) { queue_.push_back({Kind::Key, 0, {}, std::move(name)}); }
 void Input::textInput(std::string utf8) { queue_.push_back({Kind::Text, 0, {}, std::move(utf8)}); }
 
-void Input::setFrameSize(int width, int height) { Camera::setScreenSize(width, height); }
+void Input::setFrameSize(int width, int height) {
+    if (engine()) engine()->setScreenSize(width, height);
+}
 
 bool Input::keyWentDown(std::string_view name) const {
     return std::find(keys_.begin(), keys_.end(), name) != keys_.end();
@@ -93,7 +76,6 @@ void Input::dispatchInput() {
     wentDown_ = wentUp_ = false;
     keys_.clear();
     for (auto& [id, p] : pointers_) p.pressedThisFrame = false;
-    dropStale();
     // Events queued by the callbacks below wait for the next frame.
     const std::vector<Queued> events = std::move(queue_);
     queue_.clear();
@@ -131,7 +113,7 @@ PointerEvent Input::event(int id, Vec2 at, Vec2 delta) const {
     e.screen = at;
     e.delta = delta;
     e.pointerId = id;
-    if (const Camera* camera = Camera::main()) e.world = camera->screenToWorld(at);
+    if (const Camera* camera = Camera::main(engine())) e.world = camera->screenToWorld(at);
     return e;
 }
 
@@ -147,7 +129,7 @@ void Input::press(int id, Vec2 at) {
     }
     if (id == primary_) position_ = at;
     const PointerEvent e = event(id, at, {});
-    SceneObject* element = raycastUi(at).element;
+    SceneObject* element = elementAt(at);
     hover(p, element, e);
     if (element) {
         pressUi(p, element, e);
@@ -173,8 +155,8 @@ void Input::pressUi(Pointer& p, SceneObject* element, const PointerEvent& e) {
 }
 
 void Input::pressWorld(Pointer& p, const PointerEvent& e) {
-    if (!Camera::main()) return;
-    SceneObject* o = pickWorldObject(e.world);
+    if (!Camera::main(engine())) return;
+    SceneObject* o = pickWorldObject(*engine(), e.world);
     if (!o) return;
     bool wanted = false;
     for (const auto& b : o->behaviours())
@@ -190,7 +172,7 @@ void Input::move(int id, Vec2 at) {
     p.position = at;
     if (primary_ < 0 || id == primary_) position_ = at;
     const PointerEvent e = event(id, at, delta);
-    if (p.down || id == kMouse) hover(p, raycastUi(at).element, e);
+    if (p.down || id == kMouse) hover(p, elementAt(at), e);
     if (p.down && p.dragHandler) drag(p, e);
 }
 
@@ -223,7 +205,7 @@ void Input::release(int id, Vec2 at) {
         primary_ = -1;
         wentUp_ = true;
     }
-    SceneObject* under = raycastUi(at).element;
+    SceneObject* under = elementAt(at);
     SceneObject* target = under ? uiPointerHandler(under) : nullptr;
     if (handler) {
         deliver(handler, wantsUi, [&](Behaviour& b) { b.onPointerUp(e); });
@@ -272,57 +254,54 @@ void Input::deliverHeld() {
     }
 }
 
-bool Input::holdsObjects() const {
-    if (selected_) return true;
-    for (const auto& [id, p] : pointers_)
-        if (p.pressHandler || p.dragHandler || p.worldObject || !p.hovered.empty()) return true;
-    return false;
-}
-
-void Input::dropStale() {
-    if (!holdsObjects()) return;
-    std::unordered_set<const SceneObject*> tree;
-    for (Scene* scene : liveScenes())
-        for (SceneObject* o : scene->listDepthFirst()) tree.insert(o);
-    auto keep = [&](SceneObject*& o) {
-        if (o && !tree.count(o)) o = nullptr;
-    };
-    keep(selected_);
-    for (auto& [id, p] : pointers_) {
-        keep(p.pressHandler);
-        keep(p.dragHandler);
-        keep(p.worldObject);
-        std::erase_if(p.hovered, [&](SceneObject* o) { return !tree.count(o); });
-    }
-}
-
-SceneObject* Input::currentSelected() const {
-    if (selected_ && !selectedIsControl_ && !live(selected_)) return nullptr;
-    return selected_;
-}
+SceneObject* Input::currentSelected() const { return selected_; }
 
 void Input::setSelected(SceneObject* object) {
     SceneObject* old = currentSelected();
     if (object == old) return;
     selected_ = object;
-    selectedIsControl_ = activeControl(object) != nullptr;
     if (old) deliver(old, anyone, [](Behaviour& b) { b.onDeselect(); });
     if (!object || selected_ != object) return;  // a deselect callback chose another selection
     deliver(object, anyone, [](Behaviour& b) { b.onSelect(); });
 }
 
-SceneObject* Input::uiElementAt(Vec2 frame) const { return raycastUi(frame).element; }
+SceneObject* Input::uiElementAt(Vec2 frame) const { return elementAt(frame); }
 
-void Input::forget(const SceneObject* object) {
-    if (!object) return;
-    if (selected_ == object) selected_ = nullptr;
+SceneObject* Input::elementAt(Vec2 frame) const {
+    return engine() ? raycastUi(*engine(), frame).element : nullptr;
+}
+
+// A drag whose object goes inactive ends as a release would end it, with onEndDrag to the behaviours
+// that heard the drag (they are enabled but no longer active, so the usual delivery would skip them).
+// The press goes on without a handler: nothing more reaches the object from it.
+void Input::deactivated(const std::vector<SceneObject*>& objects) {
     for (auto& [id, p] : pointers_) {
-        if (p.pressHandler == object) p.pressHandler = nullptr;
-        if (p.dragHandler == object) p.dragHandler = nullptr;
-        if (p.worldObject == object) p.worldObject = nullptr;
-        // Hover stays: a control switched off still hears the pointer leave (leaveSwitchedOff),
-        // and one that left the scene is dropped unheard before the next dispatch.
+        if (p.pressHandler && contains(objects, p.pressHandler)) p.pressHandler = nullptr;
+        if (!p.dragHandler || !contains(objects, p.dragHandler)) continue;
+        SceneObject* dragger = std::exchange(p.dragHandler, nullptr);
+        if (!std::exchange(p.dragging, false)) continue;
+        const PointerEvent e = event(id, p.position, {});
+        std::vector<Behaviour*> snapshot;
+        for (const auto& b : dragger->behaviours()) snapshot.push_back(b.get());
+        for (Behaviour* b : snapshot)
+            if (b->enabled() && wantsDrags(*b)) b->onEndDrag(e);
     }
+}
+
+void Input::letGo(const SceneObject& object) {
+    if (selected_ == &object) selected_ = nullptr;
+    for (auto& [id, p] : pointers_) {
+        if (p.pressHandler == &object) p.pressHandler = nullptr;
+        if (p.dragHandler == &object) p.dragHandler = nullptr;
+        if (p.worldObject == &object) p.worldObject = nullptr;
+    }
+}
+
+// A destroyed object leaves the hover unheard too; one only switched off hears the pointer leave
+// (leaveSwitchedOff).
+void Input::forget(const SceneObject& object) {
+    letGo(object);
+    for (auto& [id, p] : pointers_) std::erase(p.hovered, &object);
 }
 
 InputField* Input::editingField() const {

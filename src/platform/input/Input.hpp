@@ -35,10 +35,15 @@
 // onPointerUp at the release wherever the pointer is then.
 //
 // The primary pointer is the first one down while none is; primaryWentDownThisFrame() and the other
-// queries describe the last dispatch. Pointer coordinates refer to the screen size cameras see,
-// which the Renderer keeps equal to its frame; setFrameSize() sets it for runs without a Renderer.
-// References to objects that left the scene are dropped before each dispatch, and a control that is
-// disabled stops being the selection (without onDeselect).
+// queries describe the last dispatch. Pointer coordinates refer to the screen size its engine's
+// cameras see, which the Renderer keeps equal to its frame; setFrameSize() sets it for runs without
+// a Renderer. Input works for the engine it was added to (addSystem) and does nothing before.
+//
+// As an object holder it hears of every object the scene layer destroys or unloads and forgets it
+// (selection, press, hover) at once, so a new object at a reused address gets nothing meant for
+// the old one. A drag whose object goes inactive or is destroyed ends there with onEndDrag, as if
+// released; a control that is disabled stops being the selection (without onDeselect), and an element
+// switched off under the pointer hears it leave.
 #include <map>
 #include <string>
 #include <string_view>
@@ -61,7 +66,6 @@ class Input : public EngineSystem {
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
     ~Input() override;
-    static const std::vector<Input*>& instances();
 
     void pointerDown(int id, Vec2 frame);
     void pointerMove(int id, Vec2 frame);
@@ -85,7 +89,10 @@ class Input : public EngineSystem {
     void setSelected(SceneObject* object);
     SceneObject* uiElementAt(Vec2 frame) const;
     // Drops the selection and the presses that refer to the object, without calling it.
-    void forget(const SceneObject* object);
+    void letGo(const SceneObject& object);
+    // Drops every reference to a destroyed object (selection, press, hover) without calling it.
+    void forget(const SceneObject& object) override;
+    void deactivated(const std::vector<SceneObject*>& objects) override;
 
    private:
     enum class Kind { Down, Move, Up, Key, Text };
@@ -116,8 +123,7 @@ class Input : public EngineSystem {
     void hover(Pointer& p, SceneObject* element, const PointerEvent& e);
     void leaveSwitchedOff();
     void deliverHeld();
-    void dropStale();
-    bool holdsObjects() const;
+    SceneObject* elementAt(Vec2 frame) const;
     InputField* editingField() const;
     PointerEvent event(int id, Vec2 at, Vec2 delta) const;
 
@@ -128,7 +134,6 @@ class Input : public EngineSystem {
     Vec2 position_;
     std::vector<std::string> keys_;
     SceneObject* selected_ = nullptr;
-    bool selectedIsControl_ = false;  // controls clear themselves; others are checked on use
     float dragThreshold_ = 10;
 };
 

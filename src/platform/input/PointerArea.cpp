@@ -27,8 +27,8 @@ bool PointerArea::contains(const SpriteRenderer& renderer, Vec2 world) const {
     return image.pixel(x, y).a > alphaThreshold_ * 255.f;
 }
 
-SceneObject* pickWorldObject(Vec2 world) {
-    const DrawList list = sortedDrawList();
+SceneObject* pickWorldObject(const Engine& engine, Vec2 world) {
+    const DrawList list = sortedDrawList(engine);
     for (auto it = list.items.rbegin(); it != list.items.rend(); ++it) {
         SceneObject* o = it->renderer->object();
         const PointerArea* area = o->get<PointerArea>();

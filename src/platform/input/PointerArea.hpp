@@ -3,7 +3,7 @@
 //
 //   object->add<platform::PointerArea>();                       // the SpriteRenderer's opaque pixels
 //   area->setAlphaThreshold(0.5f);  area->setRectangleOnly(true);
-//   SceneObject* hit = platform::pickWorldObject(camera->screenToWorld(pointer));
+//   SceneObject* hit = platform::pickWorldObject(engine, camera->screenToWorld(pointer));
 //
 // A point is inside when it falls on the drawn rectangle of the SpriteRenderer on the same object
 // and the sprite pixel there has alpha above the threshold (0..1, default 0.1), so the transparent
@@ -34,6 +34,6 @@ class PointerArea : public BehaviourOf<PointerArea> {
     bool rectangleOnly_ = false;
 };
 
-SceneObject* pickWorldObject(Vec2 world);
+SceneObject* pickWorldObject(const Engine& engine, Vec2 world);
 
 }  // namespace platform

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
-#include "platform/core/detail/Revision.hpp"
 #include "platform/render/Compositor.hpp"
+#include "platform/render/DerivedImages.hpp"
 #include "platform/render/DrawList.hpp"
 #include "platform/render/SortingLayers.hpp"
 
@@ -13,11 +14,8 @@ namespace platform {
 
 namespace {
 
-int g_screenWidth = 540;
-int g_screenHeight = 960;
-
-Camera* findMain(bool byFlag) {
-    std::vector<Scene*> scenes = liveScenes();
+Camera* findMain(const Engine& engine, bool byFlag) {
+    std::vector<Scene*> scenes = engine.liveScenes();
     std::reverse(scenes.begin(), scenes.end());  // the active scene first
     for (Scene* scene : scenes)
         for (Camera* cam : scene->findAll<Camera>())
@@ -42,20 +40,11 @@ Camera::Camera(const Camera& other)
 
 Camera::~Camera() = default;
 
-Camera* Camera::main() {
-    if (Camera* flagged = findMain(true)) return flagged;
-    return findMain(false);
+Camera* Camera::main(const Engine* engine) {
+    if (!engine) return nullptr;
+    if (Camera* flagged = findMain(*engine, true)) return flagged;
+    return findMain(*engine, false);
 }
-
-void Camera::setScreenSize(int width, int height) {
-    if (width == g_screenWidth && height == g_screenHeight) return;
-    g_screenWidth = std::max(1, width);
-    g_screenHeight = std::max(1, height);
-    markVisualChange();
-}
-
-int Camera::screenWidth() { return g_screenWidth; }
-int Camera::screenHeight() { return g_screenHeight; }
 
 void Camera::setMain(bool main) {
     if (main == main_) return;
@@ -75,8 +64,16 @@ void Camera::setBackgroundColor(Color color) {
     markVisualChange();
 }
 
-int Camera::pixelWidth() const { return target_ && !target_->empty() ? target_->width() : g_screenWidth; }
-int Camera::pixelHeight() const { return target_ && !target_->empty() ? target_->height() : g_screenHeight; }
+int Camera::pixelWidth() const {
+    if (target_ && !target_->empty()) return target_->width();
+    return engine() ? engine()->screenWidth() : 540;
+}
+
+int Camera::pixelHeight() const {
+    if (target_ && !target_->empty()) return target_->height();
+    return engine() ? engine()->screenHeight() : 960;
+}
+
 float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
 
 Vec2 Camera::center() const { return object() ? object()->position().xy() : Vec2{}; }
@@ -114,7 +111,9 @@ void Camera::setCullingLayers(std::vector<std::string> layers) {
 bool Camera::shows(int layerIndex) const {
     if (cullingLayers_.empty()) return true;
     for (const std::string& name : cullingLayers_)
-        if (SortingLayers::contains(name) && SortingLayers::indexOf(name) == layerIndex) return true;
+        if (const SortingLayers& layers = SortingLayers::of(engine());
+            layers.contains(name) && layers.indexOf(name) == layerIndex)
+            return true;
     return false;
 }
 
@@ -125,10 +124,10 @@ void Camera::setTargetImage(std::shared_ptr<Image> target) {
 }
 
 bool Camera::renderToTarget() {
-    if (!target_ || target_->empty()) return false;
-    DrawList list = sortedDrawList();
+    if (!target_ || target_->empty() || !engine()) return false;
+    DrawList list = sortedDrawList(*engine());
     std::erase_if(list.items, [this](const DrawItem& item) { return !shows(item.layer); });
-    if (!compositor_) compositor_ = std::make_unique<Compositor>();
+    if (!compositor_) compositor_ = std::make_unique<Compositor>(DerivedImages::of(*engine()));
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         target_->bytes(), CAIRO_FORMAT_ARGB32, target_->width(), target_->height(), target_->stride());
     compositor_->compose(surface, target_->width(), target_->height(), worldToScreenMatrix(), list,

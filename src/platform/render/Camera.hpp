@@ -4,14 +4,15 @@
 //   auto* cam = scene.create("Main Camera")->add<platform::Camera>();
 //   cam->object()->setTag("MainCamera");        // or cam->setMain(true)
 //   cam->setOrthographicSize(5);                // half the view height, in world units
-//   Vec2 world = platform::Camera::main()->screenToWorld(pointer);
+//   Vec2 world = platform::Camera::main(engine)->screenToWorld(pointer);
 //
 // The view's aspect comes from the pixel size it draws into: its target image when it has one,
-// else the window frame (Camera::setScreenSize, kept current by the Renderer). Screen coordinates
+// else its engine's screen size (Engine::setScreenSize, kept equal to its frame by the Renderer;
+// 540 x 960 for a camera without an engine). Screen coordinates
 // are pixels from the top-left, y down; viewport coordinates run from (0, 0) at the bottom-left to
 // (1, 1) at the top-right. main() is the first active, enabled camera without a target image that
-// is flagged main, else the first such camera tagged "MainCamera", in the active scene and then the
-// persistent one. A camera with a target image (slot portraits) draws only when renderToTarget()
+// is flagged main, else the first such camera tagged "MainCamera", in the engine's active scene and
+// then its persistent one. A camera with a target image (slot portraits) draws only when renderToTarget()
 // is called, and only sprites whose sorting layer is in its culling list when it has one.
 #include <memory>
 #include <string>
@@ -31,10 +32,8 @@ class Camera : public BehaviourOf<Camera> {
     Camera(const Camera& other);
     ~Camera() override;
 
-    static Camera* main();
-    static void setScreenSize(int width, int height);
-    static int screenWidth();
-    static int screenHeight();
+    static Camera* main(const Engine* engine);
+    static Camera* main(const Engine& engine) { return main(&engine); }
 
     bool isMain() const { return main_; }
     void setMain(bool main);

@@ -42,6 +42,10 @@ void clear(cairo_t* cr, Color c) {
 
 }  // namespace
 
+Compositor::Compositor() : ownCache_(std::make_unique<DerivedImages>()), cache_(ownCache_.get()) {}
+
+Compositor::Compositor(DerivedImages& cache) : cache_(&cache) {}
+
 Compositor::~Compositor() {
     for (cairo_surface_t* s : maskPool_) cairo_surface_destroy(s);
 }
@@ -75,11 +79,11 @@ void Compositor::drawItem(cairo_t* cr, const DrawItem& item, const DrawList& lis
     std::shared_ptr<const Image> image = sprite.image;
     if (r.material())
         if (auto strip = r.material()->activeGradientMap())
-            image = DerivedImages::shared().recoloured(sprite.mapSource(), strip);
+            image = cache_->recoloured(sprite.mapSource(), strip);
     const Color c = r.color();
     // Alpha is applied while painting when it can be, so a fade does not build a tinted copy a frame.
     const bool bakeAlpha = mask != nullptr;
-    image = DerivedImages::shared().tinted(
+    image = cache_->tinted(
         image, {toByte(c.r), toByte(c.g), toByte(c.b), bakeAlpha ? toByte(c.a) : std::uint8_t(255)});
     drawImage(cr, image, m, mask, bakeAlpha ? 1.0 : std::clamp(c.a, 0.f, 1.f));
 }
@@ -108,7 +112,7 @@ void Compositor::drawImage(cairo_t* cr, const std::shared_ptr<const Image>& imag
         if (sw < 1 || sh < 1) return;
         const bool mirrorX = m.a < 0, mirrorY = m.d < 0;
         if (wantsResample(*image, sw, sh, mirrorX, mirrorY)) {
-            shown = DerivedImages::shared().scaled(image, sw, sh, mirrorX, mirrorY);
+            shown = cache_->scaled(image, sw, sh, mirrorX, mirrorY);
             surface = wrap(*shown);
             const double left = mirrorX ? m.tx + m.a * w : m.tx, top = mirrorY ? m.ty + m.d * h : m.ty;
             cairo_set_source_surface(cr, surface, std::lround(left), std::lround(top));

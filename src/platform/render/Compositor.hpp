@@ -2,16 +2,17 @@
 // Compositor: draws a sorted DrawList into a cairo image surface through a world-to-pixel transform.
 // The Renderer uses one for the window frame and a Camera one for its own target image.
 //
-//   platform::Compositor compositor;
+//   platform::Compositor compositor(platform::DerivedImages::of(engine));
 //   compositor.compose(surface, width, height, camera.worldToScreenMatrix(), list, background);
 //
 // Each sprite goes through recolouring (its material's gradient map), its tint, and, when it is
 // shown unrotated, resampling to the size it covers on screen with a good filter; the results stay
-// in DerivedImages, so a still scene recomposes with plain pixel copies. A sprite whose on-screen
-// size changed since the last composition (it is being scaled) is drawn directly with a bilinear
-// filter instead, so an animation does not fill the cache with sizes seen once. Masks are drawn
-// once per composition for each distinct set of masks that applies (an A8 surface each, kept from
-// one composition to the next while the target size stays) and applied with cairo_mask.
+// in the engine's DerivedImages (a compositor made without one keeps its own), so a still scene
+// recomposes with plain pixel copies. A sprite whose on-screen size changed since the last composition (it is being
+// scaled) is drawn directly with a bilinear filter instead, so an animation does not fill the cache with
+// sizes seen once. Masks are drawn once per composition for each distinct set of masks that applies (an A8
+// surface each, kept from one composition to the next while the target size stays) and applied with
+// cairo_mask.
 #include <cairo.h>
 
 #include <cstdint>
@@ -25,9 +26,12 @@
 
 namespace platform {
 
+class DerivedImages;
+
 class Compositor {
    public:
-    Compositor() = default;
+    Compositor();
+    explicit Compositor(DerivedImages& cache);
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
     ~Compositor();
@@ -59,6 +63,8 @@ class Compositor {
     std::vector<std::uint32_t> scratch_;
     // Last on-screen size each image was asked for: a change means it is being animated.
     std::unordered_map<const Image*, std::uint64_t> lastSize_;
+    std::unique_ptr<DerivedImages> ownCache_;
+    DerivedImages* cache_ = nullptr;
 };
 
 }  // namespace platform

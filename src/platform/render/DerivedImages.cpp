@@ -1,5 +1,7 @@
 #include "platform/render/DerivedImages.hpp"
 
+#include "platform/core/Engine.hpp"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -63,10 +65,7 @@ std::uint64_t packRgba(Image::Rgba c) {
 
 }  // namespace
 
-DerivedImages& DerivedImages::shared() {
-    static DerivedImages cache;
-    return cache;
-}
+DerivedImages& DerivedImages::of(Engine& engine) { return engine.part<DerivedImages>(); }
 
 std::size_t DerivedImages::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<const void*>()(k.source);

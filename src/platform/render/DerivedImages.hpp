@@ -2,14 +2,14 @@
 // DerivedImages: the images the renderer makes from sprite images and keeps for the next frame:
 // recoloured through a gradient map, multiplied by a tint, and resampled to the size they are shown at.
 //
-//   auto& cache = platform::DerivedImages::shared();
+//   auto& cache = platform::DerivedImages::of(engine);
 //   std::shared_ptr<const Image> hair = cache.recoloured(sprite.image, material->activeGradientMap());
 //
 // Entries are keyed by the identity of their inputs (the shared images themselves), so an entry is
 // rebuilt exactly when a sprite gets another image or a material another strip; images are
 // immutable once shared, so the same pointer always means the same pixels. An entry dies with any
 // of its inputs (weak references), and when the cache grows past its byte budget the least recently
-// used entries go. One cache serves the program so the window and portrait cameras share work.
+// used entries go. One cache serves each engine so the window and portrait cameras share work.
 // Single-threaded, like the renderer that uses it.
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +20,11 @@
 
 namespace platform {
 
+class Engine;
+
 class DerivedImages {
    public:
-    static DerivedImages& shared();
+    static DerivedImages& of(Engine& engine);  // the engine's cache
 
     std::shared_ptr<const Image> recoloured(const std::shared_ptr<const Image>& source,
                                             const std::shared_ptr<const Image>& gradientMap);

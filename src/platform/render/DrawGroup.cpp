@@ -1,6 +1,5 @@
 #include "platform/render/DrawGroup.hpp"
 
-#include "platform/core/detail/Revision.hpp"
 #include "platform/render/SortingLayers.hpp"
 
 namespace platform {
@@ -11,7 +10,7 @@ void DrawGroup::setSortingLayer(std::string layer) {
     markVisualChange();
 }
 
-int DrawGroup::sortingLayerIndex() const { return SortingLayers::indexOf(sortingLayer_); }
+int DrawGroup::sortingLayerIndex() const { return SortingLayers::of(engine()).indexOf(sortingLayer_); }
 
 void DrawGroup::setSortingOrder(int order) {
     if (order == sortingOrder_) return;

@@ -87,14 +87,6 @@ class Builder {
 
 }  // namespace
 
-std::vector<Scene*> liveScenes() {
-    Engine* engine = Engine::current();
-    if (!engine) return {};
-    std::vector<Scene*> scenes{&engine->persistentScene()};
-    if (Scene* active = engine->activeScene()) scenes.push_back(active);
-    return scenes;
-}
-
 void buildDrawList(std::span<Scene* const> scenes, DrawList& out) {
     out.items.clear();
     out.masks.clear();
@@ -104,9 +96,9 @@ void buildDrawList(std::span<Scene* const> scenes, DrawList& out) {
     builder.finish();
 }
 
-DrawList sortedDrawList() {
+DrawList sortedDrawList(const Engine& engine) {
     DrawList list;
-    const std::vector<Scene*> scenes = liveScenes();
+    const std::vector<Scene*> scenes = engine.liveScenes();
     buildDrawList(scenes, list);
     return list;
 }

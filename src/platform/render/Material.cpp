@@ -1,6 +1,7 @@
 #include "platform/render/Material.hpp"
 
-#include "platform/core/detail/Revision.hpp"
+#include <algorithm>
+
 
 namespace platform {
 
@@ -8,6 +9,19 @@ Material::Material(std::string name, ShaderKind shader) : name_(std::move(name))
 
 std::shared_ptr<Material> Material::create(std::string name, ShaderKind shader) {
     return std::make_shared<Material>(std::move(name), shader);
+}
+
+void Material::shownBy(std::weak_ptr<std::uint64_t> revision) {
+    auto same = [&](const std::weak_ptr<std::uint64_t>& r) {
+        return !r.owner_before(revision) && !revision.owner_before(r);
+    };
+    std::erase_if(revisions_, [](const auto& r) { return r.expired(); });
+    if (std::none_of(revisions_.begin(), revisions_.end(), same)) revisions_.push_back(std::move(revision));
+}
+
+void Material::markVisualChange() {
+    for (const auto& r : revisions_)
+        if (auto counter = r.lock()) ++*counter;
 }
 
 void Material::setShader(ShaderKind shader) {

@@ -10,11 +10,14 @@
 //   PlainSprite  draws the sprite's own colours; it ignores every texture, "_GradientMap" included.
 //   GradientMap  reads each pixel's grey level and looks it up in the 256x1 "_GradientMap" strip
 //                (see GradientMap.hpp); without that texture it draws like PlainSprite.
-// Every change marks a visual change so the renderer recomposes.
+// Every change marks a visual change in each engine whose sprites took the material (shownBy(), which
+// SpriteRenderer and UiImage call), so its renderer recomposes; a material knows no engine otherwise.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/Image.hpp"
 
@@ -41,10 +44,15 @@ class Material {
     // The gradient strip this material recolours with, or null when it draws plain colours.
     std::shared_ptr<const Image> activeGradientMap() const;
 
+    // An engine's visual revision (Engine::revisionToken) to bump on every change.
+    void shownBy(std::weak_ptr<std::uint64_t> revision);
+
    private:
+    void markVisualChange();
     std::string name_;
     ShaderKind shader_;
     std::map<std::string, std::shared_ptr<const Image>, std::less<>> textures_;
+    std::vector<std::weak_ptr<std::uint64_t>> revisions_;
 };
 
 }  // namespace platform

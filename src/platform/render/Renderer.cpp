@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/detail/Revision.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/DerivedImages.hpp"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ Renderer::~Renderer() {
 
 void Renderer::setFrameSize(int width, int height) {
     width = std::max(1, width), height = std::max(1, height);
-    Camera::setScreenSize(width, height);
+    if (engine()) engine()->setScreenSize(width, height);
     if (surface_ && width == frame_.width() && height == frame_.height()) return;
     if (surface_) cairo_surface_destroy(surface_);
     frame_ = Image(width, height);
@@ -25,25 +25,30 @@ void Renderer::setFrameSize(int width, int height) {
 }
 
 void Renderer::render() {
-    if (!sizeChanged_ && composedRevision_ == visualRevision()) return;
+    if (!sizeChanged_ && engine() && composedRevision_ == engine()->visualRevision()) return;
     compose();
 }
 
 void Renderer::forceCompose() { compose(); }
 
+void Renderer::joined() {
+    engine()->setScreenSize(frame_.width(), frame_.height());
+    compositor_ = std::make_unique<Compositor>(DerivedImages::of(*engine()));
+    sizeChanged_ = true;
+}
+
 void Renderer::compose() {
-    // Another renderer (a test's, a resized window's) may have set a different screen size.
-    Camera::setScreenSize(frame_.width(), frame_.height());
-    Camera* camera = Camera::main();
+    if (!compositor_) compositor_ = std::make_unique<Compositor>();
+    Camera* camera = Camera::main(engine());
     if (camera) {
-        const std::vector<Scene*> scenes = liveScenes();
+        const std::vector<Scene*> scenes = engine()->liveScenes();
         buildDrawList(scenes, list_);
         std::erase_if(list_.items, [camera](const DrawItem& item) { return !camera->shows(item.layer); });
-        compositor_.compose(surface_, frame_.width(), frame_.height(), camera->worldToScreenMatrix(), list_,
+        compositor_->compose(surface_, frame_.width(), frame_.height(), camera->worldToScreenMatrix(), list_,
                             camera->backgroundColor());
     } else {
         list_.items.clear(), list_.masks.clear();
-        compositor_.compose(surface_, frame_.width(), frame_.height(), {}, list_, {0, 0, 0, 1});
+        compositor_->compose(surface_, frame_.width(), frame_.height(), {}, list_, {0, 0, 0, 1});
     }
     cairo_t* cr = cairo_create(surface_);
     for (RenderOverlay* overlay : std::vector<RenderOverlay*>(overlays_)) {
@@ -54,7 +59,7 @@ void Renderer::compose() {
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
     // Taken after drawing: changes made while drawing (an overlay's own layout) are already shown.
-    composedRevision_ = visualRevision();
+    composedRevision_ = engine() ? engine()->visualRevision() : 0;
     sizeChanged_ = false;
     ++composeCount_;
 }
@@ -62,12 +67,12 @@ void Renderer::compose() {
 void Renderer::addOverlay(RenderOverlay* overlay) {
     if (std::find(overlays_.begin(), overlays_.end(), overlay) != overlays_.end()) return;
     overlays_.push_back(overlay);
-    markVisualChange();
+    if (engine()) engine()->markVisualChange();
 }
 
 void Renderer::removeOverlay(RenderOverlay* overlay) {
     std::erase(overlays_, overlay);
-    markVisualChange();
+    if (engine()) engine()->markVisualChange();
 }
 
 }  // namespace platform

@@ -8,10 +8,11 @@
 //   ... engine.frame(); present(renderer.frame());
 //
 // The frame is an ARGB32 Image the Renderer owns and keeps (no surface is allocated per frame).
-// render() composes only when visualRevision() moved since the last composition or the frame size
-// changed; otherwise the frame keeps its pixels and composeCount() stays. forceCompose() composes
-// regardless. Without a main camera the world part is plain black. The frame size is also the
-// screen size cameras see (Camera::setScreenSize).
+// render() composes only when its engine's visualRevision() moved since the last composition or the
+// frame size changed; otherwise the frame keeps its pixels and composeCount() stays. forceCompose()
+// composes regardless. Without an engine or a main camera the world part is plain black. The frame
+// size is also the screen size its engine's cameras see: set when the renderer joins an engine and
+// whenever the frame is resized, not on every composition, since no other renderer shares it.
 #include <cairo.h>
 
 #include <cstdint>
@@ -39,6 +40,7 @@ class Renderer : public EngineSystem {
     const Image& frame() const { return frame_; }
 
     void render() override;
+    void joined() override;
     void forceCompose();
     std::uint64_t composeCount() const { return composeCount_; }
 
@@ -50,7 +52,7 @@ class Renderer : public EngineSystem {
 
     Image frame_;
     cairo_surface_t* surface_ = nullptr;
-    Compositor compositor_;
+    std::unique_ptr<Compositor> compositor_;  // bound to the engine's image cache
     DrawList list_;
     std::vector<RenderOverlay*> overlays_;
     std::uint64_t composedRevision_ = 0;

@@ -2,39 +2,35 @@
 
 #include <algorithm>
 
-#include "platform/core/detail/Revision.hpp"
+#include "platform/core/Engine.hpp"
 
 namespace platform {
 
-namespace {
-std::vector<std::string>& layers() {
-    static std::vector<std::string> list{"Default"};
-    return list;
+SortingLayers& SortingLayers::of(Engine& engine) { return engine.part<SortingLayers>(); }
+
+const SortingLayers& SortingLayers::of(const Engine* engine) {
+    static const SortingLayers fresh;  // immutable: what an engine starts with
+    return engine ? engine->part<SortingLayers>() : fresh;
 }
-}  // namespace
 
 void SortingLayers::set(std::vector<std::string> names) {
     if (std::find(names.begin(), names.end(), "Default") == names.end())
         names.insert(names.begin(), "Default");
-    layers() = std::move(names);
-    markVisualChange();
+    names_ = std::move(names);
+    if (engine_) engine_->markVisualChange();
 }
 
-const std::vector<std::string>& SortingLayers::names() { return layers(); }
-
-int SortingLayers::indexOf(std::string_view name) {
-    const auto& list = layers();
+int SortingLayers::indexOf(std::string_view name) const {
     int fallback = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == name) return int(i);
-        if (list[i] == "Default") fallback = int(i);
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (names_[i] == name) return int(i);
+        if (names_[i] == "Default") fallback = int(i);
     }
     return fallback;
 }
 
-bool SortingLayers::contains(std::string_view name) {
-    const auto& list = layers();
-    return std::find(list.begin(), list.end(), name) != list.end();
+bool SortingLayers::contains(std::string_view name) const {
+    return std::find(names_.begin(), names_.end(), name) != names_.end();
 }
 
 }  // namespace platform

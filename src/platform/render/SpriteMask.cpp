@@ -4,12 +4,13 @@
 #include <utility>
 
 #include "platform/core/SceneObject.hpp"
-#include "platform/core/detail/Revision.hpp"
 #include "platform/render/SortingLayers.hpp"
 
 namespace platform {
 
-int SpriteMask::Bound::resolve() const { return layer.empty() ? index : SortingLayers::indexOf(layer); }
+int SpriteMask::Bound::resolve(const Engine* engine) const {
+    return layer.empty() ? index : SortingLayers::of(engine).indexOf(layer);
+}
 
 void SpriteMask::setSprite(Sprite sprite) {
     sprite_ = std::move(sprite);
@@ -42,8 +43,8 @@ void SpriteMask::clearRange() {
 bool SpriteMask::shown() const { return isActiveAndEnabled() && sprite_.valid(); }
 
 bool SpriteMask::actsOn(int layerIndex, int order) const {
-    const int back = back_ ? back_->resolve() : std::numeric_limits<int>::min();
-    const int front = front_ ? front_->resolve() : std::numeric_limits<int>::max();
+    const int back = back_ ? back_->resolve(engine()) : std::numeric_limits<int>::min();
+    const int front = front_ ? front_->resolve(engine()) : std::numeric_limits<int>::max();
     if (layerIndex < back || layerIndex > front) return false;
     if (!backOrder_) return true;
     const std::pair<int, int> key{layerIndex, order};

@@ -42,7 +42,7 @@ class SpriteMask : public BehaviourOf<SpriteMask> {
     struct Bound {
         std::string layer;  // used when set, else index
         int index = 0;
-        int resolve() const;
+        int resolve(const Engine* engine) const;
     };
     Sprite sprite_;
     std::optional<Bound> back_, front_;

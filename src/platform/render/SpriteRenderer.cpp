@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/SceneObject.hpp"
-#include "platform/core/detail/Revision.hpp"
 #include "platform/render/SortingLayers.hpp"
 
 namespace platform {
@@ -16,6 +16,7 @@ void SpriteRenderer::setSprite(Sprite sprite) {
 void SpriteRenderer::setMaterial(std::shared_ptr<Material> material) {
     if (material == material_) return;
     material_ = std::move(material);
+    if (material_ && engine()) material_->shownBy(engine()->revisionToken());
     markVisualChange();
 }
 
@@ -25,7 +26,7 @@ void SpriteRenderer::setSortingLayer(std::string layer) {
     markVisualChange();
 }
 
-int SpriteRenderer::sortingLayerIndex() const { return SortingLayers::indexOf(sortingLayer_); }
+int SpriteRenderer::sortingLayerIndex() const { return SortingLayers::of(engine()).indexOf(sortingLayer_); }
 
 void SpriteRenderer::setSortingOrder(int order) {
     if (order == sortingOrder_) return;

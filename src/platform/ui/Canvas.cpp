@@ -1,6 +1,5 @@
 #include "platform/ui/Canvas.hpp"
 
-#include "platform/core/detail/Revision.hpp"
 
 namespace platform {
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/core/SceneObject.hpp"
-#include "platform/core/detail/Revision.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 namespace platform {

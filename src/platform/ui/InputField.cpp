@@ -12,7 +12,7 @@ namespace {
 
 bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-double now() { return Engine::current() ? Engine::current()->time() : 0.0; }
+double now(const Engine* engine) { return engine ? engine->time() : 0.0; }
 
 // Drops control characters (a pasted line break would end up inside a one-line field).
 std::string printable(std::string_view s) {
@@ -123,7 +123,7 @@ void InputField::handleKey(std::string_view name) {
 
 // After every keystroke the caret shows at once and the blink starts over.
 void InputField::edited() {
-    blinkFrom_ = now();
+    blinkFrom_ = now(engine());
     show();
     showCaret(true);
 }
@@ -147,7 +147,7 @@ void InputField::onDeselect() { endEdit(); }
 
 void InputField::update() {
     Selectable::update();
-    if (editing_) showCaret(std::fmod(now() - blinkFrom_, 1.0) < 0.5);
+    if (editing_) showCaret(std::fmod(now(engine()) - blinkFrom_, 1.0) < 0.5);
 }
 
 void InputField::onEnable() {

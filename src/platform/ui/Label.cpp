@@ -6,7 +6,6 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
-#include "platform/core/detail/Revision.hpp"
 
 namespace platform {
 
@@ -27,19 +26,19 @@ PangoAlignment pangoAlignment(TextAlignment a) {
     }
 }
 
-template <class T>
-bool change(T& field, T value) {
-    if (field == value) return false;
-    field = std::move(value);
-    markVisualChange();
-    return true;
-}
-
 }  // namespace
 
 Label::Label() {
     setColor({0.2f, 0.2f, 0.2f, 1});
     setRaycastTarget(false);
+}
+
+template <class T>
+bool Label::change(T& field, T value) {
+    if (field == value) return false;
+    field = std::move(value);
+    markVisualChange();
+    return true;
 }
 
 void Label::setText(std::string text) { change(text_, std::move(text)); }

@@ -61,6 +61,8 @@ class Label : public BehaviourOf<Label, UiGraphic> {
     void draw(cairo_t* cr, const UiDrawContext& context) override;
 
    private:
+    template <class T>
+    bool change(T& field, T value);  // marks a visual change when the value is new
     void reportMissingGlyphs(int count);
 
     std::string text_;

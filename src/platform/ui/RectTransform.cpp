@@ -1,6 +1,6 @@
 #include "platform/ui/RectTransform.hpp"
 
-#include "platform/core/detail/Revision.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/ui/UiLayout.hpp"
 
 namespace platform {
@@ -31,28 +31,35 @@ Rect RectTransform::rectIn(const Rect& parent) const {
     return {px - pivot_.x * w, py - pivot_.y * h, w, h};
 }
 
+// Without an engine nothing is laid out.
+bool RectTransform::ensureLayout() const {
+    if (!engine()) return false;
+    UiLayout::of(*engine()).ensure();
+    return laidOut();
+}
+
 Rect RectTransform::canvasRect() const {
-    UiLayout::ensure();
+    ensureLayout();
     return laidOut() ? canvasRect_ : Rect{};
 }
 
 Rect RectTransform::screenRect() const {
-    UiLayout::ensure();
+    ensureLayout();
     return laidOut() ? screenRect_ : Rect{};
 }
 
 Rect RectTransform::layoutRect() const {
-    UiLayout::ensure();
+    ensureLayout();
     return laidOut() ? layoutRect_ : Rect{};
 }
 
 Affine RectTransform::drawMatrix() const {
-    UiLayout::ensure();
+    ensureLayout();
     return laidOut() ? drawMatrix_ : Affine{};
 }
 
 std::optional<Vec2> RectTransform::toLayout(Vec2 frame) const {
-    UiLayout::ensure();
+    ensureLayout();
     if (!laidOut() || !drawMatrix_.invertible()) return std::nullopt;
     return drawMatrix_.inverse().apply(frame);
 }
@@ -63,11 +70,13 @@ bool RectTransform::lastCovers(Vec2 frame) const {
 }
 
 Canvas* RectTransform::canvas() const {
-    UiLayout::ensure();
+    ensureLayout();
     return laidOut() ? canvas_ : nullptr;
 }
 
-bool RectTransform::laidOut() const { return layoutStamp_ != 0 && layoutStamp_ == UiLayout::stamp(); }
+bool RectTransform::laidOut() const {
+    return engine() && layoutStamp_ != 0 && layoutStamp_ == UiLayout::of(*engine()).stamp();
+}
 
 void RectTransform::onEnable() { markVisualChange(); }
 void RectTransform::onDisable() { markVisualChange(); }

@@ -66,6 +66,7 @@ class RectTransform : public BehaviourOf<RectTransform> {
     // The stored results as they are, without bringing the layout up to date (for the layout's own
     // readers: drawing and hit testing right after a pass).
     bool laidOut() const;
+    bool ensureLayout() const;
     const Rect& lastScreenRect() const { return screenRect_; }
     const Rect& lastLayoutRect() const { return layoutRect_; }
     const Affine& lastDrawMatrix() const { return drawMatrix_; }

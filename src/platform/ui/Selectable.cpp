@@ -1,7 +1,6 @@
 #include "platform/ui/Selectable.hpp"
 
 #include "platform/core/SceneObject.hpp"
-#include "platform/core/detail/Revision.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/UiGraphic.hpp"
 #include "platform/ui/UiGroup.hpp"
@@ -28,9 +27,8 @@ bool Selectable::isInteractable() const {
 }
 
 bool Selectable::isSelected() const {
-    for (Input* input : Input::instances())
-        if (object() && input->currentSelected() == object()) return true;
-    return false;
+    const Input* input = engine() ? engine()->system<Input>() : nullptr;
+    return input && object() && input->currentSelected() == object();
 }
 
 void Selectable::setTransitionColors(Color normal, Color pressed, Color disabled) {
@@ -72,7 +70,7 @@ void Selectable::onEnable() { refreshTransition(); }
 void Selectable::onDisable() {
     pressed_ = false;
     // A control that goes away stops being the selection without a deselect call on a dead control.
-    for (Input* input : Input::instances()) input->forget(object());
+    if (Input* input = engine() ? engine()->system<Input>() : nullptr) input->letGo(*object());
     markVisualChange();
 }
 

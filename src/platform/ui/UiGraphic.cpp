@@ -1,6 +1,5 @@
 #include "platform/ui/UiGraphic.hpp"
 
-#include "platform/core/detail/Revision.hpp"
 
 namespace platform {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/SceneObject.hpp"
-#include "platform/core/detail/Revision.hpp"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/detail/Revision.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/render/DerivedImages.hpp"
 
 namespace platform {
@@ -21,12 +21,11 @@ cairo_surface_t* wrap(const Image& image) {
 
 }  // namespace
 
-void drawSpriteInRect(cairo_t* cr, const Sprite& sprite, const Material* material, const Rect& dest,
+void drawSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, const Material* material, const Rect& dest,
                       Color tint, float alpha) {
     alpha = std::clamp(alpha * tint.a, 0.f, 1.f);
     if (!sprite.image || sprite.image->empty() || dest.w <= 0 || dest.h <= 0 || alpha <= 0) return;
     std::shared_ptr<const Image> image = sprite.image;
-    DerivedImages& cache = DerivedImages::shared();
     if (material)
         if (auto strip = material->activeGradientMap()) image = cache.recoloured(sprite.mapSource(), strip);
     if (tint.r < 1 || tint.g < 1 || tint.b < 1)
@@ -69,6 +68,7 @@ void UiImage::setSprite(Sprite sprite) {
 void UiImage::setMaterial(std::shared_ptr<Material> material) {
     if (material == material_) return;
     material_ = std::move(material);
+    if (material_ && engine()) material_->shownBy(engine()->revisionToken());
     markVisualChange();
 }
 
@@ -93,7 +93,8 @@ Rect UiImage::imageRect(const Rect& rect) const {
 void UiImage::draw(cairo_t* cr, const UiDrawContext& context) {
     const Color c = shownColor();
     if (sprite_.image && !sprite_.image->empty()) {
-        drawSpriteInRect(cr, sprite_, material_.get(), imageRect(context.rect), c, context.alpha);
+        if (!engine()) return;
+        drawSpriteInRect(cr, DerivedImages::of(*engine()), sprite_, material_.get(), imageRect(context.rect), c, context.alpha);
         return;
     }
     const Rect& r = context.rect;

@@ -21,6 +21,8 @@
 
 namespace platform {
 
+class DerivedImages;
+
 class UiImage : public BehaviourOf<UiImage, UiGraphic> {
    public:
     const Sprite& sprite() const { return sprite_; }
@@ -42,7 +44,8 @@ class UiImage : public BehaviourOf<UiImage, UiGraphic> {
 
 // Draws a sprite's image stretched over `dest` (cairo user space), recoloured by the material's
 // gradient map when it has one, multiplied by `tint` and painted at `alpha`. No-op without an image.
-void drawSpriteInRect(cairo_t* cr, const Sprite& sprite, const Material* material, const Rect& dest,
+// What it derives (recoloured, tinted, resampled) stays in `cache` for the next frame.
+void drawSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, const Material* material, const Rect& dest,
                       Color tint, float alpha);
 
 }  // namespace platform

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Scene.hpp"
-#include "platform/core/detail/Revision.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/DrawList.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -15,11 +15,6 @@
 namespace platform {
 
 namespace {
-
-std::uint64_t g_stamp = 0;
-std::uint64_t g_revision = 0;
-int g_width = 0, g_height = 0;
-bool g_running = false;
 
 Canvas* activeCanvas(const SceneObject* o) {
     for (const auto& b : o->behaviours())
@@ -58,33 +53,33 @@ Rect bounds(const Affine& m, const Rect& r) {
 
 }  // namespace
 
-std::uint64_t UiLayout::stamp() { return g_stamp; }
+UiLayout& UiLayout::of(Engine& engine) { return engine.part<UiLayout>(); }
 
-std::vector<Canvas*> UiLayout::canvases() {
+std::vector<Canvas*> UiLayout::canvases() const {
     std::vector<Canvas*> out;
-    for (Scene* scene : liveScenes())
+    for (Scene* scene : engine_.liveScenes())
         for (SceneObject* root : scene->roots()) collectCanvases(root, out);
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
     return out;
 }
 
-void UiLayout::ensure() { ensure(Camera::screenWidth(), Camera::screenHeight()); }
+void UiLayout::ensure() { ensure(engine_.screenWidth(), engine_.screenHeight()); }
 
 void UiLayout::ensure(int width, int height) {
-    if (g_running) return;  // a query from inside the pass reads what is stored
-    if (g_stamp != 0 && g_revision == visualRevision() && g_width == width && g_height == height) return;
+    if (running_) return;  // a query from inside the pass reads what is stored
+    if (stamp_ != 0 && revision_ == engine_.visualRevision() && width_ == width && height_ == height) return;
     layout(width, height);
 }
 
 void UiLayout::layout(int width, int height) {
-    g_running = true;
-    ++g_stamp;
+    running_ = true;
+    ++stamp_;
     for (Canvas* c : canvases()) layoutCanvas(*c, width, height);
-    g_running = false;
+    running_ = false;
     // Taken after the pass: what the pass itself changed (layouts, tints) is part of this layout.
-    g_revision = visualRevision();
-    g_width = width, g_height = height;
+    revision_ = engine_.visualRevision();
+    width_ = width, height_ = height;
 }
 
 void UiLayout::layoutCanvas(Canvas& canvas, int width, int height) {
@@ -110,7 +105,7 @@ void UiLayout::visit(SceneObject* o, const Rect& parent, const Affine& toFrame, 
         t->drawMatrix_ = m;
         t->screenRect_ = bounds(m, frame);
         t->canvas_ = &canvas;
-        t->layoutStamp_ = g_stamp;
+        t->layoutStamp_ = stamp_;
     }
     for (const auto& b : o->behaviours())
         if (auto* control = dynamic_cast<Selectable*>(b.get())) control->refreshTransition();

@@ -34,9 +34,10 @@ void visit(SceneObject* o, Vec2 p, UiHit& hit) {
 
 }  // namespace
 
-UiHit raycastUi(Vec2 screen) {
-    UiLayout::ensure();
-    const std::vector<Canvas*> canvases = UiLayout::canvases();
+UiHit raycastUi(Engine& engine, Vec2 screen) {
+    UiLayout& layout = UiLayout::of(engine);
+    layout.ensure();
+    const std::vector<Canvas*> canvases = layout.canvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         UiHit hit;
         visit((*it)->object(), screen, hit);

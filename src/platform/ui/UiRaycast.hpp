@@ -1,7 +1,7 @@
 #pragma once
 // UiRaycast: which UI element is under a point of the frame.
 //
-//   platform::UiHit hit = platform::raycastUi({x, y});    // frame pixels, origin top-left
+//   platform::UiHit hit = platform::raycastUi(engine, {x, y});  // frame pixels, origin top-left
 //   if (hit.element) ...                                   // the topmost graphic's object
 //
 // The topmost element is the last one drawn whose graphic catches the pointer (a raycast target,
@@ -14,6 +14,7 @@
 namespace platform {
 
 class Canvas;
+class Engine;
 class SceneObject;
 class UiGraphic;
 
@@ -23,7 +24,7 @@ struct UiHit {
     Canvas* canvas = nullptr;
 };
 
-UiHit raycastUi(Vec2 screen);
+UiHit raycastUi(Engine& engine, Vec2 screen);
 
 // The object that takes pointer events for an element: the element or its nearest parent, up to its
 // canvas, with a behaviour that wants UI pointer events (every control does). Null when none has.

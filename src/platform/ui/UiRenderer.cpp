@@ -12,8 +12,9 @@
 namespace platform {
 
 void UiRenderer::drawOverlay(cairo_t* cr, int width, int height) {
-    UiLayout::ensure(width, height);
-    for (Canvas* canvas : UiLayout::canvases()) drawTree(cr, canvas->object(), 1.f, canvas->scaleFactor());
+    UiLayout& layout = UiLayout::of(engine_);
+    layout.ensure(width, height);
+    for (Canvas* canvas : layout.canvases()) drawTree(cr, canvas->object(), 1.f, canvas->scaleFactor());
 }
 
 void UiRenderer::drawTree(cairo_t* cr, SceneObject* o, float alpha, float scale) {

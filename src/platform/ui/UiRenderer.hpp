@@ -1,7 +1,7 @@
 #pragma once
 // UiRenderer: draws the UI over the world, as an overlay of the Renderer.
 //
-//   platform::UiRenderer ui;
+//   platform::UiRenderer ui(engine);   // draws that engine's canvases
 //   renderer.addOverlay(&ui);          // the renderer calls drawOverlay() whenever it composes
 //
 // It draws only when called: the Renderer decides when (a visual change, a new frame size). Each
@@ -19,17 +19,20 @@
 
 namespace platform {
 
+class Engine;
 class RectTransform;
 class SceneObject;
 class UiGraphic;
 
 class UiRenderer : public RenderOverlay {
    public:
+    explicit UiRenderer(Engine& engine) : engine_(engine) {}
     void drawOverlay(cairo_t* cr, int width, int height) override;
 
    private:
     void drawTree(cairo_t* cr, SceneObject* o, float alpha, float scale);
     void drawGraphic(cairo_t* cr, UiGraphic& graphic, const RectTransform& rect, float alpha, float scale);
+    Engine& engine_;
 };
 
 }  // namespace platform

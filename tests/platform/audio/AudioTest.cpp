@@ -13,6 +13,7 @@
 
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -241,18 +242,16 @@ TEST_F(AudioPlayback, UnknownGroupIsReportedOncePlaysThroughMaster) {
     EXPECT_EQ(backend.plays("Hat"), 2);
 }
 
-TEST(AudioSystem, CurrentIsTheNewestAndStopsItsSoundsWhenGone) {
+TEST(AudioSystem, StopsItsSoundsWhenGoneAndLeavesTheOthers) {
     SilentAudioBackend backend;
     AudioSystem outer(backend);
-    EXPECT_EQ(AudioSystem::current(), &outer);
+    outer.play({"Radio", blip(), "", 1.0f, true});
     {
         AudioSystem inner(backend);
-        EXPECT_EQ(AudioSystem::current(), &inner);
         inner.play({"Music", blip(), "", 1.0f, true});
-        EXPECT_EQ(backend.playingCount(), 1u);
+        EXPECT_EQ(backend.playingCount(), 2u);
     }
-    EXPECT_EQ(AudioSystem::current(), &outer);
-    EXPECT_EQ(backend.playingCount(), 0u);
+    EXPECT_EQ(backend.playingCount(), 1u);
 }
 
 // ---- clips ----
@@ -418,12 +417,21 @@ TEST_F(AudioSourceBehaviour, VolumeAndSliderFollowAPlayingLoop) {
     EXPECT_NEAR(backend.lastGain("Jukebox").value_or(-1.0f), 0.05f, 1e-6f);
 }
 
-TEST_F(AudioSourceBehaviour, FallsBackToTheCurrentSystem) {
-    source->system = nullptr;
-    source->playOnAwake = false;
-    scene.activate();
-    source->play();
+// Two engines, each with its own audio service: a source hears only its own engine's.
+TEST_F(AudioSourceBehaviour, FallsBackToItsEnginesAudioService) {
+    SilentAudioBackend otherBackend;
+    AudioSystem otherAudio(otherBackend);
+    Engine mine, other;
+    mine.setService(&audio);
+    other.setService(&otherAudio);
+    mine.scenes().addToBuild("Test", [](Scene&) {});
+    Scene* scene = mine.scenes().loadNow(0);
+    auto* wired = scene->create("Jukebox")->add<AudioSource>();
+    wired->clip = blip();
+    wired->playOnAwake = false;
+    wired->play();
     EXPECT_EQ(backend.plays("Jukebox"), 1);
+    EXPECT_EQ(otherBackend.plays("Jukebox"), 0);
 }
 
 TEST_F(AudioSourceBehaviour, CopiesTakeSettingsNotSounds) {
@@ -443,8 +451,7 @@ TEST_F(AudioSourceBehaviour, CopiesTakeSettingsNotSounds) {
 }
 
 TEST(AudioSourceAlone, WithoutAnyAudioSystemItComplainsOnceAndStaysQuiet) {
-    ASSERT_EQ(AudioSystem::current(), nullptr);
-    Scene scene("Test");
+    Scene scene("Test");  // no engine, so no audio service either
     auto* source = scene.create("Lonely")->add<AudioSource>();
     source->clip = blip();
     source->playOnAwake = false;

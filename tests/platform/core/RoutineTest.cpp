@@ -19,13 +19,13 @@ class Waiter : public BehaviourOf<Waiter> {
     Routine Frames() {
         steps.push_back("begin");
         co_await nextFrame();
-        steps.push_back("frame " + std::to_string(Engine::current()->frameCount()));
+        steps.push_back("frame " + std::to_string(engine()->frameCount()));
         co_await endOfFrame();
-        steps.push_back("end of frame " + std::to_string(Engine::current()->frameCount()));
+        steps.push_back("end of frame " + std::to_string(engine()->frameCount()));
     }
     Routine Seconds(double s) {
         co_await waitSeconds(s);
-        steps.push_back("seconds at frame " + std::to_string(Engine::current()->frameCount()));
+        steps.push_back("seconds at frame " + std::to_string(engine()->frameCount()));
     }
     Routine Until() {
         co_await waitUntil([this] { return flag; });

@@ -32,7 +32,7 @@ struct PointerAreaTest : RenderTestScene {
         build();
     }
     std::string pick(Vec2 world) {
-        SceneObject* o = pickWorldObject(world);
+        SceneObject* o = pickWorldObject(engine, world);
         return o ? o->name() : "nothing";
     }
     PointerArea& ringArea() { return *ring->object()->get<PointerArea>(); }

@@ -67,17 +67,17 @@ TEST_F(CameraFixture, ConversionsRoundTrip) {
 }
 
 TEST_F(CameraFixture, MainIsTheFlaggedOrTaggedEnabledCameraWithoutATarget) {
-    EXPECT_EQ(Camera::main(), nullptr);  // the fixture's camera renders into an image
+    EXPECT_EQ(Camera::main(engine), nullptr);  // the fixture's camera renders into an image
     Camera* tagged = scene->create("Tagged")->add<Camera>();
     tagged->object()->setTag("MainCamera");
-    EXPECT_EQ(Camera::main(), tagged);
+    EXPECT_EQ(Camera::main(engine), tagged);
     Camera* flagged = scene->create("Flagged")->add<Camera>();
     flagged->setMain(true);
-    EXPECT_EQ(Camera::main(), flagged);
+    EXPECT_EQ(Camera::main(engine), flagged);
     flagged->setEnabled(false);
-    EXPECT_EQ(Camera::main(), tagged);
+    EXPECT_EQ(Camera::main(engine), tagged);
     tagged->object()->setActive(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(engine), nullptr);
 }
 
 struct TargetRender : RenderTestScene {};
@@ -100,7 +100,7 @@ TEST_F(TargetRender, ACameraDrawsItsCulledLayersIntoItsOwnImage) {
     EXPECT_EQ(target->pixel(10, 10), kBlue);  // the 4x4 hair is 8x8 here, centred
     EXPECT_EQ(target->pixel(10, 2).a, 0);     // Body2 would show here without the culling list
     EXPECT_EQ(target->pixel(1, 10).a, 0);     // transparent background
-    EXPECT_EQ(Camera::main(), camera);        // the portrait camera is not the main one
+    EXPECT_EQ(Camera::main(engine), camera);        // the portrait camera is not the main one
     EXPECT_EQ(pixelAt(20, 20), kRed);         // the window still shows the main camera's view
 
     portrait->setCullingLayers({});

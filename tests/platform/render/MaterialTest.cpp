@@ -106,7 +106,7 @@ TEST_F(MaterialRender, RecolouringIsRedoneOnlyWhenTheImageOrStripChanges) {
     SpriteRenderer* a = addSprite("A", art, {-1, 0});
     addSprite("B", art, {1, 0})->setMaterial(material);
     a->setMaterial(material);
-    DerivedImages& cache = DerivedImages::shared();
+    DerivedImages& cache = DerivedImages::of(engine);
 
     const auto before = cache.recolourBuilds();
     engine.frame();

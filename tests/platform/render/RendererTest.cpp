@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/detail/Revision.hpp"
 #include "support/RenderTestScene.hpp"
 
 using namespace platform;

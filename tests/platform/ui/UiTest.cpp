@@ -7,7 +7,6 @@
 
 #include "UiFixture.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/core/detail/Revision.hpp"
 #include "platform/render/GradientMap.hpp"
 #include "platform/render/Image.hpp"
 #include "platform/render/Material.hpp"
@@ -25,12 +24,12 @@ void expectRect(const Rect& actual, const Rect& expected, const std::string& wha
 }
 
 // Draws the UI alone into a transparent frame.
-Image drawUi(int width, int height) {
+Image drawUi(Engine& engine, int width, int height) {
     Image image(width, height);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bytes(), CAIRO_FORMAT_ARGB32, width,
                                                                    height, image.stride());
     cairo_t* cr = cairo_create(surface);
-    UiRenderer ui;
+    UiRenderer ui(engine);
     ui.drawOverlay(cr, width, height);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
@@ -200,7 +199,7 @@ TEST_F(UiFixture, LabelsDrawKoreanJapaneseAndChineseWithRealGlyphs) {
         label->setAlignment(TextAlignment::MiddleCenter);
         label->setColor({1, 1, 1, 1});
         ScopedMemorySink log;
-        const Image frame = drawUi(540, 960);
+        const Image frame = drawUi(engine, 540, 960);
         const Rect r = rect->screenRect();
         const Ink ink = inkIn(frame, r);
         EXPECT_GT(ink.count, 150) << text;
@@ -217,8 +216,8 @@ TEST_F(UiFixture, LabelReportsCharactersNoFontCanShow) {
     label->object()->add<RectTransform>();
     label->setText("\xF4\x8F\xBF\xBD");  // U+10FFFD, private use: no font has it
     ScopedMemorySink log;
-    drawUi(540, 960);
-    drawUi(540, 960);
+    drawUi(engine, 540, 960);
+    drawUi(engine, 540, 960);
     EXPECT_TRUE(log->contains("no glyph", LogLevel::Error));
     EXPECT_EQ(log->lines().size(), 1u);  // once per text, not once per frame
 }
@@ -239,7 +238,7 @@ TEST_F(UiFixture, DrawingLayersCanvasesChildrenAndGroupAlpha) {
     under->add<RectTransform>();
     box("Cover", 0, 0, 1080, 1920, under)->get<UiImage>()->setColor({0, 1, 0, 1});
 
-    const Image frame = drawUi(540, 960);
+    const Image frame = drawUi(engine, 540, 960);
     EXPECT_EQ(frame.pixel(150, 50), (Image::Rgba{255, 0, 0, 255}));  // the child over its parent
     EXPECT_EQ(frame.pixel(50, 150), (Image::Rgba{0, 0, 255, 255}));  // the parent outside the child
     const Image::Rgba fade = frame.pixel(350, 50);                   // white at a quarter over green
@@ -264,7 +263,7 @@ TEST_F(UiFixture, UiImageFitsOrStretchesItsSpriteAndRecoloursItThroughItsMateria
     stretched->setSprite(sprite);
     stretched->setColor({0, 1, 0, 1});
 
-    const Image frame = drawUi(540, 960);
+    const Image frame = drawUi(engine, 540, 960);
     EXPECT_EQ(frame.pixel(100, 20).a, 0);  // above the fitted 200x100 band
     const Image::Rgba recoloured = frame.pixel(100, 100);
     EXPECT_NEAR(recoloured.r, 128, 3);
@@ -391,11 +390,11 @@ TEST_F(UiFixture, ControlTintsShowPressedAndDisabledStates) {
     input.pointerUp(0, at);
     engine.frame();
     EXPECT_EQ(image->transitionTint(), b->normalColor());
-    const auto before = visualRevision();
+    const auto before = engine.visualRevision();
     b->interactable = false;  // a plain field write still shows by the next frame
     engine.frame();
     EXPECT_EQ(image->transitionTint(), b->disabledColor());
-    EXPECT_NE(visualRevision(), before);
+    EXPECT_NE(engine.visualRevision(), before);
 }
 
 namespace {
@@ -505,11 +504,11 @@ TEST_F(UiFixture, ScaledAndTurnedElementsDrawTurnedAndAreHitWhereTheyAreDrawn) {
         // A later element draws after it: a squashed one must not stop the drawing.
         SceneObject* after = box("After", 1000, 1800, 40, 40);
 
-        const Image frame = drawUi(540, 960);
+        const Image frame = drawUi(engine, 540, 960);
         for (const Sample& s : c.samples) {
             expectPixel(frame, s.at, s.colour, c.name);
             const bool drawn = s.colour.a != 0;
-            EXPECT_EQ(raycastUi(s.at).element == o, drawn)
+            EXPECT_EQ(raycastUi(engine, s.at).element == o, drawn)
                 << c.name << ": hit at (" << s.at.x << ", " << s.at.y << ")";
         }
         EXPECT_GT(frame.pixel(510, 910).a, 0) << c.name << ": drawing stopped";
@@ -546,7 +545,7 @@ TEST_F(UiFixture, AScaledOrTurnedParentCarriesItsChildrensRectanglesDrawingAndHi
 
         expectRect(choice->object()->get<RectTransform>()->screenRect(), c.choice, c.name);
         const Vec2 inside{c.choice.x + c.choice.w / 2, c.choice.y + c.choice.h / 2};
-        const Image frame = drawUi(540, 960);
+        const Image frame = drawUi(engine, 540, 960);
         expectPixel(frame, inside, kRed, c.name);
         EXPECT_NE(frame.pixel(int(c.wasThere.x), int(c.wasThere.y)), kRed) << c.name;
         tap(c.wasThere);
@@ -568,7 +567,7 @@ TEST_F(UiFixture, LabelsInScaledOrTurnedElementsDrawTransformed) {
     label->setFontSize(80);
     label->setAlignment(TextAlignment::MiddleCenter);
     label->setColor({0, 0, 0, 1});
-    const Ink flat = inkIn(drawUi(540, 960), {0, 0, 540, 960});
+    const Ink flat = inkIn(drawUi(engine, 540, 960), {0, 0, 540, 960});
     const float flatW = float(flat.right - flat.left), flatH = float(flat.bottom - flat.top);
     ASSERT_GT(flatW, 2 * flatH);
 
@@ -587,7 +586,7 @@ TEST_F(UiFixture, LabelsInScaledOrTurnedElementsDrawTransformed) {
     for (const Case& c : cases) {
         c.turned->setLocalScale(Vec3{c.scale.x, c.scale.y, 1});
         c.turned->setRotation(c.degrees);
-        const Ink ink = inkIn(drawUi(540, 960), {0, 0, 540, 960});
+        const Ink ink = inkIn(drawUi(engine, 540, 960), {0, 0, 540, 960});
         EXPECT_NEAR(ink.right - ink.left, c.width, 4) << c.name;
         EXPECT_NEAR(ink.bottom - ink.top, c.height, 4) << c.name;
         EXPECT_NEAR((ink.left + ink.right) / 2.f, 270, 4) << c.name << ": not about the pivot";
