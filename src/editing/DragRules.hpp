@@ -7,7 +7,7 @@
 namespace platform {
 class Engine;
 class SceneObject;
-}
+}  // namespace platform
 
 namespace game {
 

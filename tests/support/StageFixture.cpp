@@ -61,7 +61,8 @@ std::shared_ptr<const platform::Image> tinyImage() {
 }  // namespace
 
 void StageFixture::SetUp() {
-    platform::SortingLayers::of(engine).set({"Background", "Body", "Default", "Pants", "Tops", "ACCESSORIES", "UI"});
+    platform::SortingLayers::of(engine).set(
+        {"Background", "Body", "Default", "Pants", "Tops", "ACCESSORIES", "UI"});
     prefs = std::make_unique<platform::Prefs>(prefsFile());
     engine.setService(prefs.get());
     engine.setService(&input);
@@ -74,9 +75,7 @@ void StageFixture::SetUp() {
     engine.scenes().addToBuild("stage", [this](platform::Scene& s) { build(s); });
 }
 
-void StageFixture::TearDown() {
-    engine.removeSystem(&input);
-}
+void StageFixture::TearDown() { engine.removeSystem(&input); }
 
 void StageFixture::load() { engine.scenes().loadNow(0); }
 

@@ -1,8 +1,8 @@
 #include "platform/audio/AudioSource.hpp"
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/References.hpp"
-#include "platform/core/Engine.hpp"
 #include "platform/core/SceneObject.hpp"
 
 namespace platform {

@@ -95,7 +95,8 @@ class Event {
             SceneObject* before = e->target;
             v.ref(name, e->target);
             // Only a changed target is looked at: the old one may be long freed.
-            if (e->target != before) e->targetLife = e->target ? e->target->lifeToken() : std::weak_ptr<const void>();
+            if (e->target != before)
+                e->targetLife = e->target ? e->target->lifeToken() : std::weak_ptr<const void>();
         }
     }
     std::vector<SceneObject*> targets() const {

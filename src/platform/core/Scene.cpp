@@ -245,7 +245,8 @@ void Scene::adopt(SceneObject* root) {
     std::vector<SceneObject*> subtree;
     collectSubtree(root, subtree);
     for (SceneObject* o : subtree) {
-        auto it = std::find_if(from.objects_.begin(), from.objects_.end(), [o](auto& p) { return p.get() == o; });
+        auto it =
+            std::find_if(from.objects_.begin(), from.objects_.end(), [o](auto& p) { return p.get() == o; });
         objects_.push_back(std::move(*it));
         from.objects_.erase(it);
         o->scene_ = this;

@@ -69,8 +69,8 @@ bool SceneObject::moveToSceneOf(const SceneObject& parent) {
     if (to == scene_) return true;
     if (!to || !scene_ || to->engine() != scene_->engine() || to->live() != scene_->live()) {
         Log::error("'" + name_ + "' in scene '" + (scene_ ? scene_->name() : std::string("?")) +
-                   "' cannot be put under '" + parent.name_ + "' in scene '" + (to ? to->name() : std::string("?")) +
-                   "': the scenes " +
+                   "' cannot be put under '" + parent.name_ + "' in scene '" +
+                   (to ? to->name() : std::string("?")) + "': the scenes " +
                    (to && scene_ && to->engine() != scene_->engine() ? "belong to different engines"
                                                                      : "are not both live") +
                    "; the object keeps its parent");

@@ -8,10 +8,10 @@
 // Each sprite goes through recolouring (its material's gradient map), its tint, and, when it is
 // shown unrotated, resampling to the size it covers on screen with a good filter; the results stay
 // in the engine's DerivedImages (a compositor made without one keeps its own), so a still scene
-// recomposes with plain pixel copies. A sprite whose on-screen size changed since the last composition (it is being
-// scaled) is drawn directly with a bilinear filter instead, so an animation does not fill the cache with
-// sizes seen once. Masks are drawn once per composition for each distinct set of masks that applies (an A8
-// surface each, kept from one composition to the next while the target size stays) and applied with
+// recomposes with plain pixel copies. A sprite whose on-screen size changed since the last composition (it is
+// being scaled) is drawn directly with a bilinear filter instead, so an animation does not fill the cache
+// with sizes seen once. Masks are drawn once per composition for each distinct set of masks that applies (an
+// A8 surface each, kept from one composition to the next while the target size stays) and applied with
 // cairo_mask.
 #include <cairo.h>
 

@@ -1,13 +1,12 @@
 #include "platform/render/DerivedImages.hpp"
 
-#include "platform/core/Engine.hpp"
-
 #include <cairo.h>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "platform/core/Engine.hpp"
 #include "platform/render/GradientMap.hpp"
 
 namespace platform {

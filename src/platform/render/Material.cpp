@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace platform {
 
 Material::Material(std::string name, ShaderKind shader) : name_(std::move(name)), shader_(shader) {}

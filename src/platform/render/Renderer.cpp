@@ -45,7 +45,7 @@ void Renderer::compose() {
         buildDrawList(scenes, list_);
         std::erase_if(list_.items, [camera](const DrawItem& item) { return !camera->shows(item.layer); });
         compositor_->compose(surface_, frame_.width(), frame_.height(), camera->worldToScreenMatrix(), list_,
-                            camera->backgroundColor());
+                             camera->backgroundColor());
     } else {
         list_.items.clear(), list_.masks.clear();
         compositor_->compose(surface_, frame_.width(), frame_.height(), {}, list_, {0, 0, 0, 1});

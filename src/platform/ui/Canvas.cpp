@@ -1,6 +1,5 @@
 #include "platform/ui/Canvas.hpp"
 
-
 namespace platform {
 
 void Canvas::setReferenceResolution(Vec2 size) {

@@ -1,6 +1,5 @@
 #include "platform/ui/UiGraphic.hpp"
 
-
 namespace platform {
 
 void UiGraphic::setColor(Color color) {

@@ -21,8 +21,8 @@ cairo_surface_t* wrap(const Image& image) {
 
 }  // namespace
 
-void drawSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, const Material* material, const Rect& dest,
-                      Color tint, float alpha) {
+void drawSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, const Material* material,
+                      const Rect& dest, Color tint, float alpha) {
     alpha = std::clamp(alpha * tint.a, 0.f, 1.f);
     if (!sprite.image || sprite.image->empty() || dest.w <= 0 || dest.h <= 0 || alpha <= 0) return;
     std::shared_ptr<const Image> image = sprite.image;
@@ -94,7 +94,8 @@ void UiImage::draw(cairo_t* cr, const UiDrawContext& context) {
     const Color c = shownColor();
     if (sprite_.image && !sprite_.image->empty()) {
         if (!engine()) return;
-        drawSpriteInRect(cr, DerivedImages::of(*engine()), sprite_, material_.get(), imageRect(context.rect), c, context.alpha);
+        drawSpriteInRect(cr, DerivedImages::of(*engine()), sprite_, material_.get(), imageRect(context.rect),
+                         c, context.alpha);
         return;
     }
     const Rect& r = context.rect;

@@ -45,7 +45,7 @@ class UiImage : public BehaviourOf<UiImage, UiGraphic> {
 // Draws a sprite's image stretched over `dest` (cairo user space), recoloured by the material's
 // gradient map when it has one, multiplied by `tint` and painted at `alpha`. No-op without an image.
 // What it derives (recoloured, tinted, resampled) stays in `cache` for the next frame.
-void drawSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, const Material* material, const Rect& dest,
-                      Color tint, float alpha);
+void drawSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, const Material* material,
+                      const Rect& dest, Color tint, float alpha);
 
 }  // namespace platform

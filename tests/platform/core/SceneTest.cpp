@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 
 using namespace platform;
@@ -260,4 +261,42 @@ TEST_F(SceneFixture, SceneSwitchUnloadsTheOldSceneButKeepsPersistentObjects) {
     EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "Dropped.onDestroy"), g_calls.end());
     EXPECT_EQ(std::find(g_calls.begin(), g_calls.end(), "Kept.onDisable"), g_calls.end());
     EXPECT_FALSE(engine.scenes().loadScene("nowhere"));
+}
+
+// A parent in another scene takes the whole subtree: the objects then live as long as that scene,
+// so unloading the old scene frees nothing the new parent points at (ASan checks the walk below).
+TEST_F(SceneFixture, AParentInAnotherSceneTakesTheWholeSubtree) {
+    engine.scenes().addToBuild("next", [](Scene&) {});
+    SceneObject* holder = engine.persistentScene().create("Holder");
+    SceneObject* child = scene->create("Child");
+    scene->create("Grandchild", child)->add<Recorder>();
+    const std::size_t before = scene->objectCount();
+    child->setParent(holder);
+    EXPECT_EQ(child->scene(), &engine.persistentScene());
+    EXPECT_EQ(child->child(0)->scene(), &engine.persistentScene());
+    EXPECT_EQ(scene->objectCount(), before - 2);
+    engine.scenes().loadScene("next");
+    engine.frame();
+    ASSERT_EQ(holder->childCount(), 1u);
+    EXPECT_EQ(holder->findChild("Child/Grandchild")->name(), "Grandchild");
+    EXPECT_TRUE(holder->findChild("Child/Grandchild")->activeInHierarchy());
+    EXPECT_EQ(engine.find("Holder/Child/Grandchild"), holder->findChild("Child/Grandchild"));
+}
+
+TEST(SceneAcrossEngines, AParentInAnotherEngineIsRefusedNamingBothScenes) {
+    Engine first, second;
+    first.scenes().addToBuild("Dressing", [](Scene&) {});
+    second.scenes().addToBuild("Shop", [](Scene&) {});
+    Scene* dressing = first.scenes().loadNow(0);
+    Scene* shop = second.scenes().loadNow(0);
+    SceneObject* home = dressing->create("Home");
+    SceneObject* hat = dressing->create("Hat", home);
+    SceneObject* shelf = shop->create("Shelf");
+    ScopedMemorySink log;
+    hat->setParent(shelf);
+    EXPECT_EQ(hat->parent(), home);
+    EXPECT_EQ(hat->scene(), dressing);
+    EXPECT_EQ(shelf->childCount(), 0u);
+    EXPECT_TRUE(log->contains("'Hat' in scene 'Dressing' cannot be put under 'Shelf' in scene 'Shop'",
+                              LogLevel::Error));
 }

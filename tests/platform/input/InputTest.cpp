@@ -353,3 +353,72 @@ TEST_F(UiFixture, AnElementSwitchedOffUnderThePointerHearsItLeave) {
         engine.frame();
     }
 }
+
+namespace uitest {
+namespace {
+
+// Selected, hovered, pressed and dragged at once; then the objects go. Only the drag hears of it at
+// once (it ends as a release would end it); later moves and releases reach nobody but hidden elements
+// under a pointer, which hear it leave. After an unload the objects' memory is freed, so a pointer
+// kept anywhere would be a use after free.
+TEST_F(UiFixture, ObjectsThatGoAreForgottenAndTheirDragEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(UiFixture&)> goAway;
+        std::vector<std::string> later;  // heard from then on
+    };
+    const std::vector<Case> cases{
+        {"the scene is switched",
+         [](UiFixture& f) {
+             f.engine.scenes().loadScene("next");
+             f.engine.frame();
+         },
+         {}},
+        {"the objects are destroyed", [](UiFixture& f) { f.scene->destroy(f.canvas); }, {}},
+        {"the objects are hidden",
+         [](UiFixture& f) { f.canvas->setActive(false); },
+         {"Hovered.exit", "Pressed.exit"}},
+    };
+    engine.scenes().addToBuild("next", [](Scene&) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = engine.scenes().loadNow(0);
+        canvas = scene->create("Canvas");
+        canvas->add<Canvas>()->setReferenceResolution({1080, 1920});
+        canvas->add<RectTransform>();
+        SceneObject* selected = button("Selected", 0, 0, 200, 200, nullptr)->object();
+        record(selected);
+        record(box("Hovered", 400, 0, 200, 200));
+        record(box("Pressed", 0, 400, 200, 200));
+        record(box("Dragged", 400, 400, 200, 200));
+        engine.frame();
+        input.pointerDown(1, centre(scene->find("Pressed")));
+        const Vec2 from = centre(scene->find("Dragged"));
+        input.pointerDown(2, from);
+        engine.frame();
+        input.pointerMove(2, from + Vec2{60, 0});
+        engine.frame();
+        tap(centre(selected));  // after the other presses, which would take the selection away
+        input.pointerMove(0, centre(scene->find("Hovered")));
+        engine.frame();
+        ASSERT_EQ(input.currentSelected(), selected);
+        ASSERT_NE(std::find(calls.begin(), calls.end(), "Dragged.beginDrag"), calls.end());
+        calls.clear();
+
+        c.goAway(*this);
+        EXPECT_EQ(calls, std::vector<std::string>{"Dragged.endDrag"});
+        EXPECT_EQ(input.currentSelected(), nullptr);
+        input.pointerMove(0, {10, 10});
+        input.pointerUp(1, {10, 10});
+        input.pointerMove(2, from + Vec2{120, 0});
+        input.pointerUp(2, from + Vec2{120, 0});
+        engine.frame();
+        std::vector<std::string> expected{"Dragged.endDrag"};
+        expected.insert(expected.end(), c.later.begin(), c.later.end());
+        EXPECT_EQ(calls, expected);
+        calls.clear();
+    }
+}
+
+}  // namespace
+}  // namespace uitest

@@ -100,7 +100,7 @@ TEST_F(TargetRender, ACameraDrawsItsCulledLayersIntoItsOwnImage) {
     EXPECT_EQ(target->pixel(10, 10), kBlue);  // the 4x4 hair is 8x8 here, centred
     EXPECT_EQ(target->pixel(10, 2).a, 0);     // Body2 would show here without the culling list
     EXPECT_EQ(target->pixel(1, 10).a, 0);     // transparent background
-    EXPECT_EQ(Camera::main(engine), camera);        // the portrait camera is not the main one
+    EXPECT_EQ(Camera::main(engine), camera);  // the portrait camera is not the main one
     EXPECT_EQ(pixelAt(20, 20), kRed);         // the window still shows the main camera's view
 
     portrait->setCullingLayers({});

@@ -15,7 +15,8 @@ namespace {
 struct DrawOrderTest : RenderTestScene {
     std::vector<std::string> drawnNames() {
         std::vector<std::string> names;
-        for (const DrawItem& item : sortedDrawList(engine).items) names.push_back(item.renderer->object()->name());
+        for (const DrawItem& item : sortedDrawList(engine).items)
+            names.push_back(item.renderer->object()->name());
         return names;
     }
 };

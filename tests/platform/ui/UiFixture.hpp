@@ -60,16 +60,13 @@ struct UiFixture : ::testing::Test {
     void SetUp() override {
         engine.scenes().addToBuild("ui", [](Scene&) {});
         scene = engine.scenes().loadNow(0);
-        input.setFrameSize(540, 960);
         engine.addSystem(&input);
+        input.setFrameSize(540, 960);
         canvas = scene->create("Canvas");
         canvas->add<Canvas>()->setReferenceResolution({1080, 1920});
         canvas->add<RectTransform>();
     }
-    void TearDown() override {
-        engine.removeSystem(&input);
-        input.setFrameSize(540, 960);  // the screen size is the program's; leave it as found
-    }
+    void TearDown() override { engine.removeSystem(&input); }
 
     // An element at reference pixels (x, y) from its parent's top-left corner, w x h, with an image.
     SceneObject* box(const std::string& name, float x, float y, float w, float h,
