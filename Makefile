@@ -1,11 +1,13 @@
 # The README's commands. Each one installs what is missing, configures and builds first.
-#   make play   build and start the game in a window
-#   make test   build with the sanitizers and run every test
-#   make demo   headless scripted run that writes screenshots to out/
-#   make bench  build optimised and run the benchmarks
+#   make play          build and start the game in a window
+#   make test          build with the sanitizers and run every test
+#   make test-release  build optimised with the tests and run them
+#   make demo          headless scripted run that writes screenshots to out/
+#   make bench         build optimised and run the benchmarks
+#   make format        format the C++ files that differ from .clang-format
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps release debug play test demo bench clean
+.PHONY: deps release debug play test test-release format demo bench clean
 
 deps:
 	@./scripts/install-deps
@@ -26,6 +28,14 @@ play: release
 
 test: debug
 	@ctest --preset debug -j $(JOBS) --timeout 300
+
+test-release: deps
+	@cmake --preset release-tests >/dev/null
+	@cmake --build --preset release-tests -j $(JOBS)
+	@ctest --preset release-tests -j $(JOBS) --timeout 300
+
+format: deps
+	@./scripts/check-format --fix
 
 demo: release
 	@mkdir -p out
