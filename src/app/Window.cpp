@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/Log.hpp"
@@ -57,6 +58,8 @@ class Window {
     platform::Vec2 toPicture(float drawableX, float drawableY) const;
     platform::Vec2 fromWindow(int x, int y) const;
     void present();
+    double seconds() const;
+    double sleepUntilNeeded();
 
     HostConfig config_;
     std::unique_ptr<GameHost> host_;
@@ -67,7 +70,11 @@ class Window {
     SDL_Rect place_{};
     std::uint64_t shownCompose_ = ~0ull;
     bool running_ = true;
+    double ticksPerSecond_ = 1;
+    bool exposed_ = true;
 };
+
+constexpr double kFrameSeconds = 1.0 / 60;
 
 Window::~Window() {
     host_.reset();
@@ -139,6 +146,7 @@ void Window::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitToWindow();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) in.pointerDown(0, fromWindow(e.button.x, e.button.y));
@@ -172,33 +180,57 @@ void Window::handle(const SDL_Event& e) {
     }
 }
 
+// Presents only a new picture, or the old one again when the window system lost it.
 void Window::present() {
     platform::Renderer& r = host_->renderer();
     if (texture_ && r.composeCount() != shownCompose_) {
         const platform::Image& frame = r.frame();
         SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride());
         shownCompose_ = r.composeCount();
+        exposed_ = true;
     }
+    if (!exposed_) return;
+    exposed_ = false;
     SDL_SetRenderDrawColor(renderer_, 24, 20, 32, 255);
     SDL_RenderClear(renderer_);
     if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &place_);
     SDL_RenderPresent(renderer_);
 }
 
+double Window::seconds() const { return static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond_; }
+
+// Sleeps until an event arrives or the engine's next deadline; returns the seconds slept.
+double Window::sleepUntilNeeded() {
+    const double wake = host_->engine().nextWakeIn();
+    if (wake <= 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return 0;
+    const double from = seconds();
+    const int ms = std::isinf(wake) ? -1 : static_cast<int>(std::ceil(std::min(wake, 3600.0) * 1000));
+    SDL_WaitEventTimeout(nullptr, ms);  // leaves the event in the queue
+    return seconds() - from;
+}
+
+// Nothing to show is nothing to do: the loop sleeps until input or the engine's next deadline,
+// and runs at most 60 frames a second while something moves, whether or not presenting waits for
+// the display.
 int Window::run() {
     if (!open()) return 1;
     config_.headless = false;
     config_.onQuit = [this] { running_ = false; };
+    ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
     host_ = std::make_unique<GameHost>(config_);
     host_->start();
     fitToWindow();
-    std::uint64_t last = SDL_GetPerformanceCounter();
+    double last = seconds();
     while (running_ && !host_->engine().quitRequested()) {
+        const double pace = kFrameSeconds - (seconds() - last);
+        if (pace > 0) SDL_Delay(static_cast<Uint32>(pace * 1000));
+        const double slept = sleepUntilNeeded();
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        const double dt =
-            std::clamp(static_cast<double>(now - last) / SDL_GetPerformanceFrequency(), 0.0, 0.1);
+        const double now = seconds();
+        // A stall (a window drag, a slow frame) counts as a tenth of a second at most, so nothing
+        // jumps; time spent asleep on purpose counts in full, so timed waits end on time.
+        const double dt = std::clamp(now - last - slept, 0.0, 0.1) + slept;
         last = now;
         host_->frame(dt);
         present();

@@ -1,6 +1,7 @@
 #include "editing/DragandDrop.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "editing/Btn_DeleteDrag.hpp"
@@ -36,6 +37,9 @@ void DragandDrop::onPointerDown(const platform::PointerEvent&) {
     bringToFront();
     moving = true;
 }
+
+// A held item follows the pointer every frame until it is let go.
+double DragandDrop::updateDueIn() const { return moving ? 0 : std::numeric_limits<double>::infinity(); }
 
 void DragandDrop::update() {
     if (!moving) return;

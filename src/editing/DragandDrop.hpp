@@ -36,6 +36,7 @@ class DragandDrop : public platform::BehaviourOf<DragandDrop> {
     // The home position is the place the item had before its first frame.
     void start() override;
     void update() override;
+    double updateDueIn() const override;
     void onPointerDown(const platform::PointerEvent& e) override;
     void onPointerUp(const platform::PointerEvent& e) override;
     bool wantsWorldPointer() const override { return true; }

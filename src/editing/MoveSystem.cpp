@@ -1,6 +1,7 @@
 #include "editing/MoveSystem.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "editing/DragRules.hpp"
 #include "platform/anim/Animator.hpp"
@@ -55,6 +56,9 @@ void MoveSystem::onPointerDown(const platform::PointerEvent&) {
     if (ActiveItems* r = registryOf(ScriptHolder)) pressToFront(*r, object());
     moving = true;
 }
+
+// A held item follows the pointer every frame until it is let go.
+double MoveSystem::updateDueIn() const { return moving ? 0 : std::numeric_limits<double>::infinity(); }
 
 void MoveSystem::update() {
     if (!moving) return;

@@ -29,6 +29,7 @@ class MoveSystem : public platform::BehaviourOf<MoveSystem> {
     void awake() override;
     void start() override;
     void update() override;
+    double updateDueIn() const override;
     void onPointerDown(const platform::PointerEvent& e) override;
     void onPointerUp(const platform::PointerEvent& e) override;
     bool wantsWorldPointer() const override { return true; }

@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/core/Log.hpp"
@@ -160,6 +161,12 @@ void AnimatorSystem::animate(float deltaTime) {
         if (std::find(now.begin(), now.end(), a) != now.end() && a->isActiveAndEnabled())
             a->advance(deltaTime);
     }
+}
+
+double AnimatorSystem::nextWakeIn() const {
+    for (const Animator* a : Animator::enabledAnimators())
+        if (a->isPlaying() && a->isActiveAndEnabled()) return 0;
+    return std::numeric_limits<double>::infinity();
 }
 
 }  // namespace platform

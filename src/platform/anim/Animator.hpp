@@ -81,6 +81,7 @@ class Animator : public BehaviourOf<Animator> {
 class AnimatorSystem : public EngineSystem {
    public:
     void animate(float deltaTime) override;
+    double nextWakeIn() const override;  // 0 while any clip plays
 };
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/audio/AudioSource.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/References.hpp"
@@ -82,6 +85,10 @@ bool AudioSource::isPlaying() const {
 // shown again sounds again.
 void AudioSource::onEnable() {
     if (playOnAwake && clip) play();
+}
+
+double AudioSource::updateDueIn() const {
+    return volume != appliedVolume_ && main_ ? 0 : std::numeric_limits<double>::infinity();
 }
 
 void AudioSource::update() {

@@ -41,6 +41,7 @@ class AudioSource : public BehaviourOf<AudioSource> {
 
     void onEnable() override;
     void update() override;
+    double updateDueIn() const override;
     void onDisable() override;
     void references(RefVisitor& visitor) override;
 

@@ -1,5 +1,7 @@
 #include "platform/core/Behaviour.hpp"
 
+#include <limits>
+
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -39,6 +41,8 @@ void Behaviour::setEnabled(bool enabled) {
     else
         Lifecycle::disable(*this);
 }
+
+double Behaviour::updateDueIn() const { return std::numeric_limits<double>::infinity(); }
 
 bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy() && !destroyed_;

@@ -68,6 +68,10 @@ class Behaviour {
     virtual void onEnable() {}
     virtual void start() {}
     virtual void update() {}
+    // Seconds until update() has work again without new input: 0 for the next frame, infinity
+    // (the default) when only input, a routine or another behaviour can give it some. An idle
+    // window sleeps until the earliest of these, so override it with update().
+    virtual double updateDueIn() const;
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onQuit() {}

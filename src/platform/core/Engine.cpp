@@ -1,8 +1,10 @@
 #include "platform/core/Engine.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/Scene.hpp"
+#include "platform/core/SceneObject.hpp"
 
 namespace platform {
 
@@ -34,6 +36,7 @@ void Engine::frame(double dt) {
     deltaTime_ = static_cast<float>(dt);
     routines_.frame = frameCount_;
     routines_.time = time_;
+    revisionAtFrameStart_ = visualRevision();
     for (Scene* s : liveScenes()) s->runStarts();
     for (EngineSystem* sys : std::vector<EngineSystem*>(systems_)) sys->dispatchInput();
     for (Scene* s : liveScenes()) s->runUpdates();
@@ -43,6 +46,38 @@ void Engine::frame(double dt) {
     routines_.resumeEndOfFrame();
     for (Scene* s : liveScenes()) s->applyDestroys();
     scenes_.endOfFrame();
+    revisionAtFrameEnd_ = visualRevision();
+}
+
+double EngineSystem::nextWakeIn() const { return std::numeric_limits<double>::infinity(); }
+
+namespace {
+
+double behavioursDueIn(const Scene& scene) {
+    double wake = std::numeric_limits<double>::infinity();
+    for (const SceneObject* o : scene.listDepthFirst()) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& b : o->behaviours())
+            if (b->isActiveAndEnabled()) wake = std::min(wake, b->updateDueIn());
+        if (wake <= 0) return 0;
+    }
+    return wake;
+}
+
+}  // namespace
+
+double Engine::nextWakeIn() const {
+    // A change during the last frame may be one step of something moving every frame; a change
+    // since then (input handled between frames, a resize) has not been drawn yet.
+    if (revisionAtFrameStart_ != revisionAtFrameEnd_ || visualRevision() != revisionAtFrameEnd_) return 0;
+    if (scenes_.hasPendingWork()) return 0;
+    double wake = routines_.nextWakeIn(time_);
+    for (const EngineSystem* sys : systems_) wake = std::min(wake, sys->nextWakeIn());
+    for (Scene* s : liveScenes()) {
+        if (wake <= 0 || s->hasPendingStarts()) return 0;
+        wake = std::min(wake, behavioursDueIn(*s));
+    }
+    return std::max(0.0, wake);
 }
 
 SceneObject* Engine::find(std::string_view nameOrPath) const {

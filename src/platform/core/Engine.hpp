@@ -60,6 +60,9 @@ class EngineSystem : public ObjectHolder {
     virtual void dispatchInput() {}
     virtual void animate(float) {}
     virtual void render() {}
+    // Seconds until the system has work without new input (0: the next frame; infinity: none).
+    virtual double nextWakeIn() const;
+
     // Called by addSystem() once engine() is set.
     virtual void joined() {}
     Engine* engine() const { return engine_; }
@@ -155,6 +158,12 @@ class Engine {
     void addSystem(EngineSystem* system);
     void removeSystem(EngineSystem* system);
 
+    // How long a window may sleep before the next frame when no input arrives: 0 while anything
+    // moves or may move (a picture change since the last frame began, a routine waiting for a frame
+    // or a condition, a playing animation, a pending scene load, a behaviour whose update() asked
+    // for frames), else the time to the earliest timed wait, infinity when all is still.
+    double nextWakeIn() const;
+
     // Runs onQuit() everywhere once; the window or script loop ends when it sees quitRequested().
     void quit();
     bool quitRequested() const { return quitRequested_; }
@@ -176,6 +185,7 @@ class Engine {
     RoutineScheduler routines_;
     SceneManager scenes_;
     std::vector<EngineSystem*> systems_;
+    std::uint64_t revisionAtFrameStart_ = 0, revisionAtFrameEnd_ = 0;
 };
 
 }  // namespace platform

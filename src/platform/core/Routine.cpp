@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "platform/core/Log.hpp"
@@ -128,6 +129,18 @@ void RoutineScheduler::resumeEndOfFrame() {
 
 void RoutineScheduler::prune() {
     std::erase_if(routines_, [](const auto& s) { return s->done && !s->running; });
+}
+
+double RoutineScheduler::nextWakeIn(double t) const {
+    double wake = std::numeric_limits<double>::infinity();
+    for (const auto& s : routines_) {
+        if (s->done) continue;
+        if (s->wait == WaitKind::Seconds)
+            wake = std::min(wake, std::max(0.0, s->waitUntilTime - t));
+        else if (s->wait != WaitKind::Other || !s->other || s->other->done)
+            return 0;  // a routine waiting for another one wakes when that one does
+    }
+    return wake;
 }
 
 std::size_t RoutineScheduler::runningCount() const {

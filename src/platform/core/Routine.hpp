@@ -111,6 +111,9 @@ class RoutineScheduler {
     void resumeWaiting(std::uint64_t frame, double time);  // next frame, seconds, conditions, others
     void resumeEndOfFrame();
     std::size_t runningCount() const;
+    // Seconds from `time` until a waiting routine may resume: 0 when one waits for the next frame,
+    // the end of the frame or a condition (a condition can only be checked by running frames).
+    double nextWakeIn(double time) const;
 
     // The state of the routine a suspended coroutine handle belongs to (the awaiters need it).
     static RoutineState* stateOf(std::coroutine_handle<> h);

@@ -66,6 +66,7 @@ class Scene {
 
     // Driven by the engine's frame, in this order.
     void runStarts();
+    bool hasPendingStarts() const { return !startQueue_.empty(); }
     void runUpdates();
     void applyDestroys();
     void quit();

@@ -52,6 +52,8 @@ class SceneManager {
     // End of frame: moves kept objects and performs a due switch.
     void endOfFrame();
     void unloadAll();
+    // A switch or an asynchronous build is waiting, or an object waits to be kept: frames must run.
+    bool hasPendingWork() const { return !pending_.empty() || !keep_.empty(); }
 
    private:
     struct Pending {

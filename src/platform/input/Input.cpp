@@ -1,6 +1,7 @@
 #include "platform/input/Input.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/core/Scene.hpp"
@@ -309,6 +310,13 @@ InputField* Input::editingField() const {
     if (!o || !o->activeInHierarchy()) return nullptr;
     InputField* field = o->get<InputField>();
     return field && field->isEditing() ? field : nullptr;
+}
+
+double Input::nextWakeIn() const {
+    if (!queue_.empty()) return 0;
+    for (const auto& [id, p] : pointers_)
+        if (p.down) return 0;
+    return std::numeric_limits<double>::infinity();
 }
 
 }  // namespace platform

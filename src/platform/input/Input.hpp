@@ -78,6 +78,8 @@ class Input : public EngineSystem {
     void setDragThreshold(float pixels) { dragThreshold_ = pixels; }
 
     void dispatchInput() override;
+    // 0 while events wait or a pointer is held (held objects hear about it every frame).
+    double nextWakeIn() const override;
 
     bool primaryWentDownThisFrame() const { return wentDown_; }
     bool primaryWentUpThisFrame() const { return wentUp_; }

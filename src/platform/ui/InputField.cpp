@@ -1,6 +1,8 @@
 #include "platform/ui/InputField.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -144,6 +146,12 @@ void InputField::onPointerDown(const PointerEvent& e) {
 
 void InputField::onSelect() { beginEdit(); }
 void InputField::onDeselect() { endEdit(); }
+
+// While editing, the caret blinks every half second.
+double InputField::updateDueIn() const {
+    if (!editing_) return Selectable::updateDueIn();
+    return std::min(Selectable::updateDueIn(), 0.5 - std::fmod(now(engine()) - blinkFrom_, 0.5));
+}
 
 void InputField::update() {
     Selectable::update();

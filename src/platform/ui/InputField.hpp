@@ -49,6 +49,7 @@ class InputField : public BehaviourOf<InputField, Selectable> {
     void onSelect() override;
     void onDeselect() override;
     void update() override;
+    double updateDueIn() const override;
     void onEnable() override;
     void onDisable() override;
     void references(RefVisitor& v) override;

@@ -1,5 +1,8 @@
 #include "platform/ui/Selectable.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/core/SceneObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/UiGraphic.hpp"
@@ -59,6 +62,11 @@ void Selectable::onPointerDown(const PointerEvent&) {
 void Selectable::onPointerUp(const PointerEvent&) {
     pressed_ = false;
     refreshTransition();
+}
+
+// `interactable` is a plain field that game code sets at any time; the next frame shows it.
+double Selectable::updateDueIn() const {
+    return shownInteractable_ != interactable ? 0 : std::numeric_limits<double>::infinity();
 }
 
 void Selectable::update() {

@@ -43,6 +43,7 @@ class Selectable : public Behaviour {
     void onPointerDown(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;
     void update() override;
+    double updateDueIn() const override;
     void onEnable() override;
     void onDisable() override;
     void references(RefVisitor& v) override;
