@@ -5,6 +5,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/SvgLoader.hpp"
 #include "platform/ui/Ui.hpp"
 #include "saving/SaveFiles.hpp"
 
@@ -44,6 +45,9 @@ GameHost::GameHost(HostConfig config) : config_(std::move(config)) {
     engine_.setService(audio_.get());
     engine_.setService(renderer_.get());
     engine_.setService(input_.get());
+    // Rasterised art is kept per engine, in memory and in the data folder's cache for the next run.
+    art_ = std::make_shared<platform::ArtCache>(storage_->cacheFolder() / "art");
+    engine_.setService(art_.get());
 }
 
 GameHost::~GameHost() {
@@ -55,7 +59,7 @@ GameHost::~GameHost() {
 }
 
 void GameHost::start() {
-    content::registerScenes(engine_.scenes(), content::Assets(config_.contentDir));
+    content::registerScenes(engine_.scenes(), content::Assets(config_.contentDir, art_));
     engine_.scenes().loadNow(0);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/system/Storage.hpp"
 
 namespace platform {
+class ArtCache;
 class Renderer;
 class Input;
 class UiRenderer;
@@ -66,6 +67,7 @@ class GameHost {
     std::unique_ptr<platform::AnimatorSystem> animators_;
     std::unique_ptr<platform::UiRenderer> ui_;
     std::unique_ptr<platform::Renderer> renderer_;
+    std::shared_ptr<platform::ArtCache> art_;
 };
 
 }  // namespace app

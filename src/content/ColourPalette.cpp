@@ -155,7 +155,7 @@ class PaletteBuilder {
    public:
     PaletteBuilder(platform::Scene& scene, const Assets& assets, const StageParts& parts)
         : scene_(scene), ui_(scene, assets), parts_(parts) {
-        if (auto card = platform::loadSvgSized(assets.folder() / "art" / "ui" / "card.svg", 200, 200)) {
+        if (auto card = assets.artCache().sized(assets.folder() / "art" / "ui" / "card.svg", 200, 200)) {
             selected_ = *card;
             deselected_ = tinted(*card, Color::bytes(236, 206, 222));
         }

@@ -12,6 +12,7 @@
 #include "platform/render/Sprite.hpp"
 
 namespace platform {
+class ArtCache;
 class Scene;
 class SceneManager;
 class SceneObject;
@@ -19,15 +20,18 @@ class SceneObject;
 
 namespace content {
 
-// Where the content lives, and the art loaded from it. Copies share the loaded art.
+// Where the content lives, and the art loaded from it. Copies share the loaded art; without a
+// cache of its own the asset set keeps its art in memory only.
 class Assets {
    public:
-    explicit Assets(std::filesystem::path folder);
+    explicit Assets(std::filesystem::path folder, std::shared_ptr<platform::ArtCache> cache = nullptr);
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path art(const std::string& name) const { return folder_ / "art" / (name + ".svg"); }
+    platform::ArtCache& artCache() const { return *cache_; }
 
    private:
     std::filesystem::path folder_;
+    std::shared_ptr<platform::ArtCache> cache_;
 };
 
 // The scenes in build order. Scene 0 is the one the game starts with. The wardrobe catalogue is

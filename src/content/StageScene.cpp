@@ -70,7 +70,7 @@ class StageBuilder {
         SceneObject* o = scene_.create(name, parent);
         auto* r = o->add<platform::SpriteRenderer>();
         // A missing or broken file was reported by the loader; the object stays, drawing nothing.
-        if (auto loaded = platform::loadBodyGridSvg(assets_.art(art), kArtPixelsPerUnit)) {
+        if (auto loaded = assets_.artCache().bodyGrid(assets_.art(art), kArtPixelsPerUnit)) {
             o->setPosition(loaded->placement);
             r->setSprite(loaded->sprite);
         }
@@ -85,7 +85,7 @@ class StageBuilder {
         SceneObject* o = scene_.create(name, parent);
         auto* m = o->add<platform::SpriteMask>();
         m->setLayerRange(back, front);
-        if (auto loaded = platform::loadBodyGridSvg(assets_.art(art), kArtPixelsPerUnit)) {
+        if (auto loaded = assets_.artCache().bodyGrid(assets_.art(art), kArtPixelsPerUnit)) {
             o->setPosition(loaded->placement);
             m->setSprite(loaded->sprite);
         }
@@ -197,10 +197,32 @@ SceneObject* buildCanvas(Scene& scene) {
 
 }  // namespace
 
-Assets::Assets(std::filesystem::path folder) : folder_(std::move(folder)) {}
+Assets::Assets(std::filesystem::path folder, std::shared_ptr<platform::ArtCache> cache)
+    : folder_(std::move(folder)), cache_(cache ? std::move(cache) : std::make_shared<platform::ArtCache>()) {}
+
+namespace {
+
+// Every piece drawn on the body grid (all art but the interface's), so the stage's build finds
+// them rasterised: doing them together lets the loader use several threads.
+std::vector<std::filesystem::path> bodyGridArt(const Assets& assets) {
+    std::vector<std::filesystem::path> out;
+    const std::filesystem::path art = assets.folder() / "art", ui = art / "ui";
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(art, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path() == ui)
+            it.disable_recursion_pending();
+        else if (it->path().extension() == ".svg")
+            out.push_back(it->path());
+    }
+    return out;
+}
+
+}  // namespace
 
 void buildStage(Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue) {
     if (scene.engine()) platform::SortingLayers::of(*scene.engine()).set(kDrawingLayers);
+    assets.artCache().prefetchBodyGrid(bodyGridArt(assets), kArtPixelsPerUnit);
     StageBuilder b(scene, assets);
     buildCamera(scene);
     b.piece("Stage", nullptr, "background", "Background", 0);

@@ -23,7 +23,7 @@ platform::UiImage* UiBuilder::image(platform::SceneObject* o, platform::Color co
     image->setColor(color);
     if (!uiArt.empty())
         if (auto sprite =
-                platform::loadSvgSized(assets_.folder() / "art" / "ui" / (uiArt + ".svg"), 200, 200))
+                assets_.artCache().sized(assets_.folder() / "art" / "ui" / (uiArt + ".svg"), 200, 200))
             image->setSprite(*sprite);
     return image;
 }

@@ -49,7 +49,7 @@ platform::Sprite itemSprite(const platform::PlacedSprite& placed, const Wardrobe
 void addMask(platform::Scene& scene, const Assets& assets, SceneObject* item, const std::string& name,
              const std::string& art, const std::string& layer) {
     SceneObject* o = scene.create(name, item);
-    if (auto placed = platform::loadBodyGridSvg(assets.art(art), kArtPixelsPerUnit)) {
+    if (auto placed = assets.artCache().bodyGrid(assets.art(art), kArtPixelsPerUnit)) {
         o->setPosition(placed->placement);
         auto* mask = o->add<platform::SpriteMask>();
         mask->setSprite(placed->sprite);
@@ -72,7 +72,7 @@ SceneObject* buildPiece(platform::Scene& scene, const Assets& assets, const std:
     r->setSortingLayer(layer);
     r->setSortingOrder(order);
     r->setMaterial(std::move(material));
-    if (auto placed = platform::loadBodyGridSvg(assets.art(art), kArtPixelsPerUnit)) {
+    if (auto placed = assets.artCache().bodyGrid(assets.art(art), kArtPixelsPerUnit)) {
         t->setPosition(placed->placement);
         *icon = itemSprite(*placed, item);
         r->setSprite(*icon);
@@ -115,7 +115,7 @@ SceneObject* buildTemplate(platform::Scene& scene, const Assets& assets, const W
         if (part.top) p->add<game::sortingLayerTopScript>();
     }
     if (!item.icon.empty())
-        if (auto placed = platform::loadBodyGridSvg(assets.art(item.icon), kArtPixelsPerUnit))
+        if (auto placed = assets.artCache().bodyGrid(assets.art(item.icon), kArtPixelsPerUnit))
             *icon = placed->sprite;
     if (category.kind == "piece") {
         t->add<game::AddToList>();
@@ -240,7 +240,7 @@ void buildPosePage(UiBuilder& ui, platform::Scene& scene, const Assets& assets, 
     layout->setChildAlignment(platform::TextAlignment::MiddleCenter);
     for (const WardrobeItem& item : category.items) {
         platform::Sprite icon;
-        if (auto placed = platform::loadBodyGridSvg(assets.art(item.art), kArtPixelsPerUnit))
+        if (auto placed = assets.artCache().bodyGrid(assets.art(item.art), kArtPixelsPerUnit))
             icon = placed->sprite;
         if (!first->image) *first = icon;
         SceneObject* o = ui.rect(item.name + "BTN", page, {0, 0.5f}, {0, 0.5f}, {}, {kItemSize, kItemSize});

@@ -3,14 +3,20 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "platform/core/Log.hpp"
+#include "platform/system/Storage.hpp"
 
 namespace platform {
 
@@ -25,18 +31,6 @@ struct HandleDeleter {
 };
 using Handle = std::unique_ptr<RsvgHandle, HandleDeleter>;
 
-struct Caches {
-    std::mutex mutex;
-    std::map<std::tuple<std::string, float>, PlacedSprite> bodyGrid;
-    std::map<std::tuple<std::string, int, int>, Sprite> sized;
-    std::uint64_t rasterisations = 0;
-};
-
-Caches& caches() {
-    static Caches c;
-    return c;
-}
-
 void fail(const std::filesystem::path& path, const std::string& why) {
     Log::error("SVG '" + path.string() + "' could not be loaded: " + why);
 }
@@ -47,15 +41,15 @@ std::string takeMessage(GError* error) {
     return message;
 }
 
-Handle open(const std::filesystem::path& path) {
+Handle open(const std::filesystem::path& path, std::string& why) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        fail(path, "no such file");
+        why = "no such file";
         return nullptr;
     }
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
-    if (!handle) fail(path, takeMessage(error));
+    if (!handle) why = takeMessage(error);
     return Handle(handle);
 }
 
@@ -79,13 +73,19 @@ struct PixelBox {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
+// Each row is scanned from the left to its first ink and from the right to its last, so only
+// empty rows are read in full.
 PixelBox alphaBounds(const Image& image) {
     PixelBox b{image.width(), image.height(), 0, 0};
+    const int w = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const std::uint32_t* row = image.row(y);
-        for (int x = 0; x < image.width(); ++x)
-            if (row[x] >> 24)
-                b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+        int first = 0;
+        while (first < w && !(row[first] >> 24)) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while (!(row[last] >> 24)) --last;
+        b = {std::min(b.x0, first), std::min(b.y0, y), std::max(b.x1, last + 1), y + 1};
     }
     return b;
 }
@@ -122,9 +122,10 @@ PixelBox drawnArea(RsvgHandle* handle, const RsvgRectangle& viewport, std::strin
             std::min(whole.x1, up(area.x0 + ink.x1 + 1)), std::min(whole.y1, up(area.y0 + ink.y1 + 1))};
 }
 
-std::optional<PlacedSprite> rasteriseBodyGrid(const std::filesystem::path& path, float pixelsPerUnit) {
-    ++caches().rasterisations;
-    Handle handle = open(path);
+// Both rasterisers run on any thread: they report through `why` and log nothing.
+std::optional<PlacedSprite> rasteriseBodyGrid(const std::filesystem::path& path, float pixelsPerUnit,
+                                              std::string& why) {
+    Handle handle = open(path, why);
     if (!handle) return std::nullopt;
     gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
     RsvgLength width{}, height{};
@@ -132,31 +133,27 @@ std::optional<PlacedSprite> rasteriseBodyGrid(const std::filesystem::path& path,
     rsvg_handle_get_intrinsic_dimensions(handle.get(), &hasWidth, &width, &hasHeight, &height, &hasViewBox,
                                          &viewBox);
     if (!hasViewBox || viewBox.width <= 0 || viewBox.height <= 0) {
-        fail(path, "body-grid art needs a viewBox");
+        why = "body-grid art needs a viewBox";
         return std::nullopt;
     }
     // Cairo units are SVG units times `scale`, so pixel (0, 0) sits at the SVG origin.
     const double scale = pixelsPerUnit / kSvgUnitsPerWorldUnit;
     const RsvgRectangle viewport{viewBox.x * scale, viewBox.y * scale, viewBox.width * scale,
                                  viewBox.height * scale};
-    std::string why;
     const PixelBox area = drawnArea(handle.get(), viewport, why);
     if (area.empty()) {
-        fail(path, why.empty() ? "it draws nothing" : why);
+        if (why.empty()) why = "it draws nothing";
         return std::nullopt;
     }
     if (area.x1 - area.x0 > kMaxSide || area.y1 - area.y0 > kMaxSide) {
-        fail(path, "too large at " + std::to_string(pixelsPerUnit) + " pixels per unit");
+        why = "too large at " + std::to_string(pixelsPerUnit) + " pixels per unit";
         return std::nullopt;
     }
     Image canvas(area.x1 - area.x0, area.y1 - area.y0);
-    if (!render(handle.get(), viewport, area.x0, area.y0, canvas, why)) {
-        fail(path, why);
-        return std::nullopt;
-    }
+    if (!render(handle.get(), viewport, area.x0, area.y0, canvas, why)) return std::nullopt;
     const PixelBox drawn = alphaBounds(canvas);
     if (drawn.empty()) {
-        fail(path, "it draws nothing");
+        why = "it draws nothing";
         return std::nullopt;
     }
     auto image = std::make_shared<const Image>(crop(canvas, drawn));
@@ -167,60 +164,291 @@ std::optional<PlacedSprite> rasteriseBodyGrid(const std::filesystem::path& path,
     return PlacedSprite{Sprite{image, pivot, pixelsPerUnit, path.stem().string()}, placement};
 }
 
-std::optional<Sprite> rasteriseSized(const std::filesystem::path& path, int widthPx, int heightPx) {
-    ++caches().rasterisations;
+std::optional<Sprite> rasteriseSized(const std::filesystem::path& path, int widthPx, int heightPx,
+                                     std::string& why) {
     if (widthPx < 1 || heightPx < 1 || widthPx > kMaxSide || heightPx > kMaxSide) {
-        fail(path, "asked for a size of " + std::to_string(widthPx) + "x" + std::to_string(heightPx));
+        why = "asked for a size of " + std::to_string(widthPx) + "x" + std::to_string(heightPx);
         return std::nullopt;
     }
-    Handle handle = open(path);
+    Handle handle = open(path, why);
     if (!handle) return std::nullopt;
     auto image = std::make_shared<Image>(widthPx, heightPx);
     const RsvgRectangle viewport{0, 0, double(widthPx), double(heightPx)};  // librsvg fits and centres
-    std::string why;
-    if (!render(handle.get(), viewport, 0, 0, *image, why)) {
-        fail(path, why);
-        return std::nullopt;
-    }
+    if (!render(handle.get(), viewport, 0, 0, *image, why)) return std::nullopt;
     return Sprite{std::move(image), {widthPx / 2.f, heightPx / 2.f}, 100, path.stem().string()};
 }
 
+// ---- Art kept on disk ----
+// An entry is a header and the premultiplied pixels. The key hashes what the pixels depend on (the
+// SVG bytes, the size asked for, this rasteriser's version and librsvg's), and the checksum covers
+// header and pixels, so a stale, damaged or cut-short entry is never mistaken for a good one.
+
+constexpr std::uint32_t kRasteriserVersion = 1;
+constexpr char kMagic[8] = {'d', 'u', 'a', 'r', 't', 0, 0, 1};
+constexpr std::size_t kMaxSvgBytes = 64u << 20;
+
+struct EntryHeader {
+    char magic[8];
+    std::uint64_t key;
+    std::uint32_t width, height;
+    float pivotX, pivotY, pixelsPerUnit, placeX, placeY;
+    std::uint32_t reserved;
+    std::uint64_t checksum;  // of the header with this field zero, then the pixels
+};
+
+std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {  // a word at a time: entries run to megabytes
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+std::uint64_t entryKey(const std::vector<std::uint8_t>& svg, const std::string& size) {
+    const std::string tag =
+        "art " + std::to_string(kRasteriserVersion) + " librsvg " LIBRSVG_VERSION " " + size;
+    std::uint64_t h = hashBytes(0xcbf29ce484222325ull, tag.data(), tag.size());
+    return hashBytes(h, svg.data(), svg.size());
+}
+
+std::uint64_t entryChecksum(EntryHeader header, const std::uint8_t* pixels, std::size_t n) {
+    header.checksum = 0;
+    return hashBytes(hashBytes(0xcbf29ce484222325ull, &header, sizeof header), pixels, n);
+}
+
+std::vector<std::uint8_t> encodeEntry(std::uint64_t key, const PlacedSprite& piece) {
+    const Image& image = *piece.sprite.image;
+    EntryHeader h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.key = key;
+    h.width = std::uint32_t(image.width());
+    h.height = std::uint32_t(image.height());
+    h.pivotX = piece.sprite.pivot.x;
+    h.pivotY = piece.sprite.pivot.y;
+    h.pixelsPerUnit = piece.sprite.pixelsPerUnit;
+    h.placeX = piece.placement.x;
+    h.placeY = piece.placement.y;
+    const std::size_t rowBytes = std::size_t(image.width()) * 4;
+    std::vector<std::uint8_t> out(sizeof h + rowBytes * image.height());
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(out.data() + sizeof h + rowBytes * y, image.row(y), rowBytes);
+    h.checksum = entryChecksum(h, out.data() + sizeof h, out.size() - sizeof h);
+    std::memcpy(out.data(), &h, sizeof h);
+    return out;
+}
+
+std::optional<PlacedSprite> decodeEntry(const std::vector<std::uint8_t>& bytes, std::uint64_t key,
+                                        const std::string& name) {
+    EntryHeader h;
+    if (bytes.size() < sizeof h) return std::nullopt;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key) return std::nullopt;
+    if (h.width < 1 || h.height < 1 || h.width > kMaxSide || h.height > kMaxSide) return std::nullopt;
+    const std::size_t rowBytes = std::size_t(h.width) * 4;
+    if (bytes.size() != sizeof h + rowBytes * h.height) return std::nullopt;
+    if (entryChecksum(h, bytes.data() + sizeof h, bytes.size() - sizeof h) != h.checksum) return std::nullopt;
+    auto image = std::make_shared<Image>(int(h.width), int(h.height));
+    for (int y = 0; y < image->height(); ++y)
+        std::memcpy(image->row(y), bytes.data() + sizeof h + rowBytes * y, rowBytes);
+    return PlacedSprite{Sprite{std::move(image), {h.pivotX, h.pivotY}, h.pixelsPerUnit, name},
+                        {h.placeX, h.placeY}};
+}
+
+std::string hex(std::uint64_t v) {
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(v));
+    return out;
+}
+
+// One load off the memory cache, safe on any thread: the disk entry or a fresh rasterisation, and
+// the entry to write when the disk had none.
+struct Loaded {
+    std::optional<PlacedSprite> piece;
+    std::string why;
+    std::filesystem::path entry;
+    std::optional<std::uint64_t> key;  // set when the disk had no entry and one should be written
+};
+
+template <class Rasterise>
+Loaded loadUncached(const std::filesystem::path& disk, const std::filesystem::path& path,
+                    const std::string& size, std::atomic<std::uint64_t>& rasterisations,
+                    Rasterise rasterise) {
+    Loaded out;
+    if (!disk.empty())
+        if (auto svg = readFileBytes(path, kMaxSvgBytes)) {
+            const std::uint64_t key = entryKey(*svg, size);
+            out.entry = disk / (hex(key) + ".art");
+            if (auto bytes = readFileBytes(out.entry, kMaxSvgBytes * 4))
+                if ((out.piece = decodeEntry(*bytes, key, path.stem().string()))) return out;
+            out.key = key;
+        }
+    ++rasterisations;
+    out.piece = rasterise(out.why);
+    return out;
+}
+
+std::string bodyGridSize(float pixelsPerUnit) { return "body grid " + std::to_string(pixelsPerUnit); }
+
 }  // namespace
 
-std::optional<PlacedSprite> loadBodyGridSvg(const std::filesystem::path& path, float pixelsPerUnit) {
+struct ArtCache::State {
+    std::filesystem::path disk;
+    std::mutex mutex;  // guards the maps while prefetching
+    std::map<std::tuple<std::string, float>, PlacedSprite> bodyGrid;
+    std::map<std::tuple<std::string, int, int>, Sprite> sized;
+    std::atomic<std::uint64_t> rasterisations{0};
+    // Entries are written by a thread of their own after the loads, so flushing them to disk does
+    // not hold up the first frame; the safe write logs its own failures.
+    struct Unwritten {
+        std::filesystem::path entry;
+        std::uint64_t key;
+        PlacedSprite piece;
+    };
+    std::vector<Unwritten> unwritten;
+    bool writing = false;
+    std::jthread writer;
+
+    void keep(Loaded& loaded) {
+        if (!loaded.key || !loaded.piece) return;
+        std::lock_guard lock(mutex);
+        unwritten.push_back({std::move(loaded.entry), *loaded.key, *loaded.piece});
+    }
+    void startWriting() {
+        {
+            std::lock_guard lock(mutex);
+            if (writing || unwritten.empty()) return;
+            writing = true;
+        }
+        if (writer.joinable()) writer.join();  // an earlier writer that found nothing more to do
+        writer = std::jthread([this] { writeAll(); });
+    }
+    void writeAll() {
+        std::error_code ec;
+        std::filesystem::create_directories(disk, ec);
+        for (;;) {
+            std::vector<Unwritten> batch;
+            {
+                std::lock_guard lock(mutex);
+                if (unwritten.empty()) {
+                    writing = false;
+                    return;
+                }
+                batch.swap(unwritten);
+            }
+            for (const Unwritten& u : batch) {
+                const std::vector<std::uint8_t> bytes = encodeEntry(u.key, u.piece);
+                writeFileSafely(u.entry, std::span<const std::uint8_t>(bytes));
+            }
+        }
+    }
+    void waitForWrites() {
+        startWriting();
+        if (writer.joinable()) writer.join();
+    }
+    Loaded loadBodyGrid(const std::filesystem::path& path, float pixelsPerUnit) {
+        return loadUncached(disk, path, bodyGridSize(pixelsPerUnit), rasterisations,
+                            [&](std::string& why) { return rasteriseBodyGrid(path, pixelsPerUnit, why); });
+    }
+};
+
+ArtCache::ArtCache(std::filesystem::path diskFolder) : state_(std::make_unique<State>()) {
+    state_->disk = std::move(diskFolder);
+}
+
+ArtCache::~ArtCache() { state_->waitForWrites(); }
+
+void ArtCache::waitForWrites() { state_->waitForWrites(); }
+
+std::optional<PlacedSprite> ArtCache::bodyGrid(const std::filesystem::path& path, float pixelsPerUnit) {
     if (!(pixelsPerUnit > 0)) {
         fail(path, "pixels per unit must be positive");
         return std::nullopt;
     }
-    Caches& c = caches();
-    std::lock_guard lock(c.mutex);
     const auto key = std::make_tuple(path.lexically_normal().string(), pixelsPerUnit);
-    if (auto it = c.bodyGrid.find(key); it != c.bodyGrid.end()) return it->second;
-    auto piece = rasteriseBodyGrid(path, pixelsPerUnit);
-    if (piece) c.bodyGrid.emplace(key, *piece);
-    return piece;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (auto it = state_->bodyGrid.find(key); it != state_->bodyGrid.end()) return it->second;
+    }
+    Loaded loaded = state_->loadBodyGrid(path, pixelsPerUnit);
+    if (!loaded.piece) {
+        fail(path, loaded.why);
+        return std::nullopt;
+    }
+    state_->keep(loaded);
+    state_->startWriting();
+    std::lock_guard lock(state_->mutex);
+    state_->bodyGrid.emplace(key, *loaded.piece);
+    return loaded.piece;
 }
 
-std::optional<Sprite> loadSvgSized(const std::filesystem::path& path, int widthPx, int heightPx) {
-    Caches& c = caches();
-    std::lock_guard lock(c.mutex);
+std::optional<Sprite> ArtCache::sized(const std::filesystem::path& path, int widthPx, int heightPx) {
     const auto key = std::make_tuple(path.lexically_normal().string(), widthPx, heightPx);
-    if (auto it = c.sized.find(key); it != c.sized.end()) return it->second;
-    auto sprite = rasteriseSized(path, widthPx, heightPx);
-    if (sprite) c.sized.emplace(key, *sprite);
-    return sprite;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (auto it = state_->sized.find(key); it != state_->sized.end()) return it->second;
+    }
+    Loaded loaded =
+        loadUncached(state_->disk, path, "sized " + std::to_string(widthPx) + "x" + std::to_string(heightPx),
+                     state_->rasterisations, [&](std::string& why) -> std::optional<PlacedSprite> {
+                         auto sprite = rasteriseSized(path, widthPx, heightPx, why);
+                         if (!sprite) return std::nullopt;
+                         return PlacedSprite{std::move(*sprite), {0, 0}};
+                     });
+    if (!loaded.piece) {
+        fail(path, loaded.why);
+        return std::nullopt;
+    }
+    state_->keep(loaded);
+    state_->startWriting();
+    std::lock_guard lock(state_->mutex);
+    state_->sized.emplace(key, loaded.piece->sprite);
+    return loaded.piece->sprite;
 }
 
-std::uint64_t svgRasterisations() {
-    std::lock_guard lock(caches().mutex);
-    return caches().rasterisations;
+// Failures are left for the later load on the caller's thread, which logs them.
+void ArtCache::prefetchBodyGrid(const std::vector<std::filesystem::path>& paths, float pixelsPerUnit) {
+    if (!(pixelsPerUnit > 0)) return;
+    std::vector<std::filesystem::path> due;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (const auto& p : paths)
+            if (!state_->bodyGrid.contains({p.lexically_normal().string(), pixelsPerUnit})) due.push_back(p);
+    }
+    std::sort(due.begin(), due.end());
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+    std::vector<Loaded> results(due.size());
+    std::atomic<std::size_t> next{0};
+    const std::size_t workers =
+        std::min<std::size_t>({due.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+    {
+        std::vector<std::jthread> pool;
+        for (std::size_t w = 0; w < workers; ++w)
+            pool.emplace_back([&] {
+                for (std::size_t i; (i = next++) < due.size();)
+                    results[i] = state_->loadBodyGrid(due[i], pixelsPerUnit);
+            });
+    }
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        if (!results[i].piece) continue;
+        state_->keep(results[i]);
+        std::lock_guard lock(state_->mutex);
+        state_->bodyGrid.emplace(std::make_tuple(due[i].lexically_normal().string(), pixelsPerUnit),
+                                 *results[i].piece);
+    }
+    state_->startWriting();
 }
 
-void clearSvgCache() {
-    Caches& c = caches();
-    std::lock_guard lock(c.mutex);
-    c.bodyGrid.clear();
-    c.sized.clear();
+std::uint64_t ArtCache::rasterisations() const { return state_->rasterisations; }
+
+void ArtCache::clearMemory() {
+    std::lock_guard lock(state_->mutex);
+    state_->bodyGrid.clear();
+    state_->sized.clear();
 }
 
 }  // namespace platform

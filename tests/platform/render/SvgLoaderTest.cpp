@@ -14,12 +14,12 @@ namespace {
 
 struct SvgLoaderTest : ::testing::Test {
     std::filesystem::path dir;
+    ArtCache art;  // memory only: the disk cache has tests of its own
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() /
               ("svgloader-" + std::to_string(::getpid()) + "-" + info->name());
         std::filesystem::create_directories(dir);
-        clearSvgCache();
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path write(const std::string& name, const std::string& text) {
@@ -61,8 +61,8 @@ TEST_F(SvgLoaderTest, APieceComesBackWhereItWasDrawn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto path = bodyGridFile("piece.svg", c.shapes);
-        clearSvgCache();
-        auto piece = loadBodyGridSvg(path, c.ppu);
+        art.clearMemory();
+        auto piece = art.bodyGrid(path, c.ppu);
         ASSERT_TRUE(piece.has_value());
         const float pixel = 1 / c.ppu;
         EXPECT_NEAR(piece->placement.x, c.placement.x, pixel);
@@ -82,17 +82,17 @@ TEST_F(SvgLoaderTest, APieceComesBackWhereItWasDrawn) {
 TEST_F(SvgLoaderTest, GreyArtKeepsItsGreyAndTheCacheSkipsRework) {
     const auto path =
         bodyGridFile("hair.svg", "<rect x='-50' y='-50' width='100' height='100' fill='rgb(160,160,160)'/>");
-    auto first = loadBodyGridSvg(path, 100);
+    auto first = art.bodyGrid(path, 100);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->sprite.image->pixel(50, 50), (Image::Rgba{160, 160, 160, 255}));
-    const auto rasterised = svgRasterisations();
-    auto again = loadBodyGridSvg(path, 100);
+    const auto rasterised = art.rasterisations();
+    auto again = art.bodyGrid(path, 100);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->sprite.image, first->sprite.image);
-    EXPECT_EQ(svgRasterisations(), rasterised);
-    auto otherSize = loadBodyGridSvg(path, 50);
+    EXPECT_EQ(art.rasterisations(), rasterised);
+    auto otherSize = art.bodyGrid(path, 50);
     ASSERT_TRUE(otherSize.has_value());
-    EXPECT_EQ(svgRasterisations(), rasterised + 1);
+    EXPECT_EQ(art.rasterisations(), rasterised + 1);
 }
 
 TEST_F(SvgLoaderTest, SizedArtFitsTheBoxKeepingItsAspect) {
@@ -100,7 +100,7 @@ TEST_F(SvgLoaderTest, SizedArtFitsTheBoxKeepingItsAspect) {
     const auto path = write("icon.svg",
                             "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 200 100'>"
                             "<rect width='200' height='100' fill='red'/></svg>");
-    auto icon = loadSvgSized(path, 40, 40);
+    auto icon = art.sized(path, 40, 40);
     ASSERT_TRUE(icon.has_value());
     ASSERT_EQ(icon->image->width(), 40);
     ASSERT_EQ(icon->image->height(), 40);
@@ -108,9 +108,9 @@ TEST_F(SvgLoaderTest, SizedArtFitsTheBoxKeepingItsAspect) {
     EXPECT_EQ(icon->image->pixel(20, 20), (Image::Rgba{255, 0, 0, 255}));
     EXPECT_EQ(icon->image->pixel(0, 11), (Image::Rgba{255, 0, 0, 255}));
     EXPECT_EQ(icon->image->pixel(20, 35).a, 0);
-    const auto rasterised = svgRasterisations();
-    EXPECT_EQ(loadSvgSized(path, 40, 40)->image, icon->image);
-    EXPECT_EQ(svgRasterisations(), rasterised);
+    const auto rasterised = art.rasterisations();
+    EXPECT_EQ(art.sized(path, 40, 40)->image, icon->image);
+    EXPECT_EQ(art.rasterisations(), rasterised);
 }
 
 TEST_F(SvgLoaderTest, BrokenArtIsReportedOnceByNameAndGivesNothing) {
@@ -132,8 +132,8 @@ TEST_F(SvgLoaderTest, BrokenArtIsReportedOnceByNameAndGivesNothing) {
         SCOPED_TRACE(c.what);
         const auto path = c.contents ? write(c.file, c.contents) : dir / c.file;
         ScopedMemorySink log;
-        EXPECT_FALSE(loadBodyGridSvg(path, 100).has_value());
-        EXPECT_NE(loadSvgSized(path, 16, 16).has_value(), c.unreadable);
+        EXPECT_FALSE(art.bodyGrid(path, 100).has_value());
+        EXPECT_NE(art.sized(path, 16, 16).has_value(), c.unreadable);
         int errors = 0;
         for (const auto& line : log->lines()) errors += line.level == LogLevel::Error;
         EXPECT_EQ(errors, c.unreadable ? 2 : 1);
