@@ -1,6 +1,7 @@
 #include "platform/render/SvgLoader.hpp"
 
 #include <librsvg/rsvg.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -292,6 +293,17 @@ Loaded loadUncached(const std::filesystem::path& disk, const std::filesystem::pa
     return out;
 }
 
+// The cores this process may use (its affinity, as taskset sets it), at most eight: more threads
+// would only hold more canvases in memory at once.
+std::size_t usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::size_t n = 0;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
+    if (n == 0) n = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(n, 1, 8);
+}
+
 std::string bodyGridSize(float pixelsPerUnit) { return "body grid " + std::to_string(pixelsPerUnit); }
 
 }  // namespace
@@ -423,15 +435,16 @@ void ArtCache::prefetchBodyGrid(const std::vector<std::filesystem::path>& paths,
     due.erase(std::unique(due.begin(), due.end()), due.end());
     std::vector<Loaded> results(due.size());
     std::atomic<std::size_t> next{0};
-    const std::size_t workers =
-        std::min<std::size_t>({due.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < due.size();)
+            results[i] = state_->loadBodyGrid(due[i], pixelsPerUnit);
+    };
     {
-        std::vector<std::jthread> pool;
-        for (std::size_t w = 0; w < workers; ++w)
-            pool.emplace_back([&] {
-                for (std::size_t i; (i = next++) < due.size();)
-                    results[i] = state_->loadBodyGrid(due[i], pixelsPerUnit);
-            });
+        // The caller works too, beside one helper for each other core this process may run on.
+        std::vector<std::jthread> helpers;
+        for (std::size_t w = 1; w < std::min<std::size_t>(due.size(), usableCores()); ++w)
+            helpers.emplace_back(work);
+        work();
     }
     for (std::size_t i = 0; i < due.size(); ++i) {
         if (!results[i].piece) continue;
