@@ -354,7 +354,7 @@ struct ArtCache::State {
             }
             for (const Unwritten& u : batch) {
                 const std::vector<std::uint8_t> bytes = encodeEntry(u.key, u.piece);
-                writeFileSafely(u.entry, std::span<const std::uint8_t>(bytes));
+                writeFileSafely(u.entry, std::span<const std::uint8_t>(bytes), Durability::Replaceable);
             }
         }
     }

@@ -78,11 +78,11 @@ int syncFile(int fd) {
 }
 
 // Writes, flushes and closes the temporary file; the first step that failed, if any.
-std::optional<Failure> fillTemp(int fd, std::span<const std::uint8_t> bytes) {
+std::optional<Failure> fillTemp(int fd, std::span<const std::uint8_t> bytes, bool flush) {
     std::optional<Failure> failure;
     if (const int err = writeAll(fd, bytes)) {
         failure = Failure{"writing the temporary file", err};
-    } else if (const int syncErr = syncFile(fd)) {
+    } else if (const int syncErr = flush ? syncFile(fd) : 0) {
         failure = Failure{"flushing the temporary file", syncErr};
     }
     if (::close(fd) != 0 && !failure) failure = Failure{"closing the temporary file", errno};
@@ -174,16 +174,18 @@ std::optional<fs::path> folderFromEnv(const char* variable) {
     return fs::path(value);
 }
 
-bool writeFileSafely(const fs::path& target, std::span<const std::uint8_t> bytes) {
+bool writeFileSafely(const fs::path& target, std::span<const std::uint8_t> bytes, Durability durability) {
+    const bool flush = durability == Durability::Flushed;
     fs::path temp;
     const int fd = openTemp(target, temp);
     if (fd < 0) return reportFailure(target, {"creating a temporary file", errno});
-    auto failure = fillTemp(fd, bytes);
+    auto failure = fillTemp(fd, bytes, flush);
     if (!failure) failure = renameOver(temp, target);
     if (failure) {
         ::unlink(temp.c_str());
         return reportFailure(target, *failure);
     }
+    if (!flush) return true;
     if (const auto folderFailure = syncFolder(target)) return reportFailure(target, *folderFailure);
     return true;
 }

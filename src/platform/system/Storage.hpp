@@ -53,7 +53,13 @@ std::filesystem::path homeFolder();
 // as the XDG base directory rules ask).
 std::optional<std::filesystem::path> folderFromEnv(const char* variable);
 
-bool writeFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+// Replaceable: for files that can be made again (caches) and whose reader checks them. They are
+// still written beside the target and renamed over it, but not flushed, so writing many is cheap;
+// a power cut may leave an old, empty or partial file, which the reader must refuse.
+enum class Durability { Flushed, Replaceable };
+
+bool writeFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                     Durability durability = Durability::Flushed);
 bool writeFileSafely(const std::filesystem::path& target, std::string_view text);
 
 // The whole file, or nullopt when it cannot be read or holds more than maxBytes (checked on its

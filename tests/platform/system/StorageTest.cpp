@@ -127,6 +127,41 @@ TEST(SafeWrite, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     }
 }
 
+// A file that can be made again is not flushed, but still never shows half written.
+TEST(SafeWrite, AReplaceableFileIsRenamedIntoPlaceWithoutFlushing) {
+    struct Case {
+        const char* what;
+        Step step;
+        int err;
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing fails", Step::None, 0, true},
+        {"flushing would fail, but is not asked for", Step::Sync, EIO, true},
+        {"creating the temporary file is refused", Step::Open, EACCES, false},
+        {"the disk fills up halfway", Step::Write, ENOSPC, false},
+        {"the rename is refused", Step::Rename, EPERM, false},
+    };
+    const std::string fresh(8192, 'n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir temp;
+        const fs::path file = temp / "piece.art";
+        writeRaw(file, "old");
+        platform::ScopedMemorySink log;
+        {
+            platform::ScopedStorageFault fault(c.step, c.err);
+            const auto* data = reinterpret_cast<const std::uint8_t*>(fresh.data());
+            EXPECT_EQ(platform::writeFileSafely(file, std::span<const std::uint8_t>(data, fresh.size()),
+                                                platform::Durability::Replaceable),
+                      c.written);
+        }
+        EXPECT_EQ(readAll(file), bytesOf(c.written ? fresh : "old"));
+        EXPECT_EQ(entriesIn(temp.path()), std::vector<std::string>{"piece.art"});
+        if (!c.written) expectOneErrorNaming(*log, file, c.err);
+    }
+}
+
 TEST(SafeWrite, AShortWriteFromTheKernelKeepsTheOldFile) {
     TempDir temp;
     const fs::path file = temp / "look.json";
