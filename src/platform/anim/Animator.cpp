@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -13,7 +14,10 @@ namespace platform {
 
 namespace {
 
-std::vector<Animator*> g_enabled;
+// Kept per engine, so one engine's frames never advance another's animators.
+struct EnabledAnimators {
+    std::vector<Animator*> list;
+};
 
 void setProperty(SceneObject& o, AnimatedProperty property, float v) {
     Vec3 p = o.localPosition(), s = o.localScale();
@@ -54,9 +58,13 @@ void setProperty(SceneObject& o, AnimatedProperty property, float v) {
 Animator::Animator(const Animator& other)
     : BehaviourOf<Animator>(other), parameters_(other.parameters_), speed_(other.speed_) {}
 
-Animator::~Animator() { std::erase(g_enabled, this); }
+Animator::~Animator() {
+    if (enabledList_) std::erase(*enabledList_, this);
+}
 
-const std::vector<Animator*>& Animator::enabledAnimators() { return g_enabled; }
+const std::vector<Animator*>& Animator::enabledAnimators(Engine& engine) {
+    return engine.part<EnabledAnimators>().list;
+}
 
 Animator::Parameter* Animator::find(std::string_view name) {
     for (Parameter& p : parameters_)
@@ -145,26 +153,34 @@ void Animator::pose(const AnimationClip& clip, float time) {
 }
 
 void Animator::onEnable() {
-    if (std::find(g_enabled.begin(), g_enabled.end(), this) == g_enabled.end()) g_enabled.push_back(this);
+    if (enabledList_ || !engine()) return;
+    enabledList_ = &engine()->part<EnabledAnimators>().list;
+    enabledList_->push_back(this);
 }
 
-void Animator::onDisable() { std::erase(g_enabled, this); }
+void Animator::onDisable() {
+    if (enabledList_) std::erase(*enabledList_, this);
+    enabledList_ = nullptr;
+}
 
 void Animator::references(RefVisitor& v) {
     for (Parameter& p : parameters_) v.value(p.name, p.value);
 }
 
 void AnimatorSystem::animate(float deltaTime) {
-    const std::vector<Animator*> due = Animator::enabledAnimators();
+    if (!engine()) return;
+    const std::vector<Animator*> due = Animator::enabledAnimators(*engine());
     for (Animator* a : due) {
-        const auto& now = Animator::enabledAnimators();  // an earlier one's event may disable this one
+        const auto& now =
+            Animator::enabledAnimators(*engine());  // an earlier one's event may disable this one
         if (std::find(now.begin(), now.end(), a) != now.end() && a->isActiveAndEnabled())
             a->advance(deltaTime);
     }
 }
 
 double AnimatorSystem::nextWakeIn() const {
-    for (const Animator* a : Animator::enabledAnimators())
+    if (!engine()) return std::numeric_limits<double>::infinity();
+    for (const Animator* a : Animator::enabledAnimators(*engine()))
         if (a->isPlaying() && a->isActiveAndEnabled()) return 0;
     return std::numeric_limits<double>::infinity();
 }

@@ -55,8 +55,8 @@ class Animator : public BehaviourOf<Animator> {
     void onDisable() override;
     void references(RefVisitor& v) override;
 
-    // The animators that are enabled in a live scene, in the order they were enabled.
-    static const std::vector<Animator*>& enabledAnimators();
+    // The animators of `engine` that are enabled in a live scene, in the order they were enabled.
+    static const std::vector<Animator*>& enabledAnimators(Engine& engine);
 
    private:
     struct Parameter {
@@ -76,6 +76,7 @@ class Animator : public BehaviourOf<Animator> {
     bool playing_ = false;
     bool fresh_ = false;  // no step taken yet: events at time 0 are due
     std::uint64_t playCount_ = 0;
+    std::vector<Animator*>* enabledList_ = nullptr;  // the engine's list while enabled
 };
 
 class AnimatorSystem : public EngineSystem {

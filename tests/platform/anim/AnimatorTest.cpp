@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,4 +156,39 @@ TEST_F(AnimatorFixture, AnUnknownFlagIsReportedAndChangesNothing) {
     EXPECT_TRUE(log->contains("no flag 'Opne'", LogLevel::Error));
     EXPECT_FALSE(animator->getBool("Opne"));
     EXPECT_FALSE(animator->getBool("Open"));
+}
+
+// Two engines in one process: a frame of one moves only its own animators, and a playing animator of
+// one keeps only that engine awake.
+TEST(AnimatorEngines, EachEngineAdvancesOnlyItsOwnAnimators) {
+    struct World {
+        Engine engine;
+        AnimatorSystem animators;
+        SceneObject* panel = nullptr;
+        World() {
+            engine.scenes().addToBuild("anim", [](Scene&) {});
+            Scene* scene = engine.scenes().loadNow(0);
+            engine.addSystem(&animators);
+            auto slide = std::make_shared<AnimationClip>();
+            slide->track("", AnimatedProperty::PositionX, {{0, 0}, {1, 60}});
+            panel = scene->create("Panel");
+            auto* animator = panel->add<Animator>();
+            animator->setClip("Open", true, slide);
+            animator->setBool("Open", true);
+        }
+        ~World() { engine.removeSystem(&animators); }
+    };
+    World a, b;
+    for (int i = 0; i < 30; ++i) a.engine.frame();
+    EXPECT_NEAR(a.panel->localPosition().x, 30, 0.5f);
+    EXPECT_EQ(b.panel->localPosition().x, 0);
+    EXPECT_EQ(Animator::enabledAnimators(a.engine).size(), 1u);
+    EXPECT_EQ(Animator::enabledAnimators(b.engine).size(), 1u);
+    EXPECT_EQ(Animator::enabledAnimators(a.engine).front(), a.panel->get<Animator>());
+    for (int i = 0; i < 90; ++i) b.engine.frame();
+    EXPECT_NEAR(a.panel->localPosition().x, 30, 0.5f);
+    EXPECT_NEAR(b.panel->localPosition().x, 60, 0.01f);
+    b.engine.frame();  // the clip has ended: b has nothing left to animate
+    EXPECT_EQ(b.animators.nextWakeIn(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(a.animators.nextWakeIn(), 0);
 }
