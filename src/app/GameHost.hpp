@@ -11,6 +11,8 @@
 #include "platform/system/Prefs.hpp"
 #include "platform/system/Services.hpp"
 #include "platform/system/Storage.hpp"
+#include "platform/system/desktop/DesktopServices.hpp"
+#include "platform/system/headless/HeadlessServices.hpp"
 
 namespace platform {
 class ArtCache;

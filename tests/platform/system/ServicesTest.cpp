@@ -7,6 +7,8 @@
 #include "platform/render/Png.hpp"
 #include "platform/system/FileTestSupport.hpp"
 #include "platform/system/Services.hpp"
+#include "platform/system/desktop/DesktopServices.hpp"
+#include "platform/system/headless/HeadlessServices.hpp"
 
 namespace {
 
