@@ -20,7 +20,8 @@
 //   5. animations (systems' animate)
 //   6. render, which each renderer skips when nothing visible changed (systems' render)
 //   7. routines waiting for the end of the frame
-//   8. deferred destroys, then a pending scene switch
+//   8. deferred destroys, then scene loading: kept objects move, a requested scene's next build step
+//      runs or a built scene switches in (see SceneManager)
 // Time comes from one clock read once per frame: a fixed 1/60 s step when headless (every run is
 // repeatable) or the real elapsed time in a window.
 #include <cstdint>

@@ -16,12 +16,20 @@ SceneManager::~SceneManager() { unloadAll(); }
 
 void SceneManager::unloadAll() {
     pending_.clear();
+    keep_.clear();
     if (active_) active_->unload();
     active_.reset();
     if (persistent_) persistent_->unload();
 }
 
 void SceneManager::addToBuild(std::string name, Builder builder) {
+    // A plain builder is a stepped one with a single step.
+    addSteppedToBuild(std::move(name), [builder = std::move(builder)](Scene& scene) {
+        return std::vector<Step>{[builder, &scene] { builder(scene); }};
+    });
+}
+
+void SceneManager::addSteppedToBuild(std::string name, SteppedBuilder builder) {
     build_.emplace_back(std::move(name), std::move(builder));
 }
 
@@ -34,6 +42,12 @@ int SceneManager::buildIndexOf(std::string_view name) const {
 const std::string& SceneManager::nameAt(int index) const {
     static const std::string none;
     return index >= 0 && index < sceneCountInBuild() ? build_[index].first : none;
+}
+
+std::vector<std::string> SceneManager::namesInBuild() const {
+    std::vector<std::string> names;
+    for (const auto& entry : build_) names.push_back(entry.first);
+    return names;
 }
 
 bool SceneManager::loadScene(int index) { return loadSceneAsync(index) != nullptr; }
@@ -58,24 +72,39 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(int index) {
     Pending p;
     p.index = index;
     p.load = std::make_shared<SceneLoad>();
+    p.rendersAtRequest = renders_;
     pending_.push_back(std::move(p));
     return pending_.back().load;
 }
 
-std::unique_ptr<Scene> SceneManager::build(int index) {
-    auto scene = std::make_unique<Scene>(build_[index].first, &engine_);
-    build_[index].second(*scene);
-    return scene;
-}
-
 Scene* SceneManager::loadNow(int index) {
     if (index < 0 || index >= sceneCountInBuild()) return nullptr;
-    switchTo(index, build(index));
+    moveKeptObjects();  // the old scene goes now, so what it keeps must leave it first
+    auto scene = std::make_unique<Scene>(build_[index].first, &engine_);
+    for (const Step& step : build_[index].second(*scene)) step();
+    switchTo(index, std::move(scene));
+    moveKeptObjects();
     return active_.get();
 }
 
 void SceneManager::dontDestroyOnLoad(SceneObject* object) {
     if (object && std::find(keep_.begin(), keep_.end(), object) == keep_.end()) keep_.push_back(object);
+}
+
+void SceneManager::moveKeptObjects() {
+    std::vector<SceneObject*> waiting;
+    for (SceneObject* o : keep_) {
+        if (o->destroyed()) continue;
+        while (o->parent()) o = o->parent();
+        Scene* from = o->scene();
+        if (!from || from == persistent_.get()) continue;
+        if (!from->live()) {
+            waiting.push_back(o);
+            continue;
+        }
+        from->moveTo(o, *persistent_);
+    }
+    keep_.swap(waiting);
 }
 
 void SceneManager::switchTo(int index, std::unique_ptr<Scene> built) {
@@ -88,25 +117,42 @@ void SceneManager::switchTo(int index, std::unique_ptr<Scene> built) {
     active_->activate();
 }
 
-void SceneManager::endOfFrame() {
-    // Kept objects first, so the switch below does not unload them.
-    for (SceneObject* o : keep_) {
-        while (o->parent()) o = o->parent();
-        if (o->scene() && o->scene() != persistent_.get()) o->scene()->moveTo(o, *persistent_);
+// The frame that first draws what the request showed must reach the screen before any work: the
+// window presents a frame only after its end, so the work waits for the frame after that one.
+bool SceneManager::due(const Pending& p) const { return renders_ >= p.rendersAtRequest + 2; }
+
+// Runs the next step of the front request. A step may request another load, which grows pending_,
+// so the request is looked up again after it.
+void SceneManager::buildStep() {
+    if (!pending_.front().scene) {
+        Pending& p = pending_.front();
+        p.scene = std::make_unique<Scene>(build_[p.index].first, &engine_);
+        p.steps = build_[p.index].second(*p.scene);
     }
-    keep_.clear();
-    if (pending_.empty()) return;
+    if (pending_.front().stepsDone < pending_.front().steps.size()) {
+        Step step = std::move(pending_.front().steps[pending_.front().stepsDone]);
+        step();
+    }
     Pending& p = pending_.front();
-    if (!p.built) {  // the frame after the request: build, then hold until allowed
-        p.built = build(p.index);
-        p.load->progress = 0.9f;
-    }
-    if (!p.load->allowSceneActivation) return;
+    ++p.stepsDone;
+    const std::size_t total = std::max<std::size_t>(p.steps.size(), 1);
+    p.load->progress = kBuiltProgress * static_cast<float>(std::min(p.stepsDone, total)) / total;
+}
+
+bool SceneManager::built(const Pending& p) const { return p.scene && p.stepsDone >= p.steps.size(); }
+
+void SceneManager::endOfFrame() {
+    moveKeptObjects();
+    if (pending_.empty() || !due(pending_.front())) return;
+    if (!built(pending_.front())) buildStep();
+    Pending& p = pending_.front();
+    if (!built(p) || !p.load->allowSceneActivation) return;
     auto load = p.load;
     const int index = p.index;
-    std::unique_ptr<Scene> built = std::move(p.built);
+    std::unique_ptr<Scene> scene = std::move(p.scene);
     pending_.erase(pending_.begin());
-    switchTo(index, std::move(built));
+    switchTo(index, std::move(scene));
+    moveKeptObjects();
     load->progress = 1;
     load->isDone = true;
 }

@@ -1,12 +1,24 @@
 #pragma once
 // SceneManager: the build order of scenes and the switch between them.
 //
-// The content registers each scene by name with a builder that fills a cold Scene. loadScene() by
-// index or by name switches at the end of the frame: the old scene is unloaded (disable, destroy,
-// free) and the new one built and activated. loadSceneAsync() builds the next scene in the
-// following frame and reports progress 0.9 until allowSceneActivation is set; then it switches at
-// the end of that frame and reports 1 and done. Objects passed to dontDestroyOnLoad() move to the
-// persistent scene, which lives as long as the engine.
+// The content registers each scene by name with a builder that fills a cold Scene: either all at
+// once (addToBuild) or in steps (addSteppedToBuild: the builder is called with the cold scene and
+// returns the steps that fill it; they run one a frame, so a long build never stalls the window).
+//
+// loadScene() / loadSceneAsync() by index or by name only take the request. The work starts at
+// the end of the frame after the one that first drew what the request showed (a loading screen
+// shown together with the request is on screen before the build begins); from then on one step
+// runs at the end of each frame and SceneLoad::progress goes from 0 towards 0.9. When the last
+// step is done, progress holds at 0.9 until allowSceneActivation is set; then, at the end of that
+// frame, the old scene is unloaded (disable, destroy, free), the new one activated, and progress
+// is 1 and isDone true. loadNow() does all of it at once, for start-up and tests.
+//
+// Objects passed to dontDestroyOnLoad() move, with everything under their root, to the persistent
+// scene at the end of the frame; it lives as long as the engine. A kept object is an object like
+// any other: a destroyed one is not moved (it stays where it died, and goes with its scene), and
+// one kept while its scene is still being built moves only once that scene is live, after its
+// first callbacks there.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,20 +40,27 @@ struct SceneLoad {
 class SceneManager {
    public:
     using Builder = std::function<void(Scene&)>;
+    using Step = std::function<void()>;
+    using SteppedBuilder = std::function<std::vector<Step>(Scene&)>;
+
+    // The share of the progress that the build steps cover; the switch brings the rest.
+    static constexpr float kBuiltProgress = 0.9f;
 
     explicit SceneManager(Engine& engine);  // scenes it builds belong to this engine
     ~SceneManager();
 
     void addToBuild(std::string name, Builder builder);
+    void addSteppedToBuild(std::string name, SteppedBuilder builder);
     int sceneCountInBuild() const { return static_cast<int>(build_.size()); }
     int buildIndexOf(std::string_view name) const;  // -1 when not in the build
     const std::string& nameAt(int index) const;
+    std::vector<std::string> namesInBuild() const;
 
     bool loadScene(int index);
     bool loadScene(std::string_view name);
     std::shared_ptr<SceneLoad> loadSceneAsync(int index);
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
-    // Makes scene `index` current at once; for start-up and tests.
+    // Builds scene `index` in full and makes it current at once; for start-up and tests.
     Scene* loadNow(int index);
 
     Scene* activeScene() const { return active_.get(); }
@@ -49,7 +68,9 @@ class SceneManager {
     Scene& persistentScene() { return *persistent_; }
     void dontDestroyOnLoad(SceneObject* object);
 
-    // End of frame: moves kept objects and performs a due switch.
+    // Driven by the engine's frame: after its render pass, and at its very end (kept objects move,
+    // a due build step runs, a built scene switches in).
+    void frameRendered() { ++renders_; }
     void endOfFrame();
     void unloadAll();
     // A switch or an asynchronous build is waiting, or an object waits to be kept: frames must run.
@@ -59,18 +80,25 @@ class SceneManager {
     struct Pending {
         int index = -1;
         std::shared_ptr<SceneLoad> load;
-        std::unique_ptr<Scene> built;
+        std::uint64_t rendersAtRequest = 0;
+        std::unique_ptr<Scene> scene;  // made at the first step
+        std::vector<Step> steps;
+        std::size_t stepsDone = 0;
     };
+    bool due(const Pending& p) const;
+    bool built(const Pending& p) const;
+    void buildStep();
+    void moveKeptObjects();
     void switchTo(int index, std::unique_ptr<Scene> built);
-    std::unique_ptr<Scene> build(int index);
 
     Engine& engine_;
-    std::vector<std::pair<std::string, Builder>> build_;
+    std::vector<std::pair<std::string, SteppedBuilder>> build_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     int activeIndex_ = -1;
     std::vector<Pending> pending_;
     std::vector<SceneObject*> keep_;
+    std::uint64_t renders_ = 0;
 };
 
 }  // namespace platform
