@@ -1,5 +1,7 @@
 #include "app/GameHost.hpp"
 
+#include <algorithm>
+
 #include "content/Content.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
@@ -26,7 +28,7 @@ GameHost::GameHost(HostConfig config) : config_(std::move(config)) {
         if (config_.onQuit) config_.onQuit();
     };
     if (config_.headless)
-        services_ = std::make_unique<platform::HeadlessServices>();
+        services_ = std::make_unique<platform::HeadlessServices>(config_.picturesDir, quit);
     else
         services_ = std::make_unique<platform::DesktopServices>(quit);
 
@@ -58,9 +60,27 @@ GameHost::~GameHost() {
     engine_.removeSystem(input_.get());
 }
 
-void GameHost::start() {
-    content::registerScenes(engine_.scenes(), content::Assets(config_.contentDir, art_));
-    engine_.scenes().loadNow(0);
+namespace {
+
+std::optional<std::string> unknownScene(const std::vector<std::string>& scenes, const std::string& name) {
+    if (name.empty() || std::find(scenes.begin(), scenes.end(), name) != scenes.end()) return std::nullopt;
+    std::string known;
+    for (const std::string& n : scenes) known += (known.empty() ? "" : ", ") + n;
+    return "there is no scene \"" + name + "\" (the scenes are: " + known + ")";
+}
+
+}  // namespace
+
+std::optional<std::string> GameHost::sceneProblem(const HostConfig& config) {
+    return unknownScene(content::sceneNames(), config.scene);
+}
+
+std::optional<std::string> GameHost::start() {
+    platform::SceneManager& scenes = engine_.scenes();
+    content::registerScenes(scenes, content::Assets(config_.contentDir, art_));
+    if (auto problem = unknownScene(scenes.namesInBuild(), config_.scene)) return problem;
+    scenes.loadNow(config_.scene.empty() ? 0 : scenes.buildIndexOf(config_.scene));
+    return std::nullopt;
 }
 
 void GameHost::frame() { frame(platform::Engine::kFixedStep); }

@@ -5,6 +5,8 @@
 // registers the content's scenes and loads the first one.
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
@@ -30,7 +32,9 @@ struct HostConfig {
     int height = 960;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
-    std::function<void()> onQuit;  // the window closes; headless runs just record it
+    std::string scene;                                 // empty: the first scene of the build
+    std::optional<std::filesystem::path> picturesDir;  // headless: the gallery also writes here
+    std::function<void()> onQuit;                      // the window closes; headless runs just record it
 };
 
 class GameHost {
@@ -40,7 +44,10 @@ class GameHost {
     GameHost& operator=(const GameHost&) = delete;
     ~GameHost();
 
-    void start();
+    // Registers the content's scenes and loads the configured one; a message naming the scenes
+    // there are when it is not one of them (nothing is loaded then).
+    std::optional<std::string> start();
+    static std::optional<std::string> sceneProblem(const HostConfig& config);
     void frame();                  // fixed step
     void frame(double deltaTime);  // window time
     void resize(int width, int height);

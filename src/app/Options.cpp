@@ -20,9 +20,9 @@ bool parseSize(const std::string& text, int& w, int& h) {
 
 const char* usage() {
     return "usage:\n"
-           "  dressup [--data DIR] [--size WxH] [--verbose]              play in a window\n"
-           "  dressup --headless [--data DIR] [--size WxH] --script FILE|-\n"
-           "                                                            run a script without a window\n"
+           "  dressup [--data DIR] [--size WxH] [--scene NAME] [--verbose]  play in a window\n"
+           "  dressup --headless [--data DIR] [--size WxH] [--scene NAME] [--pictures DIR]\n"
+           "          --script FILE|-                                   run a script without a window\n"
            "  dressup inspect FILE                                      print a save file as JSON\n"
            "  dressup pack IN.json OUT                                  write a save file from JSON\n";
 }
@@ -56,6 +56,14 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             const std::string* v = value();
             if (!v) return std::string("--script needs a file name or -");
             out.script = *v;
+        } else if (a == "--scene") {
+            const std::string* v = value();
+            if (!v || v->empty()) return std::string("--scene needs a scene name");
+            out.scene = *v;
+        } else if (a == "--pictures") {
+            const std::string* v = value();
+            if (!v || v->empty()) return std::string("--pictures needs a folder");
+            out.picturesDir = *v;
         } else if (a == "--size") {
             const std::string* v = value();
             if (!v || !parseSize(*v, out.width, out.height))
@@ -68,6 +76,9 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         return std::string("--headless needs --script FILE|-");
     if (out.mode != Options::Mode::Headless && !out.script.empty())
         return std::string("--script needs --headless");
+    // In a window the pictures go where the desktop keeps them.
+    if (out.mode != Options::Mode::Headless && out.picturesDir)
+        return std::string("--pictures needs --headless");
     return std::nullopt;
 }
 

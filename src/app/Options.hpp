@@ -1,7 +1,8 @@
 #pragma once
 // The dressup command line:
-//   dressup [--data DIR] [--size WxH] [--verbose]              play in a window
-//   dressup --headless [--data DIR] [--size WxH] --script FILE|- run a script of player actions
+//   dressup [--data DIR] [--size WxH] [--scene NAME] [--verbose]     play in a window
+//   dressup --headless [--data DIR] [--size WxH] [--scene NAME] [--pictures DIR] --script FILE|-
+//                                                                   run a script of player actions
 //   dressup inspect FILE | dressup pack IN.json OUT            save-file tools
 #include <filesystem>
 #include <optional>
@@ -16,7 +17,9 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     int width = 540;
     int height = 960;
-    std::string script;  // path or "-"
+    std::string script;                                // path or "-"
+    std::string scene;                                 // empty: the first scene of the build
+    std::optional<std::filesystem::path> picturesDir;  // headless: where the gallery writes
     std::vector<std::string> files;
     bool verbose = false;
 };

@@ -64,7 +64,8 @@ ScriptRunner::ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err)
 int ScriptRunner::run(std::istream& script, const std::string& scriptName) {
     std::string line;
     int number = 0;
-    while (!quit_ && std::getline(script, line)) {
+    // A quit asked for by the game ends the run as it would close the window.
+    while (!quit_ && !host_.engine().quitRequested() && std::getline(script, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string rest;
@@ -180,14 +181,25 @@ void ScriptRunner::call(const std::vector<std::string>& w) {
     if (dot == std::string::npos)
         throw std::invalid_argument("expected Behaviour.Operation, not '" + w[2] + "'");
     const std::string type = w[2].substr(0, dot), op = w[2].substr(dot + 1);
+    const std::string argument = w.size() > 3 ? w[3] : std::string();
+    std::string types;
     for (const auto& b : target->behaviours()) {
+        types += (types.empty() ? "" : ", ") + std::string(b->typeName());
         if (b->typeName() != type) continue;
-        if (!b->invoke(op, w.size() > 3 ? w[3] : std::string())) break;
-        frames(1);
-        return;
+        switch (b->invoke(op, argument)) {
+            case platform::InvokeResult::Done:
+                frames(1);
+                return;
+            case platform::InvokeResult::BadArgument:
+                throw std::invalid_argument(type + "." + op + " on '" + target->path() +
+                                            "' cannot take the argument '" + argument + "'");
+            case platform::InvokeResult::UnknownOperation:
+                throw std::invalid_argument("'" + target->path() + "' has no behaviour " + type +
+                                            " with an operation " + op);
+        }
     }
-    throw std::invalid_argument("'" + target->path() + "' has no behaviour " + type + " with an operation " +
-                                op);
+    throw std::invalid_argument("'" + target->path() + "' has no behaviour " + type +
+                                " (it has: " + (types.empty() ? std::string("none") : types) + ")");
 }
 
 }  // namespace app

@@ -218,7 +218,10 @@ int Window::run() {
     config_.onQuit = [this] { running_ = false; };
     ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
     host_ = std::make_unique<GameHost>(config_);
-    host_->start();
+    if (auto problem = host_->start()) {
+        platform::Log::error(*problem);
+        return 1;
+    }
     fitToWindow();
     double last = seconds();
     while (running_ && !host_->engine().quitRequested()) {

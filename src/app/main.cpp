@@ -32,6 +32,8 @@ app::HostConfig hostConfig(const app::Options& o) {
     c.height = o.height;
     c.dataDir = o.dataDir ? *o.dataDir : platform::Storage::defaultDataDir();
     c.contentDir = contentDir();
+    c.scene = o.scene;
+    c.picturesDir = o.picturesDir;
     return c;
 }
 
@@ -50,7 +52,10 @@ int runHeadless(const app::Options& o) {
         script = &file;
     }
     app::GameHost host(hostConfig(o));
-    host.start();
+    if (auto problem = host.start()) {
+        std::cerr << "dressup: " << *problem << "\n";
+        return 1;
+    }
     return app::ScriptRunner(host, std::cout, std::cerr).run(*script, o.script == "-" ? "stdin" : o.script);
 }
 
@@ -73,6 +78,11 @@ int main(int argc, char** argv) {
     auto sink = std::make_shared<platform::StderrSink>(options.verbose);
     platform::Log::addSink(sink);
     const auto config = hostConfig(options);
+    // Checked before any window opens or file is touched.
+    if (auto problem = app::GameHost::sceneProblem(config)) {
+        std::cerr << "dressup: " << *problem << "\n";
+        return 1;
+    }
     std::error_code ec;
     std::filesystem::create_directories(config.dataDir, ec);
     platform::Log::addSink(std::make_shared<platform::FileSink>((config.dataDir / "dressup.log").string()));

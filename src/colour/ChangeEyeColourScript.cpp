@@ -39,14 +39,14 @@ void ChangeEyeColourScript::references(platform::RefVisitor& v) {
     v.value("ColourNumber", ColourNumber);
 }
 
-bool ChangeEyeColourScript::invoke(std::string_view operation, std::string_view) {
+platform::InvokeResult ChangeEyeColourScript::invoke(std::string_view operation, std::string_view) {
     if (operation == "ChangeEyeColour")
         ChangeEyeColour();
     else if (operation == "ChangeToDefault")
         ChangeToDefault();
     else
-        return false;
-    return true;
+        return platform::InvokeResult::UnknownOperation;
+    return platform::InvokeResult::Done;
 }
 
 }  // namespace game

@@ -24,7 +24,7 @@ class ChangeEyeColourScript : public platform::BehaviourOf<ChangeEyeColourScript
     void ChangeToDefault();
 
     void references(platform::RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 };
 
 }  // namespace game

@@ -20,10 +20,10 @@ void ChangeGradientMap::references(platform::RefVisitor& v) {
     v.value("ColourNumber", ColourNumber);
 }
 
-bool ChangeGradientMap::invoke(std::string_view operation, std::string_view) {
-    if (operation != "AssignMaterialToTheThreeObjects") return false;
+platform::InvokeResult ChangeGradientMap::invoke(std::string_view operation, std::string_view) {
+    if (operation != "AssignMaterialToTheThreeObjects") return platform::InvokeResult::UnknownOperation;
     AssignMaterialToTheThreeObjects();
-    return true;
+    return platform::InvokeResult::Done;
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ class ChangeGradientMap : public platform::BehaviourOf<ChangeGradientMap> {
     void AssignMaterialToTheThreeObjects();
 
     void references(platform::RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 };
 
 }  // namespace game

@@ -59,7 +59,7 @@ void ChangeShirtColourScript::references(platform::RefVisitor& v) {
     v.value("BottomColour", BottomColour);
 }
 
-bool ChangeShirtColourScript::invoke(std::string_view operation, std::string_view) {
+platform::InvokeResult ChangeShirtColourScript::invoke(std::string_view operation, std::string_view) {
     if (operation == "ChangeShirtColour")
         ChangeShirtColour();
     else if (operation == "ChangeColour")
@@ -71,8 +71,8 @@ bool ChangeShirtColourScript::invoke(std::string_view operation, std::string_vie
     else if (operation == "ChangeBottomColour")
         ChangeBottomColour();
     else
-        return false;
-    return true;
+        return platform::InvokeResult::UnknownOperation;
+    return platform::InvokeResult::Done;
 }
 
 }  // namespace game

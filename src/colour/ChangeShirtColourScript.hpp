@@ -30,7 +30,7 @@ class ChangeShirtColourScript : public platform::BehaviourOf<ChangeShirtColourSc
     void ChangeBottomColour();
 
     void references(platform::RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 
    private:
     void recolour(ActiveItems& registry, ObjectList& worn, int& index);

@@ -20,10 +20,10 @@ void ChangeSkinColour::references(platform::RefVisitor& v) {
     v.value("ColourNumber", ColourNumber);
 }
 
-bool ChangeSkinColour::invoke(std::string_view operation, std::string_view) {
-    if (operation != "ChangeToSkinColour") return false;
+platform::InvokeResult ChangeSkinColour::invoke(std::string_view operation, std::string_view) {
+    if (operation != "ChangeToSkinColour") return platform::InvokeResult::UnknownOperation;
     ChangeToSkinColour();
-    return true;
+    return platform::InvokeResult::Done;
 }
 
 }  // namespace game

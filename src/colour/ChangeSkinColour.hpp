@@ -20,7 +20,7 @@ class ChangeSkinColour : public platform::BehaviourOf<ChangeSkinColour> {
     void ChangeToSkinColour();
 
     void references(platform::RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 };
 
 }  // namespace game

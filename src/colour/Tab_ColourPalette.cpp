@@ -49,14 +49,14 @@ void Tab_ColourPalette::references(platform::RefVisitor& v) {
     v.ref("HairDyeCol", HairDyeCol);
 }
 
-bool Tab_ColourPalette::invoke(std::string_view operation, std::string_view) {
+platform::InvokeResult Tab_ColourPalette::invoke(std::string_view operation, std::string_view) {
     if (operation == "BringTabToTop")
         BringTabToTop();
     else if (operation == "CheckOrderOfTab")
         CheckOrderOfTab();
     else
-        return false;
-    return true;
+        return platform::InvokeResult::UnknownOperation;
+    return platform::InvokeResult::Done;
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ class Tab_ColourPalette : public platform::BehaviourOf<Tab_ColourPalette> {
     void CheckOrderOfTab();
 
     void references(platform::RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 };
 
 }  // namespace game

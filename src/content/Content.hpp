@@ -37,6 +37,9 @@ class Assets {
 // The scenes in build order. Scene 0 is the one the game starts with. The wardrobe catalogue is
 // read here; a catalogue that cannot be read or holds a bad value throws CatalogueError.
 void registerScenes(platform::SceneManager& scenes, const Assets& assets);
+// Their names in the same order, known without reading any content.
+std::vector<std::string> sceneNames();
+// The stage at once; registerScenes gives it to the scene manager in steps.
 void buildStage(platform::Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue);
 
 inline constexpr const char* kStageScene = "Stage";

@@ -220,36 +220,63 @@ std::vector<std::filesystem::path> bodyGridArt(const Assets& assets) {
 
 }  // namespace
 
-void buildStage(Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue) {
-    if (scene.engine()) platform::SortingLayers::of(*scene.engine()).set(kDrawingLayers);
-    assets.artCache().prefetchBodyGrid(bodyGridArt(assets), kArtPixelsPerUnit);
-    StageBuilder b(scene, assets);
-    buildCamera(scene);
-    b.piece("Stage", nullptr, "background", "Background", 0);
-    StageParts parts;
-    parts.scriptHolder = buildRegistry(scene);
-    const Materials materials = makeMaterials();
-    parts.girl = buildGirl(b, materials);
-    parts.hair = materials.hair;
-    parts.eyes = materials.eyes;
-    parts.skin = materials.skin;
-    parts.canvas = buildCanvas(scene);
-    parts.plain = platform::Material::create("Sprites-Default");
-    buildColourBubble(scene, assets, parts);
-    buildWardrobe(scene, assets, catalogue, parts);
-    buildEditButtons(scene, assets, parts);
-    buildDeleteBar(scene, assets, parts);
-    buildSettings(scene, assets, parts);
-    buildColourChoices(scene, assets, parts);
-    wireRegistry(scene, parts.scriptHolder, parts.plain);
+// The stage in a few steps, so a loading screen keeps moving: first the body-grid art, rasterised on
+// several threads together, then the stage a part at a time.
+std::vector<platform::SceneManager::Step> stageSteps(
+    Scene& scene, const Assets& assets, std::shared_ptr<const std::vector<WardrobeCategory>> catalogue) {
+    struct Build {
+        Build(Scene& s, const Assets& a) : scene(s), assets(a), builder(scene, assets) {}
+        Scene& scene;
+        Assets assets;
+        StageBuilder builder;
+        StageParts parts;
+    };
+    auto b = std::make_shared<Build>(scene, assets);
+    return {
+        [b] {
+            if (b->scene.engine()) platform::SortingLayers::of(*b->scene.engine()).set(kDrawingLayers);
+            b->assets.artCache().prefetchBodyGrid(bodyGridArt(b->assets), kArtPixelsPerUnit);
+        },
+        [b] {
+            buildCamera(b->scene);
+            b->builder.piece("Stage", nullptr, "background", "Background", 0);
+            b->parts.scriptHolder = buildRegistry(b->scene);
+            const Materials materials = makeMaterials();
+            b->parts.girl = buildGirl(b->builder, materials);
+            b->parts.hair = materials.hair;
+            b->parts.eyes = materials.eyes;
+            b->parts.skin = materials.skin;
+            b->parts.canvas = buildCanvas(b->scene);
+            b->parts.plain = platform::Material::create("Sprites-Default");
+        },
+        [b] { buildColourBubble(b->scene, b->assets, b->parts); },
+        [b, catalogue] { buildWardrobe(b->scene, b->assets, *catalogue, b->parts); },
+        [b] {
+            buildEditButtons(b->scene, b->assets, b->parts);
+            buildDeleteBar(b->scene, b->assets, b->parts);
+            buildSettings(b->scene, b->assets, b->parts);
+        },
+        [b] {
+            buildColourChoices(b->scene, b->assets, b->parts);
+            wireRegistry(b->scene, b->parts.scriptHolder, b->parts.plain);
+        },
+    };
 }
+
+void buildStage(Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue) {
+    // The catalogue outlives the steps here, so it is lent rather than copied.
+    const std::shared_ptr<const std::vector<WardrobeCategory>> lent(&catalogue, [](const auto*) {});
+    for (const auto& step : stageSteps(scene, assets, lent)) step();
+}
+
+std::vector<std::string> sceneNames() { return {kStageScene}; }
 
 // The catalogue is read and checked once, before any scene is built: bad content stops the start.
 void registerScenes(platform::SceneManager& scenes, const Assets& assets) {
     auto catalogue = std::make_shared<const std::vector<WardrobeCategory>>(
         loadCatalogue(assets.folder() / "wardrobe.json"));
-    scenes.addToBuild(kStageScene,
-                      [assets, catalogue](Scene& scene) { buildStage(scene, assets, *catalogue); });
+    scenes.addSteppedToBuild(
+        kStageScene, [assets, catalogue](Scene& scene) { return stageSteps(scene, assets, catalogue); });
 }
 
 }  // namespace content

@@ -15,10 +15,10 @@ class BASEScript : public platform::BehaviourOf<BASEScript> {
         v.ref("target", target);
         v.value("moveDuration", moveDuration);
     }
-    bool invoke(std::string_view operation, std::string_view) override {
-        if (operation != "MoveBase") return false;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view) override {
+        if (operation != "MoveBase") return platform::InvokeResult::UnknownOperation;
         MoveBase();
-        return true;
+        return platform::InvokeResult::Done;
     }
 
    private:

@@ -56,7 +56,7 @@ void HideItems::references(platform::RefVisitor& v) {
     v.value("isOn", isOn);
 }
 
-bool HideItems::invoke(std::string_view operation, std::string_view) {
+platform::InvokeResult HideItems::invoke(std::string_view operation, std::string_view) {
     if (operation == "TurnAllChildrenOff")
         TurnAllChildrenOff();
     else if (operation == "TurnAllChildrenOn")
@@ -64,8 +64,8 @@ bool HideItems::invoke(std::string_view operation, std::string_view) {
     else if (operation == "ShowObjectstoShow")
         ShowObjectstoShow();
     else
-        return false;
-    return true;
+        return platform::InvokeResult::UnknownOperation;
+    return platform::InvokeResult::Done;
 }
 
 }  // namespace game

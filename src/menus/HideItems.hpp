@@ -17,7 +17,7 @@ class HideItems : public platform::BehaviourOf<HideItems> {
     void TurnAllChildrenOn();
     void ShowObjectstoShow();
     void references(platform::RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 
    private:
     void setChildren(bool on);

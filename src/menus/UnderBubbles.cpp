@@ -56,14 +56,14 @@ void UnderBubbles::references(platform::RefVisitor& v) {
     v.value("speed", speed);
 }
 
-bool UnderBubbles::invoke(std::string_view operation, std::string_view) {
+platform::InvokeResult UnderBubbles::invoke(std::string_view operation, std::string_view) {
     if (operation == "TurnchildImageOn")
         TurnchildImageOn();
     else if (operation == "TurnchildImageOff")
         TurnchildImageOff();
     else
-        return false;
-    return true;
+        return platform::InvokeResult::UnknownOperation;
+    return platform::InvokeResult::Done;
 }
 
 }  // namespace game

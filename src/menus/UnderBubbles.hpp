@@ -16,7 +16,7 @@ class UnderBubbles : public platform::BehaviourOf<UnderBubbles> {
     void TurnchildImageOn();
     void TurnchildImageOff();
     void references(platform::RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 
    private:
     platform::Routine FadeThenShowButtons(platform::SceneObject* group);

@@ -149,7 +149,7 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
                                    float duration);
 
     void references(platform::RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 
    private:
     void setAccepts(platform::SceneObject* button, bool accepts);

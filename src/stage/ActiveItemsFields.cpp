@@ -146,7 +146,7 @@ void ActiveItems::references(platform::RefVisitor& v) {
     v.value("MainPanelClosed", MainPanelClosed);
 }
 
-bool ActiveItems::invoke(std::string_view operation, std::string_view) {
+platform::InvokeResult ActiveItems::invoke(std::string_view operation, std::string_view) {
     static const std::pair<std::string_view, void (ActiveItems::*)()> kOperations[] = {
         {"ThingsThatUpdateEveryClick", &ActiveItems::ThingsThatUpdateEveryClick},
         {"ActivateDeactivateUndoButtons", &ActiveItems::ActivateDeactivateUndoButtons},
@@ -183,9 +183,9 @@ bool ActiveItems::invoke(std::string_view operation, std::string_view) {
     for (const auto& [name, op] : kOperations)
         if (name == operation) {
             (this->*op)();
-            return true;
+            return platform::InvokeResult::Done;
         }
-    return false;
+    return platform::InvokeResult::UnknownOperation;
 }
 
 }  // namespace game

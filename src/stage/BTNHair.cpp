@@ -190,7 +190,7 @@ void BTNHair::references(platform::RefVisitor& v) {
     v.value("turneveryclickupdateoff", turneveryclickupdateoff);
 }
 
-bool BTNHair::invoke(std::string_view operation, std::string_view) {
+platform::InvokeResult BTNHair::invoke(std::string_view operation, std::string_view) {
     if (operation == "ClickedOnItem")
         ClickedOnItem();
     else if (operation == "TurnItemOn")
@@ -198,8 +198,8 @@ bool BTNHair::invoke(std::string_view operation, std::string_view) {
     else if (operation == "TurnItemOff")
         TurnItemOff();
     else
-        return false;
-    return true;
+        return platform::InvokeResult::UnknownOperation;
+    return platform::InvokeResult::Done;
 }
 
 }  // namespace game

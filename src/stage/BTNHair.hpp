@@ -33,7 +33,7 @@ class BTNHair : public platform::BehaviourOf<BTNHair> {
     void TurnItemOff();
 
     void references(platform::RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 
    private:
     platform::SceneObject* copyUnder(platform::SceneObject* templ, platform::SceneObject* holder);

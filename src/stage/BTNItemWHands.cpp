@@ -134,14 +134,14 @@ void BTNItemWHands::references(platform::RefVisitor& v) {
     v.value("PoseNumber", PoseNumber);
 }
 
-bool BTNItemWHands::invoke(std::string_view operation, std::string_view) {
+platform::InvokeResult BTNItemWHands::invoke(std::string_view operation, std::string_view) {
     if (operation == "ClickedOnItem")
         ClickedOnItem();
     else if (operation == "ResetArms")
         ResetArms();
     else
-        return false;
-    return true;
+        return platform::InvokeResult::UnknownOperation;
+    return platform::InvokeResult::Done;
 }
 
 }  // namespace game

@@ -27,7 +27,7 @@ class BTNItemWHands : public platform::BehaviourOf<BTNItemWHands> {
     void TurnItemOff();
 
     void references(platform::RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 
    private:
     void fitSleeves(ActiveItems& r);

@@ -295,7 +295,7 @@ void BTN_Instantiate::references(platform::RefVisitor& v) {
     v.value("ThisisAnAccessory", ThisisAnAccessory);
 }
 
-bool BTN_Instantiate::invoke(std::string_view operation, std::string_view) {
+platform::InvokeResult BTN_Instantiate::invoke(std::string_view operation, std::string_view) {
     if (operation == "TurnItemOn")
         TurnItemOn();
     else if (operation == "TurnACCon")
@@ -303,8 +303,8 @@ bool BTN_Instantiate::invoke(std::string_view operation, std::string_view) {
     else if (operation == "TurnItemOff")
         TurnItemOff();
     else
-        return false;
-    return true;
+        return platform::InvokeResult::UnknownOperation;
+    return platform::InvokeResult::Done;
 }
 
 }  // namespace game

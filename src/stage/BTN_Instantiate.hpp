@@ -54,7 +54,7 @@ class BTN_Instantiate : public platform::BehaviourOf<BTN_Instantiate> {
     void CheckSleeve();
 
     void references(platform::RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 
    private:
     bool isPose() const;

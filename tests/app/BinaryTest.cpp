@@ -139,3 +139,26 @@ TEST(DressupBinary, BadSaveFilesAndJsonExitWithStatusOne) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.fun")) << "a refused pack writes nothing";
 }
+
+TEST(DressupBinary, AnUnknownSceneIsNamedWithTheScenesThereAreAndExitsWithStatusOne) {
+    testsupport::TempDir dir;
+    const auto script = dir / "look.script";
+    std::ofstream(script) << "frames 1\n";
+    const std::string data = (dir / "data").string();
+    const std::string cases[] = {
+        "--data " + data + " --scene Backstage",
+        "--headless --data " + data + " --scene Backstage --script " + script.string(),
+    };
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        std::string err;
+        EXPECT_EQ(runDressup(args, dir, &err), 1);
+        EXPECT_NE(err.find("there is no scene \"Backstage\" (the scenes are: Stage)"), std::string::npos)
+            << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(data)) << "refused before any file is touched";
+    std::string err;
+    EXPECT_EQ(
+        runDressup("--headless --data " + data + " --scene Stage --script " + script.string(), dir, &err), 0)
+        << err;
+}

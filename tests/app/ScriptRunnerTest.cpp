@@ -26,6 +26,10 @@ TEST(ScriptRunner, BadLinesStopTheRunNamingTheLineAndTheReason) {
         {"tapat 10\n", "test.script:1: expected 'tapat X Y'"},
         {"call MainCamera Camera.Fly\n",
          "test.script:1: 'MainCamera' has no behaviour Camera with an operation Fly"},
+        {"call SettingsMagnetSwitch Slider.setValue loud\n", "cannot take the argument 'loud'"},
+        {"call SettingsMagnetSwitch Slider.setValue 0.5x\n", "cannot take the argument '0.5x'"},
+        {"call MainCamera Slider.setValue 1\n",
+         "test.script:1: 'MainCamera' has no behaviour Slider (it has: Camera)"},
     };
     for (const Case& c : cases) {
         testsupport::TempDir dir;

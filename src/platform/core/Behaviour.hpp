@@ -40,6 +40,10 @@ class Engine;
 class SceneObject;
 class Scene;
 
+// What a named operation made of a call: done, no operation of that name, or an argument it refused
+// (nothing was changed then).
+enum class InvokeResult { Done, UnknownOperation, BadArgument };
+
 struct PointerEvent {
     Vec2 screen;  // pixels, origin top left
     Vec2 world;   // world units through the main camera
@@ -99,8 +103,11 @@ class Behaviour {
     virtual bool wantsUiDrag() const { return false; }
 
     virtual void references(RefVisitor&) {}
-    // Named operations for the script runner's `call`; returns false for an unknown name.
-    virtual bool invoke(std::string_view operation, std::string_view argument) { return false; }
+    // Named operations for the script runner's `call`, which tells an unknown name apart from an
+    // argument the operation could not take.
+    virtual InvokeResult invoke(std::string_view operation, std::string_view argument) {
+        return InvokeResult::UnknownOperation;
+    }
 
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(const RoutineHandle& handle);

@@ -11,10 +11,10 @@ void Button::references(RefVisitor& v) {
     onClick.references(v, "onClick");
 }
 
-bool Button::invoke(std::string_view operation, std::string_view) {
-    if (operation != "click") return false;
+InvokeResult Button::invoke(std::string_view operation, std::string_view) {
+    if (operation != "click") return InvokeResult::UnknownOperation;
     if (isInteractable()) onClick.invoke();
-    return true;
+    return InvokeResult::Done;
 }
 
 }  // namespace platform

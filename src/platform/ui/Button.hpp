@@ -22,7 +22,7 @@ class Button : public BehaviourOf<Button, Selectable> {
 
     void onPointerClick(const PointerEvent& e) override;
     void references(RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 };
 
 }  // namespace platform

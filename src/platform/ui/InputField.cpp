@@ -177,10 +177,10 @@ void InputField::references(RefVisitor& v) {
     onEndEdit.references(v, "onEndEdit");
 }
 
-bool InputField::invoke(std::string_view operation, std::string_view argument) {
-    if (operation != "setText") return false;
+InvokeResult InputField::invoke(std::string_view operation, std::string_view argument) {
+    if (operation != "setText") return InvokeResult::UnknownOperation;
     setText(std::string(argument));
-    return true;
+    return InvokeResult::Done;
 }
 
 }  // namespace platform

@@ -53,7 +53,7 @@ class InputField : public BehaviourOf<InputField, Selectable> {
     void onEnable() override;
     void onDisable() override;
     void references(RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 
    private:
     void set(std::string text, bool notify);

@@ -1,6 +1,7 @@
 #include "platform/ui/Slider.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -130,14 +131,16 @@ void Slider::references(RefVisitor& v) {
     onValueChanged.references(v, "onValueChanged");
 }
 
-bool Slider::invoke(std::string_view operation, std::string_view argument) {
-    if (operation != "setValue") return false;
-    try {
-        setValue(std::stof(std::string(argument)));
-    } catch (...) {
-        return false;
-    }
-    return true;
+InvokeResult Slider::invoke(std::string_view operation, std::string_view argument) {
+    if (operation != "setValue") return InvokeResult::UnknownOperation;
+    // The whole argument must be one finite number: "0.5x" or "nan" move nothing.
+    float v = 0;
+    const char* end = argument.data() + argument.size();
+    const auto [stop, error] = std::from_chars(argument.data(), end, v);
+    if (argument.empty() || error != std::errc() || stop != end || !std::isfinite(v))
+        return InvokeResult::BadArgument;
+    setValue(v);
+    return InvokeResult::Done;
 }
 
 }  // namespace platform

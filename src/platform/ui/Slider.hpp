@@ -47,7 +47,7 @@ class Slider : public BehaviourOf<Slider, Selectable> {
     bool wantsUiDrag() const override { return true; }
     void onEnable() override;
     void references(RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 
    private:
     void set(float v, bool notify);

@@ -61,14 +61,19 @@ void Toggle::references(RefVisitor& v) {
     onValueChanged.references(v, "onValueChanged");
 }
 
-bool Toggle::invoke(std::string_view operation, std::string_view argument) {
+InvokeResult Toggle::invoke(std::string_view operation, std::string_view argument) {
     if (operation == "click") {
         if (isInteractable()) setIsOn(!isOn_);
-        return true;
+        return InvokeResult::Done;
     }
-    if (operation != "setIsOn") return false;
-    setIsOn(argument == "true" || argument == "1");
-    return true;
+    if (operation != "setIsOn") return InvokeResult::UnknownOperation;
+    if (argument == "true" || argument == "1")
+        setIsOn(true);
+    else if (argument == "false" || argument == "0")
+        setIsOn(false);
+    else
+        return InvokeResult::BadArgument;
+    return InvokeResult::Done;
 }
 
 }  // namespace platform

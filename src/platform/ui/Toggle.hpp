@@ -43,7 +43,7 @@ class Toggle : public BehaviourOf<Toggle, Selectable> {
     void onPointerClick(const PointerEvent& e) override;
     void onEnable() override;
     void references(RefVisitor& v) override;
-    bool invoke(std::string_view operation, std::string_view argument) override;
+    InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 
    private:
     ToggleGroup* groupComponent() const;

@@ -11,8 +11,8 @@ using namespace detail;
 
 // ---- HeadlessServices
 
-HeadlessServices::HeadlessServices(std::optional<fs::path> pictureFolder)
-    : pictureFolder_(std::move(pictureFolder)) {}
+HeadlessServices::HeadlessServices(std::optional<fs::path> pictureFolder, std::function<void()> onQuit)
+    : pictureFolder_(std::move(pictureFolder)), onQuit_(std::move(onQuit)) {}
 
 bool HeadlessServices::saveToGallery(std::span<const std::uint8_t> png, std::string_view album,
                                      std::string_view fileName) {
@@ -44,7 +44,10 @@ bool HeadlessServices::openUrl(std::string_view url) {
     return true;
 }
 
-void HeadlessServices::quit() { quit_ = true; }
+void HeadlessServices::quit() {
+    quit_ = true;
+    if (onQuit_) onQuit_();
+}
 
 json HeadlessServices::record() const {
     return {{"pictures", pictures_}, {"shared", shared_}, {"links", links_}, {"quit", quit_}};

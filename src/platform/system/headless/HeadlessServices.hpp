@@ -4,6 +4,7 @@
 // folder of its own so they can be looked at. It refuses what the desktop would refuse and records
 // only what it accepted.
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "platform/system/Services.hpp"
@@ -13,7 +14,9 @@ namespace platform {
 class HeadlessServices : public Services {
    public:
     // With a folder, pictures are also written to <folder>/<album>/ under the desktop's names.
-    explicit HeadlessServices(std::optional<std::filesystem::path> pictureFolder = std::nullopt);
+    // quit() is recorded and then calls onQuit, as the desktop would end the game.
+    explicit HeadlessServices(std::optional<std::filesystem::path> pictureFolder = std::nullopt,
+                              std::function<void()> onQuit = {});
 
     bool saveToGallery(std::span<const std::uint8_t> png, std::string_view album,
                        std::string_view fileName) override;
@@ -30,6 +33,7 @@ class HeadlessServices : public Services {
     nlohmann::json pictures_ = nlohmann::json::array();
     nlohmann::json shared_ = nlohmann::json::array();
     nlohmann::json links_ = nlohmann::json::array();
+    std::function<void()> onQuit_;
     bool quit_ = false;
 };
 
