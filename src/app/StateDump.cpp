@@ -1,8 +1,14 @@
 #include "app/StateDump.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/GameHost.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Ui.hpp"
@@ -41,15 +47,72 @@ nlohmann::json sprite(const platform::SpriteRenderer* r) {
             {"enabled", r->enabled()}};
 }
 
-// The registry's int and bool fields, by name.
+// A behaviour's int and bool fields (and, for queries, its floats), by name after a prefix.
 class ValueDump : public platform::RefVisitor {
    public:
+    explicit ValueDump(std::string prefix = {}, bool floats = false)
+        : prefix_(std::move(prefix)), floats_(floats) {}
     nlohmann::json out = nlohmann::json::object();
     void ref(std::string_view, platform::SceneObject*&) override {}
     void refs(std::string_view, std::vector<platform::SceneObject*>&) override {}
-    void value(std::string_view name, int& v) override { out[std::string(name)] = v; }
-    void value(std::string_view name, bool& v) override { out[std::string(name)] = v; }
+    void value(std::string_view name, int& v) override { out[key(name)] = v; }
+    void value(std::string_view name, bool& v) override { out[key(name)] = v; }
+    void value(std::string_view name, float& v) override {
+        if (floats_) out[key(name)] = v;
+    }
+
+   private:
+    std::string key(std::string_view name) const { return prefix_ + std::string(name); }
+    std::string prefix_;
+    bool floats_;
 };
+
+// Null for an empty rectangle: the object is not on the picture.
+nlohmann::json rect(const platform::Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return nullptr;
+    return {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
+}
+
+// Where the object lands on the picture, in pixels from the top left: a UI element's rectangle as
+// laid out, or a drawn sprite's bounds through the main camera; null when it has no such place.
+nlohmann::json pictureRect(platform::SceneObject* o) {
+    if (const auto* t = o->get<platform::RectTransform>()) return rect(t->screenRect());
+    const auto* sprite = o->get<platform::SpriteRenderer>();
+    const platform::Camera* camera = platform::Camera::main(o->engine());
+    if (!sprite || !sprite->drawn() || !camera) return nullptr;
+    const platform::Rect b = sprite->worldBounds();
+    const platform::Vec2 a = camera->worldToScreen({b.x, b.y + b.h});
+    const platform::Vec2 z = camera->worldToScreen({b.x + b.w, b.y});
+    return rect({std::min(a.x, z.x), std::min(a.y, z.y), std::abs(z.x - a.x), std::abs(z.y - a.y)});
+}
+
+nlohmann::json animatorFlags(const platform::Animator& animator) {
+    nlohmann::json flags = nlohmann::json::object();
+    for (const std::string& name : animator.parameterNames()) flags[name] = animator.getBool(name);
+    return flags;
+}
+
+// Every behaviour's int, float and bool fields as "Behaviour.field".
+nlohmann::json behaviourFields(platform::SceneObject* o) {
+    nlohmann::json fields = nlohmann::json::object();
+    for (const auto& b : o->behaviours()) {
+        ValueDump values(std::string(b->typeName()) + ".", true);
+        b->references(values);
+        fields.update(values.out);
+    }
+    return fields;
+}
+
+// Each exposed mixer parameter in dB; null before anything exposed one.
+nlohmann::json audio(GameHost& host) {
+    const platform::AudioMixer& mixer = host.audio().mixer();
+    nlohmann::json out = nlohmann::json::object();
+    for (const std::string& name : mixer.parameterNames()) {
+        float dB = 0;
+        if (mixer.getFloat(name, dB)) out[name] = dB;
+    }
+    return out.empty() ? nlohmann::json() : out;
+}
 
 nlohmann::json stageEntry(platform::SceneObject* o) {
     const auto* r = o->get<platform::SpriteRenderer>();
@@ -96,6 +159,7 @@ nlohmann::json gameState(GameHost& host) {
         state["registry"] = values.out;
         state["accepts"] = accepts(*r);
     }
+    if (auto volumes = audio(host); !volumes.is_null()) state["audio"] = volumes;
     state["prefs"] = host.prefs().toJson();
     state["services"] = services(host);
     return state;
@@ -111,10 +175,16 @@ nlohmann::json queryObject(GameHost&, platform::SceneObject* o) {
                           {"localPosition", vec(o->localPosition())},
                           {"position", vec(o->position())},
                           {"scale", vec(o->localScale())},
+                          {"rotation", o->rotation()},
+                          {"rect", pictureRect(o)},
                           {"sprite", sprite(o->get<platform::SpriteRenderer>())},
-                          {"behaviours", behaviours}};
+                          {"behaviours", behaviours},
+                          {"fields", behaviourFields(o)}};
     if (const auto* button = o->get<platform::Button>()) out["acceptsTaps"] = button->interactable;
     if (const auto* label = o->get<platform::Label>()) out["text"] = label->text();
+    if (const auto* image = o->get<platform::UiImage>()) out["image"] = image->sprite().name;
+    if (const auto* animator = o->get<platform::Animator>()) out["animator"] = animatorFlags(*animator);
+    if (const auto* slider = o->get<platform::Slider>()) out["value"] = slider->value();
     return out;
 }
 

@@ -6,7 +6,9 @@
 #include "app/GameHost.hpp"
 #include "app/Options.hpp"
 #include "app/ScriptRunner.hpp"
+#include "app/StateDump.hpp"
 #include "content/Content.hpp"
+#include "platform/anim/Animator.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Png.hpp"
 #include "support/TempDir.hpp"
@@ -24,6 +26,21 @@ class Leaver : public platform::BehaviourOf<Leaver> {
         return platform::InvokeResult::Done;
     }
     void onQuit() override { g_quits.push_back(object()->name()); }
+};
+
+// Fields of each kind a behaviour may list.
+class Dial : public platform::BehaviourOf<Dial> {
+   public:
+    int turns = 3;
+    float angle = 12.5f;
+    bool locked = true;
+    std::string label = "not listed: only numbers and flags are";
+    void references(platform::RefVisitor& v) override {
+        v.value("turns", turns);
+        v.value("angle", angle);
+        v.value("locked", locked);
+        v.value("label", label);
+    }
 };
 
 app::HostConfig configFor(const std::filesystem::path& data) {
@@ -119,4 +136,24 @@ TEST(Options, SceneAndPicturesOnTheCommandLine) {
         EXPECT_EQ(o.scene, c.scene);
         EXPECT_EQ(o.picturesDir.value_or("").string(), c.pictures);
     }
+}
+
+TEST(GameHost, AQueryShowsTheRotationEveryAnimatorFlagAndEveryBehavioursNumbers) {
+    testsupport::TempDir dir;
+    app::GameHost host(configFor(dir.path()));
+    ASSERT_FALSE(host.start());
+    platform::SceneObject* o = host.engine().activeScene()->create("Wheel");
+    o->setRotation(30);
+    o->add<Dial>();
+    auto* animator = o->add<platform::Animator>();
+    animator->addBool("Spinning", true);
+    animator->addBool("Stopped");
+    const auto q = app::queryObject(host, o);
+    EXPECT_EQ(q["rotation"], 30.0);
+    EXPECT_EQ(q["animator"], (nlohmann::json{{"Spinning", true}, {"Stopped", false}}));
+    EXPECT_EQ(q["fields"], (nlohmann::json{{"Dial.turns", 3},
+                                           {"Dial.angle", 12.5},
+                                           {"Dial.locked", true},
+                                           {"Animator.Spinning", true},
+                                           {"Animator.Stopped", false}}));
 }

@@ -94,3 +94,60 @@ TEST(ScriptRunner, DressingByTapsShowsInStateAndQueries) {
     EXPECT_EQ(state["accepts"]["ButtonDelete"], true);
     EXPECT_EQ(state["prefs"]["snapMagnet"], 1);
 }
+
+TEST(ScriptRunner, QueriesShowPlaceImageControlsAndFieldsAndStateShowsTheVolumes) {
+    testsupport::TempDir dir;
+    const ScriptResult run = runScript(
+        "frames 2\n"
+        "query SettingsBTN\n"
+        "query SettingsMagnetSwitch\n"
+        "query ClothingColourBubble\n"
+        "query ScriptHolder\n"
+        "query BaseBody\n"
+        "tap SettingsBTN\n"
+        "call SettingsMagnetSwitch Slider.setValue 0\n"
+        "query SettingsMagnetSwitch\n"
+        "state -\n",
+        dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<nlohmann::json> queries;
+    std::string line;
+    for (int i = 0; i < 6 && std::getline(lines, line); ++i) queries.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(queries.size(), 6u);
+    const std::string rest((std::istreambuf_iterator<char>(lines)), std::istreambuf_iterator<char>());
+    const auto state = nlohmann::json::parse(rest);
+
+    struct Case {
+        const nlohmann::json& seen;
+        const char* pointer;
+        nlohmann::json expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {queries[0], "/image", "round_button", "the UI image's picture"},
+        {queries[0], "/rect", {{"x", 12}, {"y", 14}, {"w", 62}, {"h", 62}}, "picture pixels at 540 x 960"},
+        {queries[1], "/value", 1.0, "the slider stands where the magnet does"},
+        {queries[1], "/rect", nullptr, "the settings are closed: not on the picture"},
+        {queries[2], "/animator", {{"isOpen", false}}, "the bubble's flags"},
+        {queries[2], "/fields/UnderBubbles.speed", 1.0, "a float field"},
+        {queries[3], "/fields/ActiveItems.SnappingIsOn", true, "a bool field"},
+        {queries[3], "/fields/ActiveItems.SelectedColour", 5, "an int field"},
+        {queries[3], "/rect", nullptr, "the registry is drawn nowhere"},
+        {queries[5], "/value", 0.0, "the slider moved"},
+        {queries[5], "/fields/Slider.value", 0.0, "its field too"},
+        {state, "/registry/SnappingIsOn", false, "the magnet followed the slider"},
+        {state, "/audio", {{"MusicVol", 0.0}, {"SFX_MasterVol", 0.0}}, "each exposed volume in dB"},
+    };
+    for (const Case& c : cases) {
+        const nlohmann::json::json_pointer at(c.pointer);
+        ASSERT_TRUE(c.seen.contains(at)) << c.pointer << " missing: " << c.why << "\n" << c.seen.dump();
+        EXPECT_EQ(c.seen[at], c.expected) << c.pointer << ": " << c.why;
+    }
+    // A world sprite's place on the picture: her body, centred, below the top of the picture.
+    const auto& body = queries[4]["rect"];
+    ASSERT_TRUE(body.is_object()) << queries[4].dump();
+    EXPECT_NEAR(body["x"].get<float>() + body["w"].get<float>() / 2, 270, 2);
+    EXPECT_GT(body["h"].get<float>(), body["w"].get<float>()) << "she stands upright";
+    EXPECT_GT(body["y"].get<float>(), 0);
+}

@@ -83,6 +83,12 @@ void Animator::addBool(std::string name, bool initial) {
         parameters_.push_back({std::move(name), initial, nullptr, nullptr});
 }
 
+std::vector<std::string> Animator::parameterNames() const {
+    std::vector<std::string> names;
+    for (const Parameter& p : parameters_) names.push_back(p.name);
+    return names;
+}
+
 bool Animator::getBool(std::string_view name) const {
     const Parameter* p = find(name);
     return p && p->value;

@@ -39,6 +39,8 @@ class Animator : public BehaviourOf<Animator> {
     bool hasParameter(std::string_view name) const { return find(name) != nullptr; }
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
+    // Every flag in the order it was declared.
+    std::vector<std::string> parameterNames() const;
     void setClip(std::string_view parameter, bool value, std::shared_ptr<const AnimationClip> clip);
 
     void play(std::shared_ptr<const AnimationClip> clip);

@@ -55,6 +55,12 @@ bool AudioMixer::setFloat(std::string_view param, float dB) {
     return true;
 }
 
+std::vector<std::string> AudioMixer::parameterNames() const {
+    std::vector<std::string> names;
+    for (const Parameter& p : params_) names.push_back(p.name);
+    return names;
+}
+
 bool AudioMixer::getFloat(std::string_view param, float& dB) const {
     const Parameter* p = parameter(param);
     if (!p) return false;

@@ -38,6 +38,8 @@ class AudioMixer {
 
     bool setFloat(std::string_view param, float dB);
     bool getFloat(std::string_view param, float& dB) const;
+    // The exposed parameters in the order they were exposed.
+    std::vector<std::string> parameterNames() const;
 
     // Linear gain down the chain; an unknown group is heard through Master.
     float gain(std::string_view group) const;
