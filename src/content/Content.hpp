@@ -3,6 +3,7 @@
 // scene has, what they are called and which art they show; the game's behaviours find them by the
 // names given here. Art comes from SVG files in the content folder, drawn on one body grid.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +40,10 @@ class Assets {
 void registerScenes(platform::SceneManager& scenes, const Assets& assets);
 // Their names in the same order, known without reading any content.
 std::vector<std::string> sceneNames();
-// The stage at once; registerScenes gives it to the scene manager in steps.
+// The stage at once, or in the steps that registerScenes gives the scene manager.
 void buildStage(platform::Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue);
+std::vector<std::function<void()>> stageSteps(platform::Scene& scene, const Assets& assets,
+                                              std::shared_ptr<const std::vector<WardrobeCategory>> catalogue);
 
 inline constexpr const char* kStageScene = "Stage";
 
