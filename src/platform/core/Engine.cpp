@@ -43,7 +43,6 @@ void Engine::frame(double dt) {
     routines_.resumeWaiting(frameCount_, time_);
     for (EngineSystem* sys : std::vector<EngineSystem*>(systems_)) sys->animate(deltaTime_);
     for (EngineSystem* sys : std::vector<EngineSystem*>(systems_)) sys->render();
-    scenes_.frameRendered();
     routines_.resumeEndOfFrame();
     for (Scene* s : liveScenes()) s->applyDestroys();
     scenes_.endOfFrame();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 
@@ -72,7 +73,7 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(int index) {
     Pending p;
     p.index = index;
     p.load = std::make_shared<SceneLoad>();
-    p.rendersAtRequest = renders_;
+    p.requestFrame = engine_.frameCount();
     pending_.push_back(std::move(p));
     return pending_.back().load;
 }
@@ -117,9 +118,9 @@ void SceneManager::switchTo(int index, std::unique_ptr<Scene> built) {
     active_->activate();
 }
 
-// The frame that first draws what the request showed must reach the screen before any work: the
-// window presents a frame only after its end, so the work waits for the frame after that one.
-bool SceneManager::due(const Pending& p) const { return renders_ >= p.rendersAtRequest + 2; }
+// Any later frame has rendered since the request (its render pass comes before its end), so what
+// the request showed is drawn before the work starts.
+bool SceneManager::due(const Pending& p) const { return engine_.frameCount() > p.requestFrame; }
 
 // Runs the next step of the front request. A step may request another load, which grows pending_,
 // so the request is looked up again after it.

@@ -6,8 +6,8 @@
 // returns the steps that fill it; they run one a frame, so a long build never stalls the window).
 //
 // loadScene() / loadSceneAsync() by index or by name only take the request. The work starts at
-// the end of the frame after the one that first drew what the request showed (a loading screen
-// shown together with the request is on screen before the build begins); from then on one step
+// the end of the frame after the request's, behind that frame's render pass, so a loading screen
+// shown together with the request has been drawn before the build begins; from then on one step
 // runs at the end of each frame and SceneLoad::progress goes from 0 towards 0.9. When the last
 // step is done, progress holds at 0.9 until allowSceneActivation is set; then, at the end of that
 // frame, the old scene is unloaded (disable, destroy, free), the new one activated, and progress
@@ -68,9 +68,8 @@ class SceneManager {
     Scene& persistentScene() { return *persistent_; }
     void dontDestroyOnLoad(SceneObject* object);
 
-    // Driven by the engine's frame: after its render pass, and at its very end (kept objects move,
-    // a due build step runs, a built scene switches in).
-    void frameRendered() { ++renders_; }
+    // Driven by the engine at the very end of its frame: kept objects move, a due build step runs,
+    // a built scene switches in.
     void endOfFrame();
     void unloadAll();
     // A switch or an asynchronous build is waiting, or an object waits to be kept: frames must run.
@@ -80,8 +79,8 @@ class SceneManager {
     struct Pending {
         int index = -1;
         std::shared_ptr<SceneLoad> load;
-        std::uint64_t rendersAtRequest = 0;
-        std::unique_ptr<Scene> scene;  // made at the first step
+        std::uint64_t requestFrame = 0;  // the engine's frame count when it was asked for
+        std::unique_ptr<Scene> scene;    // made at the first step
         std::vector<Step> steps;
         std::size_t stepsDone = 0;
     };
@@ -98,7 +97,6 @@ class SceneManager {
     int activeIndex_ = -1;
     std::vector<Pending> pending_;
     std::vector<SceneObject*> keep_;
-    std::uint64_t renders_ = 0;
 };
 
 }  // namespace platform

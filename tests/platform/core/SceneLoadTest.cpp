@@ -35,6 +35,7 @@ class Requester : public BehaviourOf<Requester> {
     bool armed = false;
     SceneObject* screen = nullptr;
     std::shared_ptr<SceneLoad> load;
+    std::uint64_t* requestFrame = nullptr;  // outlives the scene this button goes with
 
     void update() override {
         if (!armed) return;
@@ -43,6 +44,7 @@ class Requester : public BehaviourOf<Requester> {
         if (when == When::AtEndOfFrame) startRoutine(RequestAtEndOfFrame());
     }
     void request() {
+        *requestFrame = engine()->frameCount();
         screen->setActive(true);
         load = engine()->scenes().loadSceneAsync("Next");
     }
@@ -80,9 +82,14 @@ TEST(SceneLoad, TheLoadingScreenIsDrawnAndShownBeforeTheBuildStarts) {
         g_life.clear();
         Engine local;
         std::vector<std::uint64_t> stepFrames;
+        bool drawnBeforeWork = false;
+        ScreenProbe* probing = nullptr;
         local.scenes().addToBuild("First", [](Scene&) {});
         local.scenes().addSteppedToBuild("Next", [&](Scene&) {
-            auto step = [&] { stepFrames.push_back(local.frameCount()); };
+            auto step = [&] {
+                if (stepFrames.empty()) drawnBeforeWork = probing && probing->firstShown != 0;
+                stepFrames.push_back(local.frameCount());
+            };
             return std::vector<SceneManager::Step>{step, step, step};
         });
         Scene* scene = local.scenes().loadNow(0);
@@ -91,7 +98,10 @@ TEST(SceneLoad, TheLoadingScreenIsDrawnAndShownBeforeTheBuildStarts) {
         auto* requester = scene->create("PlayButton")->add<Requester>();
         requester->screen = screen;
         requester->when = c.when;
+        std::uint64_t requestFrame = 0;
+        requester->requestFrame = &requestFrame;
         ScreenProbe probe(local, screen);
+        probing = &probe;
         local.addSystem(&probe);
         local.frame();
         local.frame();
@@ -104,8 +114,8 @@ TEST(SceneLoad, TheLoadingScreenIsDrawnAndShownBeforeTheBuildStarts) {
 
         ASSERT_NE(probe.firstShown, 0u) << c.name;
         ASSERT_EQ(stepFrames.size(), 3u) << c.name;
-        // The window shows a frame once it has ended, so the first step belongs to a later frame.
-        EXPECT_EQ(stepFrames[0], probe.firstShown + 1) << c.name << ": the work starts as soon as it may";
+        EXPECT_TRUE(drawnBeforeWork) << c.name;
+        EXPECT_EQ(stepFrames[0], requestFrame + 1) << c.name << ": the frame after the request";
         EXPECT_EQ(stepFrames,
                   (std::vector<std::uint64_t>{stepFrames[0], stepFrames[0] + 1, stepFrames[0] + 2}))
             << c.name << ": one step a frame";
@@ -119,9 +129,9 @@ TEST(SceneLoad, ProgressClimbsWithTheStepsAndHoldsUntilActivationIsAllowed) {
         std::vector<float> progress;  // after each frame, activation held back
     };
     const Case cases[] = {
-        {0, {0, 0.9f, 0.9f}},
-        {1, {0, 0.9f, 0.9f}},
-        {4, {0, 0.225f, 0.45f, 0.675f, 0.9f, 0.9f}},
+        {0, {0.9f, 0.9f}},
+        {1, {0.9f, 0.9f}},
+        {4, {0.225f, 0.45f, 0.675f, 0.9f, 0.9f}},
     };
     for (const Case& c : cases) {
         Engine local;
@@ -140,6 +150,8 @@ TEST(SceneLoad, ProgressClimbsWithTheStepsAndHoldsUntilActivationIsAllowed) {
         auto load = local.scenes().loadSceneAsync("Next");
         ASSERT_TRUE(load);
         load->allowSceneActivation = false;
+        EXPECT_EQ(load->progress, 0);
+        EXPECT_EQ(built, 0) << "nothing is built before the next frame";
         std::vector<float> seen;
         for (std::size_t i = 0; i < c.progress.size(); ++i) {
             local.frame();
