@@ -80,11 +80,11 @@ void StageBuildStep(benchmark::State& state) {
             return;
         }
         for (std::size_t i = 0; i < step; ++i) steps[i]();
-        if (state.range(1)) platform::clearSvgCache();
+        if (state.range(1)) assets.artCache().clearMemory();  // the assets have no disk cache
         state.ResumeTiming();
         steps[step]();
     }
 }
-BENCHMARK(StageBuildStep)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(StageBuildStep)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
