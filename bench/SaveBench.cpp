@@ -6,6 +6,7 @@
 
 #include "platform/nrbf/Reader.hpp"
 #include "platform/nrbf/Writer.hpp"
+#include "platform/system/Storage.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/PersistentSaveSystem.hpp"
 #include "saving/RecordFormat.hpp"
@@ -15,11 +16,13 @@
 
 namespace {
 
-std::filesystem::path benchFolder() {
-    auto folder = std::filesystem::temp_directory_path() / "dressup-bench-save" / "files";
-    std::filesystem::create_directories(folder);
-    game::SaveFolder::set(folder);
-    return folder;
+const platform::Storage& benchStorage() {
+    static const platform::Storage storage = [] {
+        platform::Storage s(std::filesystem::temp_directory_path() / "dressup-bench-save");
+        s.ensureFolders();
+        return s;
+    }();
+    return storage;
 }
 
 // A full look: 30 items, a few of them accessory copies, two flipped.
@@ -42,13 +45,13 @@ void fillLabels(game::ActiveItems& a) {
 }
 
 void UndoStateWriteAndRead(benchmark::State& state) {
-    benchFolder();
+    const game::SaveFolder folder(benchStorage());
     game::HistoryStates history;
     fillLook(history);
     game::HistoryStates::HistoryStateVersion = 7;
     for (auto _ : state) {
-        game::SaveHistory::SaveTempState(history);
-        benchmark::DoNotOptimize(game::SaveHistory::LoadTempState());
+        game::SaveHistory::SaveTempState(folder, history);
+        benchmark::DoNotOptimize(game::SaveHistory::LoadTempState(folder));
     }
 }
 BENCHMARK(UndoStateWriteAndRead)->Unit(benchmark::kMicrosecond);
@@ -66,12 +69,12 @@ void UndoStateEncodeAndDecode(benchmark::State& state) {
 BENCHMARK(UndoStateEncodeAndDecode)->Unit(benchmark::kMicrosecond);
 
 void SlotLabelsWriteAndRead(benchmark::State& state) {
-    benchFolder();
+    const game::SaveFolder folder(benchStorage());
     game::ActiveItems registry;
     fillLabels(registry);
     for (auto _ : state) {
-        game::PersistentSaveSystem::PersistentSave(registry);
-        benchmark::DoNotOptimize(game::PersistentSaveSystem::LoadPersistantSave());
+        game::PersistentSaveSystem::PersistentSave(folder, registry);
+        benchmark::DoNotOptimize(game::PersistentSaveSystem::LoadPersistantSave(folder));
     }
 }
 BENCHMARK(SlotLabelsWriteAndRead)->Unit(benchmark::kMicrosecond);

@@ -9,15 +9,13 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SvgLoader.hpp"
 #include "platform/ui/Ui.hpp"
-#include "saving/SaveFiles.hpp"
 
 namespace app {
 
 GameHost::GameHost(HostConfig config) : config_(std::move(config)) {
     storage_ = std::make_unique<platform::Storage>(config_.dataDir);
     storage_->ensureFolders();
-    game::SaveFolder::set(storage_->saveFolder());
-    prefs_ = std::make_unique<platform::Prefs>(config_.dataDir / "prefs.json");
+    prefs_ = std::make_unique<platform::Prefs>(config_.dataDir / "prefs.json", storage_.get());
     if (config_.headless)
         audioBackend_ = std::make_unique<platform::SilentAudioBackend>();
     else

@@ -6,18 +6,20 @@
 
 namespace game {
 
-std::string PersistentSaveSystem::labelsPath() { return SaveFolder::path() + "/playerdatatext.fun"; }
-
-bool PersistentSaveSystem::PersistentSave(const ActiveItems& activeItems) {
-    std::string path = labelsPath();
-    platform::Log::info("Saved to /playerdatatext.fun");
-    return writeRecordFile(path, toNrbf(PersistentData(activeItems)));
+std::string PersistentSaveSystem::labelsPath(const SaveFolder& folder) {
+    return folder.path() + "/playerdatatext.fun";
 }
 
-std::optional<PersistentData> PersistentSaveSystem::LoadPersistantSave() {
-    std::string path = labelsPath();
+bool PersistentSaveSystem::PersistentSave(const SaveFolder& folder, const ActiveItems& activeItems) {
+    std::string path = labelsPath(folder);
+    platform::Log::info("Saved to /playerdatatext.fun");
+    return writeRecordFile(folder, path, toNrbf(PersistentData(activeItems)));
+}
+
+std::optional<PersistentData> PersistentSaveSystem::LoadPersistantSave(const SaveFolder& folder) {
+    std::string path = labelsPath(folder);
     platform::Log::info("Loading from /playerdatatext.fun");
-    auto root = readRecordFile(path);
+    auto root = readRecordFile(folder, path);
     if (!root) return std::nullopt;
     std::string why;
     auto data = persistentDataFrom(*root, &why);

@@ -1,7 +1,9 @@
 #include "saving/SaveFiles.hpp"
 
+#include <filesystem>
 #include <system_error>
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/nrbf/Reader.hpp"
 #include "platform/nrbf/Writer.hpp"
@@ -11,40 +13,40 @@
 namespace game {
 
 namespace {
-std::string& folder() {
-    static std::string f;
-    return f;
-}
-// Until the game names its save folder the paths would point at the root of the file system.
-bool folderSet(const std::string& path) {
-    if (!folder().empty()) return true;
+
+// Without a folder the paths would point at the root of the file system.
+bool folderSet(const SaveFolder& folder, const std::string& path) {
+    if (folder.storage()) return true;
     platform::Log::error("No save folder is set; " + path + " is not touched");
     return false;
 }
 
 }  // namespace
 
-void SaveFolder::set(std::filesystem::path path) {
-    std::string text = path.string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    folder() = std::move(text);
+SaveFolder::SaveFolder(const platform::Storage& storage)
+    : storage_(&storage), path_(storage.saveFolder().string()) {
+    while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
 }
 
-const std::string& SaveFolder::path() { return folder(); }
+SaveFolder SaveFolder::of(const platform::Engine* engine) {
+    const platform::Storage* storage = engine ? engine->service<platform::Storage>() : nullptr;
+    return storage ? SaveFolder(*storage) : SaveFolder();
+}
 
-bool writeRecordFile(const std::string& path, const platform::nrbf::Value& root) {
-    if (!folderSet(path)) return false;
+bool writeRecordFile(const SaveFolder& folder, const std::string& path, const platform::nrbf::Value& root) {
+    if (!folderSet(folder, path)) return false;
     std::vector<std::uint8_t> bytes = platform::nrbf::Writer(kSaveLibrary).write(root);
     if (bytes.empty()) {
         platform::Log::error("Could not encode the record for " + path + "; the file is left as it was");
         return false;
     }
-    return platform::writeFileSafely(path, bytes);
+    return folder.storage()->writeFileSafely(path, bytes);
 }
 
-std::optional<platform::nrbf::Value> readRecordFile(const std::string& path, bool* missing) {
+std::optional<platform::nrbf::Value> readRecordFile(const SaveFolder& folder, const std::string& path,
+                                                    bool* missing) {
     if (missing) *missing = false;
-    if (!folderSet(path)) return std::nullopt;
+    if (!folderSet(folder, path)) return std::nullopt;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         platform::Log::error("Save file not found in " + path);
@@ -65,8 +67,8 @@ std::optional<platform::nrbf::Value> readRecordFile(const std::string& path, boo
     return root;
 }
 
-bool deleteSaveFile(const std::string& path) {
-    if (!folderSet(path)) return false;
+bool deleteSaveFile(const SaveFolder& folder, const std::string& path) {
+    if (!folderSet(folder, path)) return false;
     std::string why;
     if (platform::removeFile(path, &why)) return true;
     platform::Log::error("Could not delete a save file: " + why);

@@ -2,31 +2,52 @@
 // The save folder and the reading and writing of one record file, shared by SaveSystem,
 // SaveHistory and PersistentSaveSystem.
 //
-//   SaveFolder::set(storage.saveFolder());        // once, by whoever starts the game
-//   bool ok = writeRecordFile(path, toNrbf(data));
-//   std::optional<nrbf::Value> root = readRecordFile(path);   // logs why when nothing comes back
+//   SaveFolder folder = SaveFolder::of(engine());   // a behaviour's own game's folder
+//   bool ok = writeRecordFile(folder, path, toNrbf(data));
+//   std::optional<nrbf::Value> root = readRecordFile(folder, path);   // logs why when nothing comes back
 //
-// Writes go through writeFileSafely(): a failed write leaves the old file whole and logs why.
-// readRecordFile() logs "Save file not found in <path>" for a missing file (and sets *missing),
-// and one error line for a file that cannot be read or decoded.
-#include <filesystem>
+// Each game keeps its files in the save folder of its engine's Storage service, so two games in one
+// process never write into each other's folders. A folder made from an engine without storage
+// names none: every operation through it logs "No save folder is set" and touches nothing.
+//
+// Writes go through the storage's writeFileSafely(): a failed write leaves the old file whole and
+// logs why. readRecordFile() logs "Save file not found in <path>" for a missing file (and sets
+// *missing), and one error line for a file that cannot be read or decoded.
 #include <optional>
 #include <string>
 
 #include "platform/nrbf/Value.hpp"
 
+namespace platform {
+class Engine;
+class Storage;
+}  // namespace platform
+
 namespace game {
 
-struct SaveFolder {
-    static void set(std::filesystem::path folder);
-    // The folder as text, without a trailing separator, as the file paths are formed from it.
-    static const std::string& path();
+class SaveFolder {
+   public:
+    SaveFolder() = default;  // none
+    // `storage` must outlive the folder.
+    explicit SaveFolder(const platform::Storage& storage);
+    // The folder of the engine's Storage service; none for a null engine or one without storage.
+    static SaveFolder of(const platform::Engine* engine);
+
+    // The folder as text, without a trailing separator, as the file paths are formed from it;
+    // empty when there is none.
+    const std::string& path() const { return path_; }
+    const platform::Storage* storage() const { return storage_; }
+
+   private:
+    const platform::Storage* storage_ = nullptr;
+    std::string path_;
 };
 
-bool writeRecordFile(const std::string& path, const platform::nrbf::Value& root);
-std::optional<platform::nrbf::Value> readRecordFile(const std::string& path, bool* missing = nullptr);
+bool writeRecordFile(const SaveFolder& folder, const std::string& path, const platform::nrbf::Value& root);
+std::optional<platform::nrbf::Value> readRecordFile(const SaveFolder& folder, const std::string& path,
+                                                    bool* missing = nullptr);
 
 // Removes a file; a missing one is no error. False, with the reason logged, on failure.
-bool deleteSaveFile(const std::string& path);
+bool deleteSaveFile(const SaveFolder& folder, const std::string& path);
 
 }  // namespace game

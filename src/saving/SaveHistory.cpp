@@ -1,5 +1,6 @@
 #include "saving/SaveHistory.hpp"
 
+#include <filesystem>
 #include <system_error>
 
 #include "platform/core/Log.hpp"
@@ -12,18 +13,18 @@ namespace {
 std::string fileName() { return std::to_string(HistoryStates::HistoryStateVersion) + "history.temp"; }
 }  // namespace
 
-std::string SaveHistory::statePath() { return SaveFolder::path() + "/" + fileName(); }
+std::string SaveHistory::statePath(const SaveFolder& folder) { return folder.path() + "/" + fileName(); }
 
-bool SaveHistory::SaveTempState(const HistoryStates& states) {
-    std::string path = statePath();
+bool SaveHistory::SaveTempState(const SaveFolder& folder, const HistoryStates& states) {
+    std::string path = statePath(folder);
     platform::Log::info("Saved to /" + fileName());
-    return writeRecordFile(path, toNrbf(HistoryData(states)));
+    return writeRecordFile(folder, path, toNrbf(HistoryData(states)));
 }
 
-std::optional<HistoryData> SaveHistory::LoadTempState() {
-    std::string path = statePath();
+std::optional<HistoryData> SaveHistory::LoadTempState(const SaveFolder& folder) {
+    std::string path = statePath(folder);
     platform::Log::info("Loading from /" + fileName());
-    auto root = readRecordFile(path);
+    auto root = readRecordFile(folder, path);
     if (!root) return std::nullopt;
     std::string why;
     auto data = historyDataFrom(*root, &why);
@@ -35,17 +36,18 @@ std::optional<HistoryData> SaveHistory::LoadTempState() {
     return data;
 }
 
-void SaveHistory::DeleteFile() { deleteSaveFile(statePath()); }
+void SaveHistory::DeleteFile(const SaveFolder& folder) { deleteSaveFile(folder, statePath(folder)); }
 
-void SaveHistory::DeleteAllHistory() {
-    std::string path = statePath();
+void SaveHistory::DeleteAllHistory(const SaveFolder& folder) {
+    std::string path = statePath(folder);
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) deleteSaveFile(path);
+    if (folder.storage() && std::filesystem::exists(path, ec)) deleteSaveFile(folder, path);
 }
 
-void SaveHistory::CheckFileExists() {
+void SaveHistory::CheckFileExists(const SaveFolder& folder) {
     std::error_code ec;
-    HistoryStates::HistoryStateFileExists = std::filesystem::exists(statePath(), ec);
+    HistoryStates::HistoryStateFileExists =
+        folder.storage() && std::filesystem::exists(statePath(folder), ec);
 }
 
 }  // namespace game

@@ -10,19 +10,21 @@ namespace {
 std::string number() { return std::to_string(Player::SelectedSection); }
 }  // namespace
 
-std::string SaveSystem::outfitPath() { return SaveFolder::path() + "/" + number() + "player.fun"; }
-std::string SaveSystem::picturePath() { return SaveFolder::path() + number() + ".png"; }
+std::string SaveSystem::outfitPath(const SaveFolder& folder) {
+    return folder.path() + "/" + number() + "player.fun";
+}
+std::string SaveSystem::picturePath(const SaveFolder& folder) { return folder.path() + number() + ".png"; }
 
-bool SaveSystem::SavePlayer(const Player& player) {
-    std::string path = outfitPath();
+bool SaveSystem::SavePlayer(const SaveFolder& folder, const Player& player) {
+    std::string path = outfitPath(folder);
     platform::Log::info("Saved to /" + number() + "player.fun");
-    return writeRecordFile(path, toNrbf(PlayerData(player)));
+    return writeRecordFile(folder, path, toNrbf(PlayerData(player)));
 }
 
-std::optional<PlayerData> SaveSystem::LoadPlayer() {
-    std::string path = outfitPath();
+std::optional<PlayerData> SaveSystem::LoadPlayer(const SaveFolder& folder) {
+    std::string path = outfitPath(folder);
     platform::Log::info("Loading from /" + number() + "player.fun");
-    auto root = readRecordFile(path, &saveSystemFileNotFound);
+    auto root = readRecordFile(folder, path, &saveSystemFileNotFound);
     if (!root) return std::nullopt;
     std::string why;
     auto data = playerDataFrom(*root, &why);
@@ -30,8 +32,8 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
     return data;
 }
 
-void SaveSystem::DeleteFile() {
-    if (deleteSaveFile(outfitPath())) deleteSaveFile(picturePath());
+void SaveSystem::DeleteFile(const SaveFolder& folder) {
+    if (deleteSaveFile(folder, outfitPath(folder))) deleteSaveFile(folder, picturePath(folder));
 }
 
 }  // namespace game

@@ -1,10 +1,11 @@
 #pragma once
 // SaveSystem: the files of one save slot, numbered by Player::SelectedSection at the moment of
 // the call: the look in "<save folder>/<n>player.fun" and the portrait at "<save folder><n>.png"
-// (no separator: the picture lies beside the save folder, named after it).
+// (no separator: the picture lies beside the save folder, named after it), in the folder given.
 #include <optional>
 #include <string>
 
+#include "saving/SaveFiles.hpp"
 #include "saving/SaveRecords.hpp"
 
 namespace game {
@@ -17,13 +18,13 @@ class SaveSystem {
     static inline bool saveSystemFileNotFound = false;
 
     // False when the file could not be written; the old file is then kept whole.
-    static bool SavePlayer(const Player& player);
-    static std::optional<PlayerData> LoadPlayer();
+    static bool SavePlayer(const SaveFolder& folder, const Player& player);
+    static std::optional<PlayerData> LoadPlayer(const SaveFolder& folder);
     // The outfit file, then the picture; the first failure is logged and ends it.
-    static void DeleteFile();
+    static void DeleteFile(const SaveFolder& folder);
 
-    static std::string outfitPath();
-    static std::string picturePath();
+    static std::string outfitPath(const SaveFolder& folder);
+    static std::string picturePath(const SaveFolder& folder);
 };
 
 }  // namespace game

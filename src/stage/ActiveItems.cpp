@@ -87,7 +87,7 @@ void ActiveItems::awake() {
     ActivateDeactivateDelButton();
     // Step 8: the slot labels of earlier runs; the first start only marks that it happened.
     if (store && store->hasKey("Thisismorethenfirsttime")) {
-        if (auto labels = PersistentSaveSystem::LoadPersistantSave())
+        if (auto labels = PersistentSaveSystem::LoadPersistantSave(SaveFolder::of(engine())))
             TakeSlotLabels(std::move(labels->SavedFileText));
     } else if (store) {
         store->setInt("Thisismorethenfirsttime", 1);
@@ -226,7 +226,7 @@ void ActiveItems::getDefaultShirt() {
 // Built with the steps they belong to; until then the look they would change stays as it is.
 void ActiveItems::TurnSecondColourOn() {}
 void ActiveItems::TurnSecondColourOff() {}
-void ActiveItems::SaveActiveItems() { PersistentSaveSystem::PersistentSave(*this); }
+void ActiveItems::SaveActiveItems() { PersistentSaveSystem::PersistentSave(SaveFolder::of(engine()), *this); }
 
 void ActiveItems::TakeSlotLabels(std::vector<std::string> labels) {
     // A shorter file (written by hand, or by an older build) must not leave page slots without an

@@ -55,7 +55,7 @@ void ActiveItems::ResetToDefault() {
         prefs->setInt("RateOurApp.nevershowthisagain", 0);
         prefs->save();
     }
-    PersistentSaveSystem::PersistentSave(*this);
+    PersistentSaveSystem::PersistentSave(SaveFolder::of(engine), *this);
 }
 
 }  // namespace game

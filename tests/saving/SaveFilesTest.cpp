@@ -18,7 +18,6 @@
 #include "saving/SaveSystem.hpp"
 #include "stage/ActiveItems.hpp"
 #include "support/NrbfSamples.hpp"
-#include "support/ScopedSaveFolder.hpp"
 #include "support/TempDir.hpp"
 
 using namespace game;
@@ -39,7 +38,8 @@ void writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
 struct SaveFiles : ::testing::Test {
     testsupport::TempDir dir;
     fs::path folder = dir / "files";
-    testsupport::ScopedSaveFolder saveFolder{folder};
+    platform::Storage storage{dir.path()};
+    SaveFolder saves{storage};
     platform::ScopedMemorySink log;
     Player player;
     HistoryStates history;
@@ -51,6 +51,7 @@ struct SaveFiles : ::testing::Test {
         HistoryStates::HistoryStateFileExists = false;
         SaveSystem::saveSystemFileNotFound = false;
         registry.SaveSection.assign(2997, "");
+        storage.ensureFolders();
     }
     bool logged(const std::string& line, platform::LogLevel level = platform::LogLevel::Info) const {
         return log->contains(line, level);
@@ -73,14 +74,14 @@ TEST_F(SaveFiles, ASlotIsFiledUnderItsFileNumber) {
     player.savedflip.set("Bow2(Clone)ACNumber1", true);
     player.SelectedEyeColour = 2;
     player.EyesCovered = true;
-    ASSERT_TRUE(SaveSystem::SavePlayer(player));
+    ASSERT_TRUE(SaveSystem::SavePlayer(saves, player));
     EXPECT_TRUE(logged("Saved to /2996player.fun"));
     EXPECT_TRUE(fs::exists(folder / "2996player.fun"));
-    EXPECT_EQ(SaveSystem::picturePath(), folder.string() + "2996.png")
+    EXPECT_EQ(SaveSystem::picturePath(saves), folder.string() + "2996.png")
         << "the picture lies beside the folder";
 
     player.savedints.clear();  // the working tables are emptied again before the next save
-    auto data = SaveSystem::LoadPlayer();
+    auto data = SaveSystem::LoadPlayer(saves);
     EXPECT_TRUE(logged("Loading from /2996player.fun"));
     ASSERT_TRUE(data);
     EXPECT_FALSE(SaveSystem::saveSystemFileNotFound);
@@ -102,12 +103,12 @@ TEST_F(SaveFiles, AnUndoStateIsFiledUnderItsStateNumber) {
     history.savedints.set("Skirt2", 3);
     history.HistoryselectedPose = 2;
     history.ThereHasBeenMovement = true;
-    ASSERT_TRUE(SaveHistory::SaveTempState(history));
+    ASSERT_TRUE(SaveHistory::SaveTempState(saves, history));
     EXPECT_TRUE(logged("Saved to /20history.temp"));
-    SaveHistory::CheckFileExists();
+    SaveHistory::CheckFileExists(saves);
     EXPECT_TRUE(HistoryStates::HistoryStateFileExists);
 
-    auto state = SaveHistory::LoadTempState();
+    auto state = SaveHistory::LoadTempState(saves);
     ASSERT_TRUE(state);
     EXPECT_TRUE(logged("Loading from /20history.temp"));
     EXPECT_TRUE(logged("Loading..."));
@@ -116,12 +117,12 @@ TEST_F(SaveFiles, AnUndoStateIsFiledUnderItsStateNumber) {
     EXPECT_TRUE(state->ThereHasBeenMovement);
     EXPECT_EQ(state->storedValues, history.savedints);
 
-    SaveHistory::DeleteFile();
+    SaveHistory::DeleteFile(saves);
     EXPECT_FALSE(fs::exists(folder / "20history.temp"));
-    SaveHistory::CheckFileExists();
+    SaveHistory::CheckFileExists(saves);
     EXPECT_FALSE(HistoryStates::HistoryStateFileExists);
-    SaveHistory::DeleteAllHistory();
-    SaveHistory::DeleteFile();
+    SaveHistory::DeleteAllHistory(saves);
+    SaveHistory::DeleteFile(saves);
     EXPECT_EQ(errors(), 0u) << "deleting a state that is not there is no error";
 }
 
@@ -129,9 +130,9 @@ TEST_F(SaveFiles, AllSlotLabelsComeBackAsTheyWereTyped) {
     registry.SaveSection[0] = "Party look";
     registry.SaveSection[1400] = "夏のお出かけ";
     registry.SaveSection[2996] = "파티 룩";
-    ASSERT_TRUE(PersistentSaveSystem::PersistentSave(registry));
+    ASSERT_TRUE(PersistentSaveSystem::PersistentSave(saves, registry));
     EXPECT_TRUE(logged("Saved to /playerdatatext.fun"));
-    auto labels = PersistentSaveSystem::LoadPersistantSave();
+    auto labels = PersistentSaveSystem::LoadPersistantSave(saves);
     EXPECT_TRUE(logged("Loading from /playerdatatext.fun"));
     ASSERT_TRUE(labels);
     EXPECT_EQ(labels->SavedFileText, registry.SaveSection);
@@ -146,9 +147,10 @@ TEST_F(SaveFiles, AMissingFileYieldsNothingAndSaysWhere) {
     Player::SelectedSection = 12;
     HistoryStates::HistoryStateVersion = 7;
     const Case cases[] = {
-        {"slot", [] { return SaveSystem::LoadPlayer().has_value(); }, folder / "12player.fun"},
-        {"undo state", [] { return SaveHistory::LoadTempState().has_value(); }, folder / "7history.temp"},
-        {"labels", [] { return PersistentSaveSystem::LoadPersistantSave().has_value(); },
+        {"slot", [this] { return SaveSystem::LoadPlayer(saves).has_value(); }, folder / "12player.fun"},
+        {"undo state", [this] { return SaveHistory::LoadTempState(saves).has_value(); },
+         folder / "7history.temp"},
+        {"labels", [this] { return PersistentSaveSystem::LoadPersistantSave(saves).has_value(); },
          folder / "playerdatatext.fun"},
     };
     for (const Case& c : cases) {
@@ -162,12 +164,12 @@ TEST_F(SaveFiles, AMissingFileYieldsNothingAndSaysWhere) {
 
 TEST_F(SaveFiles, TheNotFoundFlagTellsAboutThatVeryLoad) {
     Player::SelectedSection = 1;
-    ASSERT_TRUE(SaveSystem::SavePlayer(player));
+    ASSERT_TRUE(SaveSystem::SavePlayer(saves, player));
     Player::SelectedSection = 2;
-    EXPECT_FALSE(SaveSystem::LoadPlayer());
+    EXPECT_FALSE(SaveSystem::LoadPlayer(saves));
     EXPECT_TRUE(SaveSystem::saveSystemFileNotFound);
     Player::SelectedSection = 1;
-    EXPECT_TRUE(SaveSystem::LoadPlayer());
+    EXPECT_TRUE(SaveSystem::LoadPlayer(saves));
     EXPECT_FALSE(SaveSystem::saveSystemFileNotFound) << "a missing slot does not block the next load";
 }
 
@@ -191,22 +193,22 @@ TEST_F(SaveFiles, ADamagedFileIsReportedAndLeftAlone) {
         SCOPED_TRACE(c.name);
         writeBytes(file, c.bytes);
         const std::size_t before = errors();
-        EXPECT_FALSE(SaveSystem::LoadPlayer());
+        EXPECT_FALSE(SaveSystem::LoadPlayer(saves));
         EXPECT_FALSE(SaveSystem::saveSystemFileNotFound) << "the file is there";
         EXPECT_EQ(errors(), before + 1) << "one clear line";
         EXPECT_EQ(bytesOf(file), c.bytes) << "the file is left as it was";
     }
     writeBytes(folder / "playerdatatext.fun", sample);
-    EXPECT_FALSE(PersistentSaveSystem::LoadPersistantSave());
+    EXPECT_FALSE(PersistentSaveSystem::LoadPersistantSave(saves));
     EXPECT_TRUE(log->contains("holds no slot labels", platform::LogLevel::Error));
 }
 
 TEST_F(SaveFiles, AFailedWriteKeepsTheOldFile) {
     registry.SaveSection[0] = "Party look";
-    ASSERT_TRUE(PersistentSaveSystem::PersistentSave(registry));
+    ASSERT_TRUE(PersistentSaveSystem::PersistentSave(saves, registry));
     Player::SelectedSection = 5;
     player.savedints.set("Skirt2", 1);
-    ASSERT_TRUE(SaveSystem::SavePlayer(player));
+    ASSERT_TRUE(SaveSystem::SavePlayer(saves, player));
     const auto labelsBefore = bytesOf(folder / "playerdatatext.fun");
     const auto slotBefore = bytesOf(folder / "5player.fun");
 
@@ -215,28 +217,28 @@ TEST_F(SaveFiles, AFailedWriteKeepsTheOldFile) {
         SCOPED_TRACE(static_cast<int>(step));
         registry.SaveSection[0] = "Overwritten";
         player.savedints.set("Skirt2", 2);
-        platform::ScopedStorageFault fault(step, ENOSPC);
-        EXPECT_FALSE(PersistentSaveSystem::PersistentSave(registry));
-        EXPECT_FALSE(SaveSystem::SavePlayer(player));
+        platform::ScopedStorageFault fault(storage, step, ENOSPC);
+        EXPECT_FALSE(PersistentSaveSystem::PersistentSave(saves, registry));
+        EXPECT_FALSE(SaveSystem::SavePlayer(saves, player));
         EXPECT_EQ(bytesOf(folder / "playerdatatext.fun"), labelsBefore);
         EXPECT_EQ(bytesOf(folder / "5player.fun"), slotBefore);
     }
-    auto labels = PersistentSaveSystem::LoadPersistantSave();
+    auto labels = PersistentSaveSystem::LoadPersistantSave(saves);
     ASSERT_TRUE(labels);
     EXPECT_EQ(labels->SavedFileText[0], "Party look");
 }
 
 TEST_F(SaveFiles, DeletingASlotTakesItsLookAndItsPicture) {
     Player::SelectedSection = 12;
-    ASSERT_TRUE(SaveSystem::SavePlayer(player));
-    const fs::path picture = SaveSystem::picturePath();
+    ASSERT_TRUE(SaveSystem::SavePlayer(saves, player));
+    const fs::path picture = SaveSystem::picturePath(saves);
     writeBytes(picture, {1, 2, 3});
-    SaveSystem::DeleteFile();
+    SaveSystem::DeleteFile(saves);
     EXPECT_FALSE(fs::exists(folder / "12player.fun"));
     EXPECT_FALSE(fs::exists(picture));
 
     const std::size_t linesBefore = log->lines().size();
-    SaveSystem::DeleteFile();
+    SaveSystem::DeleteFile(saves);
     EXPECT_EQ(log->lines().size(), linesBefore) << "deleting a slot that has no files says nothing";
 }
 
@@ -244,16 +246,16 @@ TEST_F(SaveFiles, DeletionErrorsAreLoggedAndGoNoFurther) {
     // A folder where the file should be: the file system refuses to unlink it.
     Player::SelectedSection = 4;
     fs::create_directories(folder / "4player.fun" / "inside");
-    const fs::path picture = SaveSystem::picturePath();
+    const fs::path picture = SaveSystem::picturePath(saves);
     writeBytes(picture, {1});
-    SaveSystem::DeleteFile();
+    SaveSystem::DeleteFile(saves);
     EXPECT_EQ(errors(), 1u);
     EXPECT_TRUE(log->contains("4player.fun", platform::LogLevel::Error));
     EXPECT_TRUE(fs::exists(picture)) << "the slot's deletion ends at the first failure";
 
     HistoryStates::HistoryStateVersion = 9;
     fs::create_directories(folder / "9history.temp" / "inside");
-    SaveHistory::DeleteFile();
-    SaveHistory::DeleteAllHistory();
+    SaveHistory::DeleteFile(saves);
+    SaveHistory::DeleteAllHistory(saves);
     EXPECT_EQ(errors(), 3u);
 }

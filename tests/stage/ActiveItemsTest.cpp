@@ -12,7 +12,6 @@
 #include "saving/PersistentSaveSystem.hpp"
 #include "saving/SaveFiles.hpp"
 #include "saving/SaveRecords.hpp"
-#include "support/ScopedSaveFolder.hpp"
 #include "support/StageFixture.hpp"
 
 using namespace stagetest;
@@ -102,13 +101,13 @@ TEST_F(Registry, TheCreationStepReadsWhatThePlayerChoseBefore) {
 }
 
 TEST_F(Registry, LaterRunsTakeTheSlotLabelsFromTheLabelsFile) {
-    testsupport::ScopedSaveFolder files(dir / "files");
+    const game::SaveFolder files(storage);
     const auto labelsFile = dir / "files" / "playerdatatext.fun";
     beforeLoad = [this] { registry->SaveSection.assign(2997, ""); };
     auto writeLabels = [&](std::vector<std::string> labels) {
         game::PersistentData data;
         data.SavedFileText = std::move(labels);
-        ASSERT_TRUE(game::writeRecordFile(labelsFile.string(), game::toNrbf(data)));
+        ASSERT_TRUE(game::writeRecordFile(files, labelsFile.string(), game::toNrbf(data)));
     };
 
     writeLabels({"From an earlier install"});
@@ -135,7 +134,7 @@ TEST_F(Registry, LaterRunsTakeTheSlotLabelsFromTheLabelsFile) {
 
     registry->SaveSection[7] = "Party";
     registry->ResetToDefault();
-    auto written = game::PersistentSaveSystem::LoadPersistantSave();
+    auto written = game::PersistentSaveSystem::LoadPersistantSave(files);
     ASSERT_TRUE(written) << "a full reset writes the labels";
     EXPECT_EQ(written->SavedFileText[7], "Party");
 }

@@ -63,7 +63,9 @@ std::shared_ptr<const platform::Image> tinyImage() {
 void StageFixture::SetUp() {
     platform::SortingLayers::of(engine).set(
         {"Background", "Body", "Default", "Pants", "Tops", "ACCESSORIES", "UI"});
-    prefs = std::make_unique<platform::Prefs>(prefsFile());
+    storage.ensureFolders();
+    engine.setService(&storage);
+    prefs = std::make_unique<platform::Prefs>(prefsFile(), &storage);
     engine.setService(prefs.get());
     engine.setService(&input);
     music.addGroup("Music");
@@ -85,7 +87,7 @@ void StageFixture::open() {
 }
 
 void StageFixture::relaunch() {
-    auto next = std::make_unique<platform::Prefs>(prefsFile());
+    auto next = std::make_unique<platform::Prefs>(prefsFile(), &storage);
     engine.setService(next.get());
     open();
     prefs = std::move(next);

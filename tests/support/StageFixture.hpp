@@ -6,8 +6,8 @@
 // are the only item the stage starts with; tests add the items they need with addItem().
 //
 // The scene is built cold and goes live in load() (the registry's creation step runs there) and
-// the first frame runs in open(), as the game's own scenes do. Preferences live in a file of the
-// test's own; relaunch() starts the same player's next run on that file.
+// the first frame runs in open(), as the game's own scenes do. Preferences and save files live in a
+// folder of the test's own (the engine's Storage); relaunch() starts the same player's next run there.
 //
 // Layout (the canvas is written for 1080x1920 and shows at half size in a 540x960 frame):
 //   colour bubble     reference (600, 100), 400 x 400; a garment's choices fill it and their
@@ -42,6 +42,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/system/Prefs.hpp"
+#include "platform/system/Storage.hpp"
 #include "platform/ui/Ui.hpp"
 #include "saving/HistoryStates.hpp"
 #include "stage/ActiveItems.hpp"
@@ -82,6 +83,7 @@ struct HairOptions {
 
 struct StageFixture : ::testing::Test {
     testsupport::TempDir dir;
+    platform::Storage storage{dir.path()};  // save files in dir/files
     std::unique_ptr<platform::Prefs> prefs;
     platform::AudioMixer music, sfx;
     platform::Engine engine;

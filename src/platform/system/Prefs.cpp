@@ -100,7 +100,7 @@ std::optional<fs::path> asideName(const fs::path& file) {
 
 }  // namespace
 
-Prefs::Prefs(fs::path file) : file_(std::move(file)) { load(); }
+Prefs::Prefs(fs::path file, const Storage* storage) : file_(std::move(file)), storage_(storage) { load(); }
 
 void Prefs::load() {
     std::error_code ec;
@@ -202,7 +202,8 @@ bool Prefs::save() {
     json doc = json::object();
     for (const char* section : kSections) doc[section] = json::object();
     for (const auto& [key, value] : values_) doc[kSections[value.index()]][key] = toJsonValue(value);
-    return writeFileSafely(file_, doc.dump(2) + "\n");
+    const std::string text = doc.dump(2) + "\n";
+    return storage_ ? storage_->writeFileSafely(file_, text) : writeFileSafely(file_, text);
 }
 
 json Prefs::toJson() const {

@@ -1,16 +1,17 @@
 #pragma once
 // Prefs: the player's preferences, a small typed key-value store kept in one JSON file.
 //
-//   platform::Prefs prefs(storage.saveFolder() / "prefs.json");   // loads at once
+//   platform::Prefs prefs(storage.saveFolder() / "prefs.json", &storage);   // loads at once
 //   prefs.setInt("music", 1);
 //   float volume = prefs.getFloat("volume", 0.8f);
 //   prefs.save();                                                 // false (and logged) on failure
 //
 // Each key holds one int, float or string; setting a key with another type replaces it. A getter
 // asked for another type than the key holds returns its default, as game engines' prefs do. keys()
-// is sorted. Changes live in memory until save(), which goes through writeFileSafely(); the folder
-// must already exist (Storage::ensureFolders). Keys and strings must be UTF-8 and floats finite:
-// anything else is refused with an error line, so a save can never fail on them.
+// is sorted. Changes live in memory until save(), which goes through writeFileSafely() (the given
+// storage's, so its fault switch applies); the folder must already exist (Storage::ensureFolders).
+// Keys and strings must be UTF-8 and floats finite: anything else is refused with an error line,
+// so a save can never fail on them.
 //
 // The file is {"ints":{...},"floats":{...},"strings":{...}}; floats are written with enough digits
 // to read back bit for bit. A file that cannot be used (unreadable, over kMaxFileBytes, bad JSON,
@@ -31,11 +32,14 @@
 
 namespace platform {
 
+class Storage;
+
 class Prefs {
    public:
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
-    explicit Prefs(std::filesystem::path file);
+    // `storage`, when given, writes the file and must outlive the prefs.
+    explicit Prefs(std::filesystem::path file, const Storage* storage = nullptr);
 
     int getInt(std::string_view key, int def = 0) const;
     float getFloat(std::string_view key, float def = 0.0f) const;
@@ -67,6 +71,7 @@ class Prefs {
     const T* find(std::string_view key) const;
 
     std::filesystem::path file_;
+    const Storage* storage_ = nullptr;
     Values values_;
     bool badFileInTheWay_ = false;
 };

@@ -18,11 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::atomic<StorageFaults::Step> gFaultStep{StorageFaults::Step::None};
-std::atomic<int> gFaultError{0};
+using Step = StorageFaults::Step;
 
 // The OS error a test asked this step to fail with, or 0.
-int injectedFault(StorageFaults::Step step) { return gFaultStep.load() == step ? gFaultError.load() : 0; }
+int injectedFault(const StorageFaults* faults, Step step) { return faults ? faults->at(step) : 0; }
 
 std::string osError(int err) { return std::error_code(err, std::generic_category()).message(); }
 
@@ -41,9 +40,9 @@ bool reportFailure(const fs::path& target, const Failure& failure) {
 
 // A fresh file beside the target, so the final rename stays within one filesystem. The name is
 // hidden and unique to this process and call.
-int openTemp(const fs::path& target, fs::path& temp) {
+int openTemp(const fs::path& target, fs::path& temp, const StorageFaults* faults) {
     static std::atomic<unsigned> counter{0};
-    if (const int err = injectedFault(StorageFaults::Step::Open)) {
+    if (const int err = injectedFault(faults, Step::Open)) {
         errno = err;
         return -1;
     }
@@ -58,8 +57,8 @@ int openTemp(const fs::path& target, fs::path& temp) {
 }
 
 // Writes every byte, going on after short writes. Returns 0 or the OS error.
-int writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    const int fault = injectedFault(StorageFaults::Step::Write);
+int writeAll(int fd, std::span<const std::uint8_t> bytes, const StorageFaults* faults) {
+    const int fault = injectedFault(faults, Step::Write);
     const std::size_t limit = fault ? bytes.size() / 2 : bytes.size();
     std::size_t done = 0;
     while (done < limit) {
@@ -72,25 +71,26 @@ int writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return fault;
 }
 
-int syncFile(int fd) {
-    if (const int err = injectedFault(StorageFaults::Step::Sync)) return err;
+int syncFile(int fd, const StorageFaults* faults) {
+    if (const int err = injectedFault(faults, Step::Sync)) return err;
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 // Writes, flushes and closes the temporary file; the first step that failed, if any.
-std::optional<Failure> fillTemp(int fd, std::span<const std::uint8_t> bytes, bool flush) {
+std::optional<Failure> fillTemp(int fd, std::span<const std::uint8_t> bytes, bool flush,
+                                const StorageFaults* faults) {
     std::optional<Failure> failure;
-    if (const int err = writeAll(fd, bytes)) {
+    if (const int err = writeAll(fd, bytes, faults)) {
         failure = Failure{"writing the temporary file", err};
-    } else if (const int syncErr = flush ? syncFile(fd) : 0) {
+    } else if (const int syncErr = flush ? syncFile(fd, faults) : 0) {
         failure = Failure{"flushing the temporary file", syncErr};
     }
     if (::close(fd) != 0 && !failure) failure = Failure{"closing the temporary file", errno};
     return failure;
 }
 
-std::optional<Failure> renameOver(const fs::path& temp, const fs::path& target) {
-    if (const int err = injectedFault(StorageFaults::Step::Rename)) return Failure{"renaming", err};
+std::optional<Failure> renameOver(const fs::path& temp, const fs::path& target, const StorageFaults* faults) {
+    if (const int err = injectedFault(faults, Step::Rename)) return Failure{"renaming", err};
     if (::rename(temp.c_str(), target.c_str()) != 0) return Failure{"renaming", errno};
     return std::nullopt;
 }
@@ -174,13 +174,23 @@ std::optional<fs::path> folderFromEnv(const char* variable) {
     return fs::path(value);
 }
 
-bool writeFileSafely(const fs::path& target, std::span<const std::uint8_t> bytes, Durability durability) {
+bool Storage::writeFileSafely(const fs::path& target, std::span<const std::uint8_t> bytes,
+                              Durability durability) const {
+    return platform::writeFileSafely(target, bytes, durability, &faults_);
+}
+
+bool Storage::writeFileSafely(const fs::path& target, std::string_view text) const {
+    return platform::writeFileSafely(target, text, &faults_);
+}
+
+bool writeFileSafely(const fs::path& target, std::span<const std::uint8_t> bytes, Durability durability,
+                     const StorageFaults* faults) {
     const bool flush = durability == Durability::Flushed;
     fs::path temp;
-    const int fd = openTemp(target, temp);
+    const int fd = openTemp(target, temp, faults);
     if (fd < 0) return reportFailure(target, {"creating a temporary file", errno});
-    auto failure = fillTemp(fd, bytes, flush);
-    if (!failure) failure = renameOver(temp, target);
+    auto failure = fillTemp(fd, bytes, flush, faults);
+    if (!failure) failure = renameOver(temp, target, faults);
     if (failure) {
         ::unlink(temp.c_str());
         return reportFailure(target, *failure);
@@ -190,9 +200,10 @@ bool writeFileSafely(const fs::path& target, std::span<const std::uint8_t> bytes
     return true;
 }
 
-bool writeFileSafely(const fs::path& target, std::string_view text) {
+bool writeFileSafely(const fs::path& target, std::string_view text, const StorageFaults* faults) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
-    return writeFileSafely(target, std::span<const std::uint8_t>(data, text.size()));
+    return writeFileSafely(target, std::span<const std::uint8_t>(data, text.size()), Durability::Flushed,
+                           faults);
 }
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& file, std::size_t maxBytes,
@@ -210,12 +221,5 @@ bool removeFile(const fs::path& file, std::string* error) {
     if (error) *error = inQuotes(file) + ": " + osError(errno);
     return false;
 }
-
-void StorageFaults::inject(Step step, int osError) {
-    gFaultError.store(osError);
-    gFaultStep.store(step);
-}
-
-void StorageFaults::clear() { gFaultStep.store(Step::None); }
 
 }  // namespace platform

@@ -3,12 +3,16 @@
 //
 //   platform::Storage storage(platform::Storage::defaultDataDir());
 //   storage.ensureFolders();                                  // once at start-up; logs failures
-//   platform::writeFileSafely(storage.saveFolder() / "look.json", text);
+//   storage.writeFileSafely(storage.saveFolder() / "look.json", text);
 //   auto bytes = platform::readFileBytes(path, 1 << 20, &why);
 //
 // The data folder is $XDG_DATA_HOME/dressup, else ~/.local/share/dressup. It holds files/ (saved
 // looks, prefs) and cache/ (anything that can be made again). Constructing a Storage touches
 // nothing on disk; ensureFolders() creates the folders when the game first needs them.
+//
+// Each Storage keeps its own fault switch (faults()), which only tests set: writes through that
+// Storage fail as asked, while another Storage in the same process, and the free writeFileSafely()
+// without a switch, are untouched.
 //
 // writeFileSafely() never leaves a half-written file: it writes a temporary file beside the target,
 // flushes it to disk, renames it over the old file and flushes the folder. When any step fails the
@@ -28,6 +32,27 @@
 
 namespace platform {
 
+// For tests only: makes every safe write that consults it fail at one step as if the OS had
+// refused, since tests may run as root, where permission bits stop nothing. A Write fault writes
+// half the bytes first, like a disk filling up. The game never sets it.
+class StorageFaults {
+   public:
+    enum class Step { None, Open, Write, Sync, Rename };
+    void inject(Step step, int osError) { step_ = step, error_ = osError; }
+    void clear() { step_ = Step::None; }
+    // The OS error `step` is to fail with, or 0.
+    int at(Step step) const { return step_ == step && step != Step::None ? error_ : 0; }
+
+   private:
+    Step step_ = Step::None;
+    int error_ = 0;
+};
+
+// Replaceable: for files that can be made again (caches) and whose reader checks them. They are
+// still written beside the target and renamed over it, but not flushed, so writing many is cheap;
+// a power cut may leave an old, empty or partial file, which the reader must refuse.
+enum class Durability { Flushed, Replaceable };
+
 class Storage {
    public:
     explicit Storage(std::filesystem::path dataDir);
@@ -42,8 +67,17 @@ class Storage {
     // Creates the data, save and cache folders where missing. False (and an error line) on failure.
     bool ensureFolders() const;
 
+    // writeFileSafely() below, failing where this storage's fault switch says.
+    bool writeFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                         Durability durability = Durability::Flushed) const;
+    bool writeFileSafely(const std::filesystem::path& target, std::string_view text) const;
+
+    StorageFaults& faults() { return faults_; }
+    const StorageFaults& faults() const { return faults_; }
+
    private:
     std::filesystem::path dataDir_;
+    StorageFaults faults_;
 };
 
 // The user's home folder: $HOME, else the password database's entry, else the current folder.
@@ -53,14 +87,11 @@ std::filesystem::path homeFolder();
 // as the XDG base directory rules ask).
 std::optional<std::filesystem::path> folderFromEnv(const char* variable);
 
-// Replaceable: for files that can be made again (caches) and whose reader checks them. They are
-// still written beside the target and renamed over it, but not flushed, so writing many is cheap;
-// a power cut may leave an old, empty or partial file, which the reader must refuse.
-enum class Durability { Flushed, Replaceable };
-
+// `faults`, when given, is the switch a test set to make this write fail.
 bool writeFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                     Durability durability = Durability::Flushed);
-bool writeFileSafely(const std::filesystem::path& target, std::string_view text);
+                     Durability durability = Durability::Flushed, const StorageFaults* faults = nullptr);
+bool writeFileSafely(const std::filesystem::path& target, std::string_view text,
+                     const StorageFaults* faults = nullptr);
 
 // The whole file, or nullopt when it cannot be read or holds more than maxBytes (checked on its
 // size before reading, and again while reading in case it grows).
@@ -70,22 +101,18 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::pa
 // Removes one file. A file that is already gone counts as removed; folders are not removed.
 bool removeFile(const std::filesystem::path& file, std::string* error = nullptr);
 
-// For tests only: makes every writeFileSafely() fail at one step as if the OS had refused, since
-// tests may run as root, where permission bits stop nothing. A Write fault writes half the bytes
-// first, like a disk filling up. The game never sets it.
-struct StorageFaults {
-    enum class Step { None, Open, Write, Sync, Rename };
-    static void inject(Step step, int osError);
-    static void clear();
-};
-
-// Injects a fault for the lifetime of the object.
+// Injects a fault into one storage for the lifetime of the object.
 class ScopedStorageFault {
    public:
-    ScopedStorageFault(StorageFaults::Step step, int osError) { StorageFaults::inject(step, osError); }
-    ~ScopedStorageFault() { StorageFaults::clear(); }
+    ScopedStorageFault(Storage& storage, StorageFaults::Step step, int osError) : faults_(storage.faults()) {
+        faults_.inject(step, osError);
+    }
+    ~ScopedStorageFault() { faults_.clear(); }
     ScopedStorageFault(const ScopedStorageFault&) = delete;
     ScopedStorageFault& operator=(const ScopedStorageFault&) = delete;
+
+   private:
+    StorageFaults& faults_;
 };
 
 }  // namespace platform

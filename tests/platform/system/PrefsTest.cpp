@@ -214,10 +214,11 @@ TEST_F(PrefsFile, AFailedSaveKeepsTheOldFileAndTheChangesInMemory) {
         ASSERT_TRUE(first.save());
     }
     const auto before = readAll(file);
-    Prefs prefs(file);
+    platform::Storage storage(temp.path());
+    Prefs prefs(file, &storage);
     prefs.setInt("level", 4);
     for (auto step : {platform::StorageFaults::Step::Write, platform::StorageFaults::Step::Rename}) {
-        platform::ScopedStorageFault fault(step, ENOSPC);
+        platform::ScopedStorageFault fault(storage, step, ENOSPC);
         EXPECT_FALSE(prefs.save());
     }
     EXPECT_EQ(readAll(file), before);

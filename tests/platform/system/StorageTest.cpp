@@ -117,9 +117,10 @@ TEST(SafeWrite, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
         const fs::path file = temp / "prefs.json";
         writeRaw(file, old);
         platform::ScopedMemorySink log;
+        platform::Storage storage(temp.path());
         {
-            platform::ScopedStorageFault fault(c.step, c.err);
-            EXPECT_FALSE(platform::writeFileSafely(file, std::string(8192, 'n')));
+            platform::ScopedStorageFault fault(storage, c.step, c.err);
+            EXPECT_FALSE(storage.writeFileSafely(file, std::string(8192, 'n')));
         }
         EXPECT_EQ(readAll(file), bytesOf(old));
         EXPECT_EQ(entriesIn(temp.path()), std::vector<std::string>{"prefs.json"});
@@ -149,11 +150,12 @@ TEST(SafeWrite, AReplaceableFileIsRenamedIntoPlaceWithoutFlushing) {
         const fs::path file = temp / "piece.art";
         writeRaw(file, "old");
         platform::ScopedMemorySink log;
+        platform::Storage storage(temp.path());
         {
-            platform::ScopedStorageFault fault(c.step, c.err);
+            platform::ScopedStorageFault fault(storage, c.step, c.err);
             const auto* data = reinterpret_cast<const std::uint8_t*>(fresh.data());
-            EXPECT_EQ(platform::writeFileSafely(file, std::span<const std::uint8_t>(data, fresh.size()),
-                                                platform::Durability::Replaceable),
+            EXPECT_EQ(storage.writeFileSafely(file, std::span<const std::uint8_t>(data, fresh.size()),
+                                              platform::Durability::Replaceable),
                       c.written);
         }
         EXPECT_EQ(readAll(file), bytesOf(c.written ? fresh : "old"));
