@@ -34,6 +34,9 @@ void collectSubtree(SceneObject* o, std::vector<SceneObject*>& out) { o->listDep
 Scene::Scene(std::string name, Engine* engine) : name_(std::move(name)), engine_(engine) {}
 
 Scene::~Scene() {
+    // A scene freed without an unload (a build that never went live) still goes through the one
+    // destroy path, so no holder keeps one of its objects past its memory.
+    unload();
     // Objects may point at each other; destroy behaviours first so no destructor sees a freed peer.
     for (auto& o : objects_) o->behaviours_.clear();
 }
@@ -226,7 +229,8 @@ void Scene::quit() {
 }
 
 void Scene::unload() {
-    if (!live_) return;
+    if (!live_ && unloaded_) return;
+    unloaded_ = true;
     for (SceneObject* r : std::vector<SceneObject*>(roots_)) destroy(r);
     applyDestroys();
     startQueue_.clear();

@@ -70,7 +70,9 @@ class Scene {
     void runUpdates();
     void applyDestroys();
     void quit();
-    // Disables and destroys everything; the scene is cold and empty of callbacks afterwards.
+    // Disables and destroys everything; the scene is cold and empty of callbacks afterwards. A cold
+    // scene's objects are destroyed without callbacks, but the engine's holders still forget them.
+    // Freeing a scene unloads it first.
     void unload();
     // Hands a root object and everything below it to another scene (objects kept across loads).
     void moveTo(SceneObject* root, Scene& other);
@@ -90,6 +92,7 @@ class Scene {
     std::string name_;
     Engine* engine_;
     bool live_ = false;
+    bool unloaded_ = false;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Behaviour*> startQueue_;

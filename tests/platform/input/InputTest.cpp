@@ -420,5 +420,50 @@ TEST_F(UiFixture, ObjectsThatGoAreForgottenAndTheirDragEnds) {
     }
 }
 
+// A scene built but never made live holds objects too: when it is freed, the selection set on one
+// of them goes without a call, and a later press elsewhere has no old selection to tell.
+TEST_F(UiFixture, ObjectsOfAColdSceneAreForgottenWhenItIsFreed) {
+    struct Case {
+        const char* name;
+        // Builds a cold scene holding `made` and returns the step that frees it.
+        std::function<std::function<void()>(UiFixture&, SceneObject*&)> build;
+    };
+    const std::vector<Case> cases{
+        {"a load waiting to be let in is dropped",
+         [](UiFixture& f, SceneObject*& made) -> std::function<void()> {
+             f.engine.scenes().addToBuild("waiting", [&made](Scene& s) { made = s.create("Waiting"); });
+             f.engine.scenes().loadSceneAsync("waiting")->allowSceneActivation = false;
+             f.engine.frame();
+             return [&f] { f.engine.scenes().unloadAll(); };
+         }},
+        {"a scene made alone for the engine is freed",
+         [](UiFixture& f, SceneObject*& made) -> std::function<void()> {
+             auto alone = std::make_shared<Scene>("alone", &f.engine);
+             made = alone->create("Alone");
+             return [alone]() mutable { alone.reset(); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = engine.scenes().loadNow(0);
+        SceneObject* made = nullptr;
+        std::function<void()> free = c.build(*this, made);
+        ASSERT_NE(made, nullptr);
+        ASSERT_FALSE(made->scene()->live());
+        record(made);
+        input.setSelected(made);
+        ASSERT_EQ(input.currentSelected(), made);
+        calls.clear();
+
+        free();
+        EXPECT_EQ(input.currentSelected(), nullptr);
+        input.pointerDown(0, {10, 10});
+        engine.frame();
+        input.pointerUp(0, {10, 10});
+        engine.frame();
+        EXPECT_EQ(calls, std::vector<std::string>{});
+    }
+}
+
 }  // namespace
 }  // namespace uitest
