@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/system/Storage.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/PersistentSaveSystem.hpp"
@@ -258,4 +260,67 @@ TEST_F(SaveFiles, DeletionErrorsAreLoggedAndGoNoFurther) {
     SaveHistory::DeleteFile(saves);
     SaveHistory::DeleteAllHistory(saves);
     EXPECT_EQ(errors(), 3u);
+}
+
+namespace {
+
+// One running game: an engine whose Storage keeps its data in a folder of its own, and a live stage
+// whose "ScriptHolder" carries the registry and the slot controller, as the game's behaviours reach
+// their files through their engine.
+struct Game {
+    testsupport::TempDir dir;
+    platform::Storage storage{dir.path()};
+    platform::Engine engine;
+    ActiveItems* registry = nullptr;
+    Player* player = nullptr;
+
+    Game() {
+        storage.ensureFolders();
+        engine.setService(&storage);
+        engine.scenes().addToBuild("stage", [](platform::Scene&) {});
+        platform::SceneObject* holder = engine.scenes().loadNow(0)->create("ScriptHolder");
+        registry = holder->add<ActiveItems>();
+        registry->SaveSection.assign(2997, "");
+        player = holder->add<Player>();
+    }
+    fs::path file(const std::string& name) const { return storage.saveFolder() / name; }
+};
+
+}  // namespace
+
+// Two games in one process: a fault injected into one game's storage fails only that game's write,
+// and each game's file lands in its own folder, never in the other's.
+TEST(TwoGames, EachSavesIntoItsOwnFolderAndFailsOnlyOnItsOwnFault) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(Game&)> save;
+    };
+    const Case cases[] = {
+        {"slot labels", "playerdatatext.fun", [](Game& g) { g.registry->SaveActiveItems(); }},
+        {"a slot", "8player.fun",
+         [](Game& g) { SaveSystem::SavePlayer(SaveFolder::of(g.player->engine()), *g.player); }},
+    };
+    Player::SelectedSection = 8;
+    platform::ScopedMemorySink log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game a, b;
+        {
+            platform::ScopedStorageFault fault(a.storage, platform::StorageFaults::Step::Rename, ENOSPC);
+            c.save(a);
+            c.save(b);
+        }
+        EXPECT_FALSE(fs::exists(a.file(c.file))) << "the faulted game's write failed";
+        EXPECT_TRUE(fs::exists(b.file(c.file))) << "the other game's write went through";
+        EXPECT_TRUE(log->contains(a.file(c.file).string(), platform::LogLevel::Error));
+        EXPECT_FALSE(log->contains(b.file(c.file).string(), platform::LogLevel::Error));
+
+        a.registry->SaveSection[0] = "Only in the first game";
+        a.player->savedints.set("Skirt2", 1);
+        c.save(a);
+        ASSERT_TRUE(fs::exists(a.file(c.file))) << "the fault went with its scope";
+        EXPECT_NE(bytesOf(a.file(c.file)), bytesOf(b.file(c.file))) << "each game wrote its own file";
+    }
+    Player::SelectedSection = 0;
 }
