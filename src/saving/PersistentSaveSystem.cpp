@@ -23,8 +23,7 @@ std::optional<PersistentData> PersistentSaveSystem::LoadPersistantSave(const Sav
     if (!root) return std::nullopt;
     std::string why;
     auto data = persistentDataFrom(*root, &why);
-    if (!data)
-        platform::Log::error("The save file " + path + " holds no slot labels and was left alone: " + why);
+    if (!data) reportUnusable(folder, path, "The save file " + path + " holds no slot labels: " + why);
     return data;
 }
 

@@ -43,12 +43,42 @@ bool writeRecordFile(const SaveFolder& folder, const std::string& path, const pl
     return folder.storage()->writeFileSafely(path, bytes);
 }
 
+std::string unreadableFate(platform::Unreadable whenUnreadable) {
+    return whenUnreadable == platform::Unreadable::Discard
+               ? "it is deleted when the next one is saved in its place"
+               : "it is kept, and moved aside before anything is saved in its place";
+}
+
+void reportUnusable(const SaveFolder& folder, const std::string& path, const std::string& problem,
+                    platform::Unreadable whenUnreadable) {
+    platform::Log::error(problem + "; " + unreadableFate(whenUnreadable));
+    if (folder.storage()) folder.storage()->rememberUnreadable(path, whenUnreadable);
+}
+
+FileCheck checkSaveFile(const SaveFolder& folder, const std::string& path) {
+    if (!folderSet(folder, path)) return FileCheck::Unknown;
+    std::error_code ec;
+    const bool there = std::filesystem::exists(path, ec);
+    if (!ec) return there ? FileCheck::Present : FileCheck::Missing;
+    reportUnusable(folder, path,
+                   "Could not check whether the save file " + path + " is there: " + ec.message(),
+                   platform::Unreadable::MoveAside);
+    return FileCheck::Unknown;
+}
+
 std::optional<platform::nrbf::Value> readRecordFile(const SaveFolder& folder, const std::string& path,
-                                                    bool* missing) {
+                                                    bool* missing, platform::Unreadable whenUnreadable) {
     if (missing) *missing = false;
     if (!folderSet(folder, path)) return std::nullopt;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    const bool there = std::filesystem::exists(path, ec);
+    if (ec) {
+        reportUnusable(folder, path,
+                       "Could not check whether the save file " + path + " is there: " + ec.message(),
+                       whenUnreadable);
+        return std::nullopt;
+    }
+    if (!there) {
         platform::Log::error("Save file not found in " + path);
         if (missing) *missing = true;
         return std::nullopt;
@@ -57,20 +87,27 @@ std::optional<platform::nrbf::Value> readRecordFile(const SaveFolder& folder, co
     std::string why;
     auto bytes = platform::readFileBytes(path, limits.maxBytes, &why);
     if (!bytes) {
-        platform::Log::error("Could not read the save file: " + why);
+        reportUnusable(folder, path, "Could not read the save file: " + why, whenUnreadable);
         return std::nullopt;
     }
     platform::nrbf::Reader reader(limits);
     auto root = reader.read(*bytes);
-    if (!root)
-        platform::Log::error("The save file " + path + " is damaged and was left alone: " + reader.error());
+    if (!root) {
+        reportUnusable(folder, path, "The save file " + path + " is damaged: " + reader.error(),
+                       whenUnreadable);
+        return std::nullopt;
+    }
+    folder.storage()->forgetUnreadable(path);
     return root;
 }
 
 bool deleteSaveFile(const SaveFolder& folder, const std::string& path) {
     if (!folderSet(folder, path)) return false;
     std::string why;
-    if (platform::removeFile(path, &why)) return true;
+    if (platform::removeFile(path, &why)) {
+        folder.storage()->forgetUnreadable(path);
+        return true;
+    }
     platform::Log::error("Could not delete a save file: " + why);
     return false;
 }

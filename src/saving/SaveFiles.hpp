@@ -12,15 +12,18 @@
 //
 // Writes go through the storage's writeFileSafely(): a failed write leaves the old file whole and
 // logs why. readRecordFile() logs "Save file not found in <path>" for a missing file (and sets
-// *missing), and one error line for a file that cannot be read or decoded.
+// *missing), and one error line for a file that cannot be read or decoded, or whose presence cannot
+// even be checked. Such a file is marked in the storage (rememberUnreadable()), so the next write
+// in its place moves it aside as "<name>.unreadable" (or deletes it, for Unreadable::Discard)
+// instead of losing it unseen; a good read clears the mark.
 #include <optional>
 #include <string>
 
 #include "platform/nrbf/Value.hpp"
+#include "platform/system/Storage.hpp"
 
 namespace platform {
 class Engine;
-class Storage;
 }  // namespace platform
 
 namespace game {
@@ -44,8 +47,22 @@ class SaveFolder {
 };
 
 bool writeRecordFile(const SaveFolder& folder, const std::string& path, const platform::nrbf::Value& root);
-std::optional<platform::nrbf::Value> readRecordFile(const SaveFolder& folder, const std::string& path,
-                                                    bool* missing = nullptr);
+std::optional<platform::nrbf::Value> readRecordFile(
+    const SaveFolder& folder, const std::string& path, bool* missing = nullptr,
+    platform::Unreadable whenUnreadable = platform::Unreadable::MoveAside);
+
+// For a file that was read but holds the wrong record: logs `problem` as the file's one error line
+// and marks it as a failed read does.
+void reportUnusable(const SaveFolder& folder, const std::string& path, const std::string& problem,
+                    platform::Unreadable whenUnreadable = platform::Unreadable::MoveAside);
+
+// What becomes of an unreadable file, for its error line.
+std::string unreadableFate(platform::Unreadable whenUnreadable);
+
+enum class FileCheck { Missing, Present, Unknown };
+// Whether a save file is there. Unknown (no folder, or the test itself failed, as with EACCES) is
+// logged with its reason; a failed test also marks the file, since it may be a good one.
+FileCheck checkSaveFile(const SaveFolder& folder, const std::string& path);
 
 // Removes a file; a missing one is no error. False, with the reason logged, on failure.
 bool deleteSaveFile(const SaveFolder& folder, const std::string& path);

@@ -1,8 +1,5 @@
 #include "saving/SaveHistory.hpp"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/core/Log.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/SaveFiles.hpp"
@@ -24,12 +21,14 @@ bool SaveHistory::SaveTempState(const SaveFolder& folder, const HistoryStates& s
 std::optional<HistoryData> SaveHistory::LoadTempState(const SaveFolder& folder) {
     std::string path = statePath(folder);
     platform::Log::info("Loading from /" + fileName());
-    auto root = readRecordFile(folder, path);
+    // An undo state is only a copy of what the game has in memory: an unreadable one is worth nothing.
+    auto root = readRecordFile(folder, path, nullptr, platform::Unreadable::Discard);
     if (!root) return std::nullopt;
     std::string why;
     auto data = historyDataFrom(*root, &why);
     if (!data) {
-        platform::Log::error("The undo state " + path + " holds no look and was left alone: " + why);
+        reportUnusable(folder, path, "The undo state " + path + " holds no look: " + why,
+                       platform::Unreadable::Discard);
         return std::nullopt;
     }
     platform::Log::info("Loading...");
@@ -40,14 +39,12 @@ void SaveHistory::DeleteFile(const SaveFolder& folder) { deleteSaveFile(folder, 
 
 void SaveHistory::DeleteAllHistory(const SaveFolder& folder) {
     std::string path = statePath(folder);
-    std::error_code ec;
-    if (folder.storage() && std::filesystem::exists(path, ec)) deleteSaveFile(folder, path);
+    if (folder.storage() && checkSaveFile(folder, path) != FileCheck::Missing) deleteSaveFile(folder, path);
 }
 
 void SaveHistory::CheckFileExists(const SaveFolder& folder) {
-    std::error_code ec;
     HistoryStates::HistoryStateFileExists =
-        folder.storage() && std::filesystem::exists(statePath(folder), ec);
+        folder.storage() && checkSaveFile(folder, statePath(folder)) == FileCheck::Present;
 }
 
 }  // namespace game

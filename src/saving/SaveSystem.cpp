@@ -28,7 +28,7 @@ std::optional<PlayerData> SaveSystem::LoadPlayer(const SaveFolder& folder) {
     if (!root) return std::nullopt;
     std::string why;
     auto data = playerDataFrom(*root, &why);
-    if (!data) platform::Log::error("The save file " + path + " holds no look and was left alone: " + why);
+    if (!data) reportUnusable(folder, path, "The save file " + path + " holds no look: " + why);
     return data;
 }
 

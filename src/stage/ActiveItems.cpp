@@ -8,6 +8,7 @@
 #include "editing/NoSortScript.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/system/Prefs.hpp"
@@ -85,13 +86,19 @@ void ActiveItems::awake() {
     ActivateDeactivateFlipButton();
     ActivateDeactivateBringToTopButton();
     ActivateDeactivateDelButton();
-    // Step 8: the slot labels of earlier runs; the first start only marks that it happened.
-    if (store && store->hasKey("Thisismorethenfirsttime")) {
-        if (auto labels = PersistentSaveSystem::LoadPersistantSave(SaveFolder::of(engine())))
+    // The slot labels of earlier runs, whenever their file is there: the preference that marks a
+    // later start goes with a lost preferences file, and the next labels write would then replace
+    // good labels with empty ones. No file is normal until a slot or a full reset first writes it.
+    const SaveFolder files = SaveFolder::of(engine());
+    const std::string labelsFile = PersistentSaveSystem::labelsPath(files);
+    const FileCheck labelsThere = files.storage() ? checkSaveFile(files, labelsFile) : FileCheck::Missing;
+    if (labelsThere == FileCheck::Present) {
+        if (auto labels = PersistentSaveSystem::LoadPersistantSave(files))
             TakeSlotLabels(std::move(labels->SavedFileText));
-    } else if (store) {
-        store->setInt("Thisismorethenfirsttime", 1);
+    } else if (labelsThere == FileCheck::Missing && files.storage()) {
+        platform::Log::info("No slot labels saved yet in " + labelsFile);
     }
+    if (store && !store->hasKey("Thisismorethenfirsttime")) store->setInt("Thisismorethenfirsttime", 1);
     // Steps 9 to 12.
     CurrentPage = 1;
     CustomArmLeft = CustomArmRight = Thishassleeeves = false;

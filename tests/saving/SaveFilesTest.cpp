@@ -205,6 +205,90 @@ TEST_F(SaveFiles, ADamagedFileIsReportedAndLeftAlone) {
     EXPECT_TRUE(log->contains("holds no slot labels", platform::LogLevel::Error));
 }
 
+// A file the game could not use is never lost to the next save in its place: slot and label files
+// are kept as "<name>.unreadable", undo states (copies of what the game holds) are deleted.
+TEST_F(SaveFiles, TheSaveAfterAFailedReadKeepsTheUnreadableFileAside) {
+    const auto look = testsupport::loadNrbfSample("player-basic.bin");
+    const std::vector<std::uint8_t> garbage{'h', 'e', 'l', 'l', 'o'};
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<std::uint8_t> bytes;
+        std::function<bool()> load;  // true: something came back
+        std::function<bool()> save;
+        bool keptAside;
+    };
+    Player::SelectedSection = 3;
+    HistoryStates::HistoryStateVersion = 6;
+    auto labelsLoad = [this] { return PersistentSaveSystem::LoadPersistantSave(saves).has_value(); };
+    auto labelsSave = [this] { return PersistentSaveSystem::PersistentSave(saves, registry); };
+    const Case cases[] = {
+        {"damaged labels", "playerdatatext.fun", garbage, labelsLoad, labelsSave, true},
+        {"labels file holding a look", "playerdatatext.fun", look, labelsLoad, labelsSave, true},
+        {"damaged slot", "3player.fun", garbage, [this] { return SaveSystem::LoadPlayer(saves).has_value(); },
+         [this] { return SaveSystem::SavePlayer(saves, player); }, true},
+        {"damaged undo state", "6history.temp", garbage,
+         [this] { return SaveHistory::LoadTempState(saves).has_value(); },
+         [this] { return SaveHistory::SaveTempState(saves, history); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder / c.file;
+        const fs::path aside = folder / (std::string(c.file) + ".unreadable");
+        writeBytes(file, c.bytes);
+        EXPECT_FALSE(c.load());
+        EXPECT_EQ(bytesOf(file), c.bytes) << "reading alone changes nothing";
+        log->clear();
+        ASSERT_TRUE(c.save());
+        EXPECT_TRUE(c.load()) << "the new file is in place";
+        EXPECT_EQ(fs::exists(aside), c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(bytesOf(aside), c.bytes);
+            EXPECT_TRUE(logged("moved the unreadable \"" + file.string() + "\" aside to \"" + aside.string(),
+                               platform::LogLevel::Error));
+        }
+        fs::remove(aside);
+        ASSERT_TRUE(c.save());
+        EXPECT_FALSE(fs::exists(aside)) << "a file read well is saved over as usual";
+    }
+}
+
+// An error of the exists test itself (here a symbolic link loop, which stops root too) is no
+// "not found": it is logged with its own reason, and the file is not saved over unseen.
+TEST_F(SaveFiles, AnErrorCheckingForAFileIsReportedAsWhatItIs) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void()> check;
+    };
+    Player::SelectedSection = 4;
+    HistoryStates::HistoryStateVersion = 8;
+    const Case cases[] = {
+        {"slot", "4player.fun", [this] { EXPECT_FALSE(SaveSystem::LoadPlayer(saves)); }},
+        {"undo state", "8history.temp", [this] { EXPECT_FALSE(SaveHistory::LoadTempState(saves)); }},
+        {"undo state check", "8history.temp",
+         [] { EXPECT_FALSE(HistoryStates::HistoryStateFileExists) << "unknown is not there"; }},
+        {"labels", "playerdatatext.fun",
+         [this] { EXPECT_FALSE(PersistentSaveSystem::LoadPersistantSave(saves)); }},
+    };
+    const std::string loop = std::error_code(ELOOP, std::generic_category()).message();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder / c.file;
+        fs::remove(file);
+        fs::create_symlink(c.file, file);
+        log->clear();
+        HistoryStates::HistoryStateFileExists = true;
+        SaveHistory::CheckFileExists(saves);
+        c.check();
+        EXPECT_FALSE(log->containsAny("not found"));
+        EXPECT_TRUE(logged(file.string() + " is there: " + loop, platform::LogLevel::Error));
+        EXPECT_TRUE(storage.isMarkedUnreadable(file.string()));
+        fs::remove(file);
+        storage.forgetUnreadable(file.string());
+    }
+}
+
 TEST_F(SaveFiles, AFailedWriteKeepsTheOldFile) {
     registry.SaveSection[0] = "Party look";
     ASSERT_TRUE(PersistentSaveSystem::PersistentSave(saves, registry));

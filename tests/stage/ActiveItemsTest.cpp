@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -112,7 +114,8 @@ TEST_F(Registry, LaterRunsTakeTheSlotLabelsFromTheLabelsFile) {
 
     writeLabels({"From an earlier install"});
     open();
-    EXPECT_EQ(registry->SaveSection[0], "") << "the first start reads no labels";
+    EXPECT_EQ(registry->SaveSection[0], "From an earlier install")
+        << "the file is read whenever it is there, even at a start the preferences call the first";
 
     registry->SaveSection[4] = "Beach";
     registry->SaveActiveItems();
@@ -130,13 +133,61 @@ TEST_F(Registry, LaterRunsTakeTheSlotLabelsFromTheLabelsFile) {
     platform::ScopedMemorySink log;
     relaunch();
     EXPECT_EQ(registry->SaveSection.size(), 2997u) << "no file: the labels stay as the scene set them";
-    EXPECT_TRUE(log->contains("Save file not found in " + labelsFile.string(), platform::LogLevel::Error));
+    EXPECT_TRUE(
+        log->contains("No slot labels saved yet in " + labelsFile.string(), platform::LogLevel::Info));
+    EXPECT_FALSE(hasError(*log)) << "no labels file is normal until a slot is first saved";
 
     registry->SaveSection[7] = "Party";
     registry->ResetToDefault();
     auto written = game::PersistentSaveSystem::LoadPersistantSave(files);
     ASSERT_TRUE(written) << "a full reset writes the labels";
     EXPECT_EQ(written->SavedFileText[7], "Party");
+}
+
+// Good labels outlive whatever happened to the other files: the next labels write never replaces
+// them with empty ones.
+TEST_F(Registry, TheNextLabelsWriteKeepsWhatTheLastRunsSaved) {
+    struct Case {
+        const char* name;
+        std::function<void(Registry&)> between;  // between the run that saved "Beach" and the next
+        const char* label4;                      // slot 4's label in the file after the next save
+        bool asideHoldsTheOldFile;
+    };
+    const Case cases[] = {
+        {"a damaged preferences file, moved aside with the key that marks a later start",
+         [](Registry& f) { std::ofstream(f.prefsFile()) << "{ not json"; }, "Beach", false},
+        {"no preferences file at all", [](Registry& f) { std::filesystem::remove(f.prefsFile()); }, "Beach",
+         false},
+        {"a damaged labels file",
+         [](Registry& f) { std::ofstream(f.dir / "files" / "playerdatatext.fun") << "scribbles"; }, "", true},
+    };
+    const auto labelsFile = dir / "files" / "playerdatatext.fun";
+    beforeLoad = [this] { registry->SaveSection.assign(2997, ""); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "files"))
+            std::filesystem::remove(entry.path());
+        std::filesystem::remove(prefsFile());
+        std::filesystem::remove(prefsFile().string() + ".unreadable");
+        relaunch();
+        registry->SaveSection[4] = "Beach";
+        registry->SaveActiveItems();
+        frames(2);
+        c.between(*this);
+        relaunch();
+        registry->SaveSection[9] = "Picnic";
+        registry->SaveActiveItems();
+        auto written = game::PersistentSaveSystem::LoadPersistantSave(game::SaveFolder(storage));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->SavedFileText[4], c.label4);
+        EXPECT_EQ(written->SavedFileText[9], "Picnic");
+        const auto aside = labelsFile.string() + ".unreadable";
+        EXPECT_EQ(std::filesystem::exists(aside), c.asideHoldsTheOldFile);
+        if (c.asideHoldsTheOldFile) {
+            std::ifstream in(aside);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "scribbles");
+        }
+    }
 }
 
 TEST_F(Registry, TheGirlStartsInTheDefaultLookWithTheEditButtonsOff) {

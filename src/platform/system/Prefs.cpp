@@ -87,17 +87,6 @@ json toJsonValue(const Value& value) {
     return std::visit([](const auto& v) { return json(v); }, value);
 }
 
-// A free name beside the bad file; an earlier bad file is never replaced.
-std::optional<fs::path> asideName(const fs::path& file) {
-    for (int n = 0; n < 1000; ++n) {
-        fs::path aside = file;
-        aside += n == 0 ? std::string(".unreadable") : ".unreadable-" + std::to_string(n);
-        std::error_code ec;
-        if (fs::symlink_status(aside, ec).type() == fs::file_type::not_found) return aside;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 Prefs::Prefs(fs::path file, const Storage* storage) : file_(std::move(file)), storage_(storage) { load(); }
@@ -117,7 +106,7 @@ void Prefs::load() {
 }
 
 bool Prefs::moveBadFileAside(std::string& outcome) {
-    const auto aside = asideName(file_);
+    const auto aside = unreadableName(file_);
     std::error_code ec;
     if (aside) fs::rename(file_, *aside, ec);
     if (!aside || ec) {

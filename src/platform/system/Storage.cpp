@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <system_error>
 
 #include "platform/core/Log.hpp"
@@ -97,7 +99,8 @@ std::optional<Failure> renameOver(const fs::path& temp, const fs::path& target, 
 
 // Flushes the folder so the rename itself survives a power cut. Filesystems that cannot flush a
 // folder say EINVAL; there is nothing more to do on those.
-std::optional<Failure> syncFolder(const fs::path& target) {
+std::optional<Failure> syncFolder(const fs::path& target, const StorageFaults* faults) {
+    if (const int err = injectedFault(faults, Step::FolderSync)) return Failure{"flushing the folder", err};
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Failure{"opening the folder to flush it", errno};
@@ -105,6 +108,37 @@ std::optional<Failure> syncFolder(const fs::path& target) {
     ::close(fd);
     if (err) return Failure{"flushing the folder", err};
     return std::nullopt;
+}
+
+using BeforeRename = std::function<bool()>;
+
+bool writeSafely(const fs::path& target, std::span<const std::uint8_t> bytes, Durability durability,
+                 const StorageFaults* faults, const BeforeRename& beforeRename) {
+    const bool flush = durability == Durability::Flushed;
+    fs::path temp;
+    const int fd = openTemp(target, temp, faults);
+    if (fd < 0) return reportFailure(target, {"creating a temporary file", errno});
+    auto failure = fillTemp(fd, bytes, flush, faults);
+    if (!failure && beforeRename && !beforeRename()) {
+        ::unlink(temp.c_str());
+        return false;  // the hook said why
+    }
+    if (!failure) failure = renameOver(temp, target, faults);
+    if (failure) {
+        ::unlink(temp.c_str());
+        return reportFailure(target, *failure);
+    }
+    if (!flush) return true;
+    // The new file is in place and readers see it; only its survival of a power cut is in doubt.
+    if (const auto folderFailure = syncFolder(target, faults))
+        Log::error("storage: wrote " + inQuotes(target) + " but " + folderFailure->step +
+                   " failed: " + osError(folderFailure->err) + "; the new file may not survive a power cut");
+    return true;
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::nullopt_t readFailure(const fs::path& file, const std::string& why, std::string* error) {
@@ -176,28 +210,110 @@ std::optional<fs::path> folderFromEnv(const char* variable) {
 
 bool Storage::writeFileSafely(const fs::path& target, std::span<const std::uint8_t> bytes,
                               Durability durability) const {
-    return platform::writeFileSafely(target, bytes, durability, &faults_);
+    return writeSafely(target, bytes, durability, &faults_, [&] { return clearTheWay(target); });
 }
 
 bool Storage::writeFileSafely(const fs::path& target, std::string_view text) const {
-    return platform::writeFileSafely(target, text, &faults_);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    return writeFileSafely(target, std::span<const std::uint8_t>(data, text.size()), Durability::Flushed);
+}
+
+void Storage::rememberUnreadable(const fs::path& file, Unreadable what) const {
+    const std::lock_guard lock(marksMutex_);
+    unreadable_.insert_or_assign(file.lexically_normal(), what);
+}
+
+void Storage::forgetUnreadable(const fs::path& file) const {
+    const std::lock_guard lock(marksMutex_);
+    unreadable_.erase(file.lexically_normal());
+}
+
+bool Storage::isMarkedUnreadable(const fs::path& file) const {
+    const std::lock_guard lock(marksMutex_);
+    return unreadable_.count(file.lexically_normal()) != 0;
+}
+
+bool Storage::clearTheWay(const fs::path& target) const {
+    const std::lock_guard lock(marksMutex_);
+    const auto mark = unreadable_.find(target.lexically_normal());
+    if (mark == unreadable_.end()) return true;
+    std::error_code ec;
+    if (fs::symlink_status(target, ec).type() == fs::file_type::not_found) {
+        unreadable_.erase(mark);  // someone else took it away; nothing to keep
+        return true;
+    }
+    if (mark->second == Unreadable::Discard) {
+        if (::unlink(target.c_str()) != 0 && errno != ENOENT) {
+            Log::error("storage: did not write " + inQuotes(target) +
+                       ": could not delete the unreadable file there: " + osError(errno));
+            return false;
+        }
+        Log::info("storage: deleted the unreadable " + inQuotes(target) + " before writing it again");
+        unreadable_.erase(mark);
+        return true;
+    }
+    const auto aside = unreadableName(target);
+    if (aside && ::rename(target.c_str(), aside->c_str()) == 0) {
+        Log::error("storage: moved the unreadable " + inQuotes(target) + " aside to " + inQuotes(*aside) +
+                   " before writing over it");
+        unreadable_.erase(mark);
+        return true;
+    }
+    const std::string why = aside ? osError(errno) : "no free name";
+    Log::error("storage: did not write " + inQuotes(target) +
+               ": the unreadable file there could not be moved aside (" + why +
+               "), so it is not written over");
+    return false;
+}
+
+std::size_t Storage::removeStaleTemporaryFiles() const {
+    std::size_t removed = 0;
+    for (const fs::path& folder : {dataDir_, saveFolder(), cacheFolder(), cacheFolder() / "art"}) {
+        std::error_code ec;
+        fs::directory_iterator it(folder, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            const fs::path& file = it->path();
+            std::error_code typeEc;
+            if (!isTemporaryFileName(file.filename().string()) || !it->is_regular_file(typeEc)) continue;
+            std::string why;
+            if (removeFile(file, &why))
+                ++removed;
+            else
+                Log::error("storage: could not remove a temporary file left by an interrupted write: " + why);
+        }
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            Log::error("storage: could not look for temporary files in " + inQuotes(folder) + ": " +
+                       ec.message());
+    }
+    if (removed)
+        Log::info("storage: removed " + std::to_string(removed) +
+                  " temporary file(s) left by an interrupted write");
+    return removed;
+}
+
+std::optional<fs::path> unreadableName(const fs::path& file) {
+    for (int n = 0; n < 1000; ++n) {
+        fs::path aside = file;
+        aside += n == 0 ? std::string(".unreadable") : ".unreadable-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::symlink_status(aside, ec).type() == fs::file_type::not_found) return aside;
+    }
+    return std::nullopt;
+}
+
+bool isTemporaryFileName(std::string_view name) {
+    // ".<name>.tmp-<pid>-<n>", as openTemp() makes them.
+    const std::size_t tmp = name.rfind(".tmp-");
+    if (name.size() < 2 || name[0] != '.' || tmp == std::string_view::npos || tmp < 2) return false;
+    const std::string_view numbers = name.substr(tmp + 5);
+    const std::size_t dash = numbers.find('-');
+    return dash != std::string_view::npos && allDigits(numbers.substr(0, dash)) &&
+           allDigits(numbers.substr(dash + 1));
 }
 
 bool writeFileSafely(const fs::path& target, std::span<const std::uint8_t> bytes, Durability durability,
                      const StorageFaults* faults) {
-    const bool flush = durability == Durability::Flushed;
-    fs::path temp;
-    const int fd = openTemp(target, temp, faults);
-    if (fd < 0) return reportFailure(target, {"creating a temporary file", errno});
-    auto failure = fillTemp(fd, bytes, flush, faults);
-    if (!failure) failure = renameOver(temp, target, faults);
-    if (failure) {
-        ::unlink(temp.c_str());
-        return reportFailure(target, *failure);
-    }
-    if (!flush) return true;
-    if (const auto folderFailure = syncFolder(target)) return reportFailure(target, *folderFailure);
-    return true;
+    return writeSafely(target, bytes, durability, faults, nullptr);
 }
 
 bool writeFileSafely(const fs::path& target, std::string_view text, const StorageFaults* faults) {

@@ -19,11 +19,25 @@
 // old file stays as it was, the temporary file is removed, and the failure is logged as an error
 // naming the path and the OS error. New files get mode 0666 less the umask.
 //
+// A file whose last read failed (rememberUnreadable()) is never written over: the next write through
+// the same Storage that would replace it first moves it aside to "<name>.unreadable" (numbered
+// "<name>.unreadable-N" when that is taken, as unreadableName() picks) and logs where it went, or,
+// for a file worth nothing (Unreadable::Discard), deletes it and says so. Should the move fail, the
+// write is refused and the file stays. A good read or a removal forgets the mark.
+//
+// A write that landed but whose folder flush failed returns true: the new file is in place. The
+// flush failure is still logged as an error line, since the rename may not survive a power cut.
+//
+// Temporary files are named ".<name>.tmp-<pid>-<n>"; removeStaleTemporaryFiles() removes those a
+// crash left in this storage's folders, and must only run while no other process writes there.
+//
 // readFileBytes() and removeFile() do not log: they report through `error` (which names the path)
 // and the caller decides whether the failure matters, since a missing file is often normal.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,7 +51,7 @@ namespace platform {
 // half the bytes first, like a disk filling up. The game never sets it.
 class StorageFaults {
    public:
-    enum class Step { None, Open, Write, Sync, Rename };
+    enum class Step { None, Open, Write, Sync, Rename, FolderSync };
     void inject(Step step, int osError) { step_ = step, error_ = osError; }
     void clear() { step_ = Step::None; }
     // The OS error `step` is to fail with, or 0.
@@ -52,6 +66,10 @@ class StorageFaults {
 // still written beside the target and renamed over it, but not flushed, so writing many is cheap;
 // a power cut may leave an old, empty or partial file, which the reader must refuse.
 enum class Durability { Flushed, Replaceable };
+
+// What a write does with a file whose last read failed: keep it under another name, or (for files
+// that are only ever a copy of something else, like undo states) delete it.
+enum class Unreadable { MoveAside, Discard };
 
 class Storage {
    public:
@@ -72,12 +90,28 @@ class Storage {
                          Durability durability = Durability::Flushed) const;
     bool writeFileSafely(const std::filesystem::path& target, std::string_view text) const;
 
+    // Marks a file that could not be read or used, so no write through this storage replaces it
+    // unseen (see above). Reads are const, so the marks are too.
+    void rememberUnreadable(const std::filesystem::path& file, Unreadable what) const;
+    // The file was read well, or is gone.
+    void forgetUnreadable(const std::filesystem::path& file) const;
+    bool isMarkedUnreadable(const std::filesystem::path& file) const;
+
+    // Removes the temporary files an interrupted write left in the data, save, cache and cache/art
+    // folders (not below them, nothing else); logs each it could not remove. The number removed.
+    std::size_t removeStaleTemporaryFiles() const;
+
     StorageFaults& faults() { return faults_; }
     const StorageFaults& faults() const { return faults_; }
 
    private:
+    // Before the rename: moves aside or deletes a marked target. False (logged) when it is in the way.
+    bool clearTheWay(const std::filesystem::path& target) const;
+
     std::filesystem::path dataDir_;
     StorageFaults faults_;
+    mutable std::mutex marksMutex_;
+    mutable std::map<std::filesystem::path, Unreadable> unreadable_;
 };
 
 // The user's home folder: $HOME, else the password database's entry, else the current folder.
@@ -97,6 +131,13 @@ bool writeFileSafely(const std::filesystem::path& target, std::string_view text,
 // size before reading, and again while reading in case it grows).
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& file,
                                                        std::size_t maxBytes, std::string* error = nullptr);
+
+// A free name beside `file` for keeping it as unreadable: "<name>.unreadable", else
+// "<name>.unreadable-1" and upwards, so an earlier bad file is never replaced. None when all are taken.
+std::optional<std::filesystem::path> unreadableName(const std::filesystem::path& file);
+
+// Whether `name` is one of writeFileSafely()'s temporary file names.
+bool isTemporaryFileName(std::string_view name);
 
 // Removes one file. A file that is already gone counts as removed; folders are not removed.
 bool removeFile(const std::filesystem::path& file, std::string* error = nullptr);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <functional>
 #include <system_error>
 
 #include "platform/core/Log.hpp"
@@ -194,6 +195,143 @@ TEST(SafeWrite, RealFailuresLeaveEverythingAsItWas) {
     EXPECT_FALSE(platform::writeFileSafely(temp / "missing/look.json", "new"));
     EXPECT_FALSE(fs::exists(temp / "missing"));
     EXPECT_TRUE(log->contains((temp / "missing/look.json").string(), LogLevel::Error));
+}
+
+// The new file landed; only the folder flush after the rename failed. That is not a failed write.
+TEST(SafeWrite, AFailedFolderFlushAfterTheRenameReportsTheWriteAsDone) {
+    TempDir temp;
+    const fs::path file = temp / "prefs.json";
+    writeRaw(file, "old");
+    platform::Storage storage(temp.path());
+    platform::ScopedMemorySink log;
+    platform::ScopedStorageFault fault(storage, Step::FolderSync, EIO);
+    EXPECT_TRUE(storage.writeFileSafely(file, "new"));
+    EXPECT_EQ(readAll(file), bytesOf("new"));
+    EXPECT_EQ(entriesIn(temp.path()), std::vector<std::string>{"prefs.json"});
+    const auto lines = log->lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Error);
+    EXPECT_NE(lines[0].text.find("flushing the folder failed"), std::string::npos) << lines[0].text;
+    EXPECT_EQ(lines[0].text.find("could not write"), std::string::npos) << lines[0].text;
+}
+
+// A file whose last read failed is moved aside (or, when worth nothing, deleted) by the write that
+// would replace it, and only by that write.
+TEST(UnreadableFiles, TheWriteThatWouldReplaceOneKeepsItAside) {
+    struct Case {
+        const char* what;
+        std::function<void(platform::Storage&, const fs::path&)> before;  // after the file is written
+        Step fault;                                                       // for the first write
+        std::vector<std::string> entries;                                 // after the second write
+        const char* asideHolds;                                           // in "look.fun.unreadable"
+        const char* logged;
+    };
+    using platform::Unreadable;
+    const Case cases[] = {
+        {"moved aside",
+         [](auto& s, auto& f) { s.rememberUnreadable(f, Unreadable::MoveAside); },
+         Step::None,
+         {"look.fun", "look.fun.unreadable"},
+         "bad",
+         "moved the unreadable"},
+        {"an earlier bad file keeps its name",
+         [](auto& s, auto& f) {
+             writeRaw(f.string() + ".unreadable", "older");
+             s.rememberUnreadable(f, Unreadable::MoveAside);
+         },
+         Step::None,
+         {"look.fun", "look.fun.unreadable", "look.fun.unreadable-1"},
+         "older",
+         ".unreadable-1"},
+        {"deleted",
+         [](auto& s, auto& f) { s.rememberUnreadable(f, Unreadable::Discard); },
+         Step::None,
+         {"look.fun"},
+         nullptr,
+         "deleted the unreadable"},
+        {"read well since",
+         [](auto& s, auto& f) {
+             s.rememberUnreadable(f, Unreadable::MoveAside);
+             s.forgetUnreadable(f);
+         },
+         Step::None,
+         {"look.fun"},
+         nullptr,
+         nullptr},
+        {"a failed write moves nothing, the next one does",
+         [](auto& s, auto& f) { s.rememberUnreadable(f, Unreadable::MoveAside); },
+         Step::Open,
+         {"look.fun", "look.fun.unreadable"},
+         "bad",
+         "moved the unreadable"},
+        {"marked by another storage",
+         [](auto&, auto& f) {
+             platform::Storage(f.parent_path()).rememberUnreadable(f, Unreadable::MoveAside);
+         },
+         Step::None,
+         {"look.fun"},
+         nullptr,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir temp;
+        const fs::path file = temp / "look.fun";
+        writeRaw(file, "bad");
+        platform::Storage storage(temp.path());
+        c.before(storage, file);
+        platform::ScopedMemorySink log;
+        if (c.fault != Step::None) {
+            platform::ScopedStorageFault fault(storage, c.fault, EACCES);
+            EXPECT_FALSE(storage.writeFileSafely(file, "first"));
+            EXPECT_EQ(readAll(file), bytesOf("bad")) << "nothing moved for a write that did not happen";
+        }
+        ASSERT_TRUE(storage.writeFileSafely(file, "new"));
+        EXPECT_EQ(readAll(file), bytesOf("new"));
+        EXPECT_EQ(entriesIn(temp.path()), c.entries);
+        if (c.asideHolds) {
+            EXPECT_EQ(readAll(temp / "look.fun.unreadable"), bytesOf(c.asideHolds));
+        }
+        if (c.logged) {
+            EXPECT_TRUE(log->containsAny(c.logged)) << c.logged;
+        }
+        EXPECT_FALSE(storage.isMarkedUnreadable(file));
+        ASSERT_TRUE(storage.writeFileSafely(file, "newer"));
+        EXPECT_EQ(entriesIn(temp.path()), c.entries) << "only the first write after the failed read moves it";
+    }
+}
+
+TEST(StaleTemporaryFiles, OnlyThoseOfInterruptedWritesInTheStorageFoldersGo) {
+    struct Case {
+        const char* file;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".prefs.json.tmp-123-0", true},
+        {"files/.3player.fun.tmp-99999-41", true},
+        {"cache/.share.png.tmp-1-2", true},
+        {"cache/art/.tee.art.tmp-7-0", true},
+        {"prefs.json", false},
+        {"files/3player.fun", false},
+        {"files/.3player.fun.tmp-", false},
+        {"files/.3player.fun.tmp-12", false},
+        {"files/.3player.fun.tmp-12-x", false},
+        {"files/3player.fun.tmp-12-3", false},
+        {"cache/art/deeper/.tee.art.tmp-7-0", false},
+        {"elsewhere/.look.tmp-1-1", false},
+    };
+    TempDir temp;
+    platform::Storage storage(temp / "data");
+    ASSERT_TRUE(storage.ensureFolders());
+    for (const char* folder : {"cache/art/deeper", "elsewhere"})
+        fs::create_directories(temp / "data" / folder);
+    for (const Case& c : cases) writeRaw(temp / "data" / c.file, "x");
+    fs::create_directory(temp / "data/files/.folder.tmp-1-1");
+    platform::ScopedMemorySink log;
+    EXPECT_EQ(storage.removeStaleTemporaryFiles(), 4u);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(temp / "data" / c.file), !c.removed) << c.file;
+    EXPECT_TRUE(fs::is_directory(temp / "data/files/.folder.tmp-1-1")) << "folders are not removed";
+    EXPECT_FALSE(log->contains("", LogLevel::Error));
 }
 
 TEST(ReadFileBytes, ReadsUpToTheLimitAndRefusesMore) {
