@@ -120,7 +120,8 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         writeState(w[1]);
     } else if (cmd == "query") {
         expectWords(w, 2, 2, "query TARGET");
-        out_ << queryObject(host_, resolveTarget(host_, w[1], true)).dump() << "\n";
+        // Flushed, so a program feeding the script line by line gets each answer as it asks.
+        out_ << queryObject(host_, resolveTarget(host_, w[1], true)).dump() << "\n" << std::flush;
     } else if (cmd == "call") {
         call(w);
     } else if (cmd == "quit") {
@@ -167,7 +168,7 @@ void ScriptRunner::shot(const std::string& file) {
 void ScriptRunner::writeState(const std::string& file) {
     const std::string text = gameState(host_).dump(2) + "\n";
     if (file == "-") {
-        out_ << text;
+        out_ << text << std::flush;
         return;
     }
     std::ofstream f(file, std::ios::binary);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/DataLock.hpp"
 #include "app/GameHost.hpp"
 #include "app/Options.hpp"
 #include "app/SaveFileTools.hpp"
@@ -85,7 +86,16 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::create_directories(config.dataDir, ec);
+    // Held until exit; before the log, the preferences or the clean-up touch the folder.
+    std::string lockProblem;
+    const auto lock = app::DataLock::take(config.dataDir, &lockProblem);
+    if (!lock) {
+        std::cerr << "dressup: " << lockProblem << "\n";
+        return 1;
+    }
     platform::Log::addSink(std::make_shared<platform::FileSink>((config.dataDir / "dressup.log").string()));
+    // Only this game writes here now, so any temporary file is one a crash left behind.
+    platform::Storage(config.dataDir).removeStaleTemporaryFiles();
     try {
         if (options.mode == app::Options::Mode::Headless) return runHeadless(options);
         return app::runWindow(config);

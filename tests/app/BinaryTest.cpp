@@ -1,10 +1,16 @@
 // The dressup binary itself, run as a player or CI would run it.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "platform/render/Png.hpp"
 #include "support/TempDir.hpp"
@@ -24,7 +30,127 @@ int runDressup(const std::string& args, const testsupport::TempDir& dir, std::st
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A headless game that reads its script from a pipe, so it keeps running (and holds its data
+// folder) until the test ends it.
+class RunningGame {
+   public:
+    explicit RunningGame(const std::filesystem::path& dataDir) {
+        // Everything the child needs is made before the fork: only async-signal-safe calls after it.
+        std::vector<std::string> env{"SDL_AUDIODRIVER=dummy"};
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind("SDL_AUDIODRIVER=", 0) != 0) env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string folder = dataDir.string();
+        const char* argv[] = {DRESSUP_BINARY, "--headless", "--data", folder.c_str(),
+                              "--script",     "-",          nullptr};
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+            ::execve(DRESSUP_BINARY, const_cast<char* const*>(argv), envp.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        toGame_ = in[1];
+        fromGame_ = out[0];
+    }
+    ~RunningGame() {
+        if (toGame_ >= 0) ::close(toGame_);
+        if (fromGame_ >= 0) ::close(fromGame_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);  // the closed script ends it
+    }
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+
+    // Sends one script line and returns the game's one-line answer ("" when it ended instead).
+    std::string ask(const std::string& line) {
+        const std::string text = line + "\n";
+        if (::write(toGame_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return "";
+        std::string answer;
+        char c = 0;
+        while (::read(fromGame_, &c, 1) == 1 && c != '\n') answer += c;
+        return answer;
+    }
+    // Ends it as a crash would: no clean-up of any kind runs.
+    bool kill() {
+        int status = 0;
+        const bool killed = pid_ > 0 && ::kill(pid_, SIGKILL) == 0 && ::waitpid(pid_, &status, 0) == pid_ &&
+                            WIFSIGNALED(status);
+        pid_ = -1;
+        return killed;
+    }
+
+   private:
+    pid_t pid_ = -1;
+    int toGame_ = -1;
+    int fromGame_ = -1;
+};
+
+std::size_t sizeOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    return ec ? 0 : static_cast<std::size_t>(size);
+}
+
 }  // namespace
+
+TEST(DressupBinary, OneGamePerDataFolderAndAKilledGameLocksNobodyOut) {
+    testsupport::TempDir dir;
+    const auto data = dir / "data";
+    const auto other = dir / "other";
+    const auto script = dir / "one-frame.script";
+    std::ofstream(script) << "frames 1\n";
+    auto runOn = [&](const std::filesystem::path& folder, std::string* err) {
+        return runDressup("--headless --data " + folder.string() + " --script " + script.string(), dir, err);
+    };
+    std::string err;
+    RunningGame first(data);
+    ASSERT_NE(first.ask("query ScriptHolder").find("\"name\""), std::string::npos) << "the first game runs";
+    const std::size_t logBefore = sizeOf(data / "dressup.log");
+    const std::size_t prefsBefore = sizeOf(data / "prefs.json");
+
+    EXPECT_EQ(runOn(data, &err), 1);
+    EXPECT_NE(
+        err.find("dressup: another game is already running on the data folder \"" + data.string() + "\""),
+        std::string::npos)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    EXPECT_EQ(sizeOf(data / "dressup.log"), logBefore) << "the second game wrote nothing there";
+    EXPECT_EQ(sizeOf(data / "prefs.json"), prefsBefore);
+    EXPECT_EQ(runOn(other, &err), 0) << "another folder is free: " << err;
+
+    ASSERT_TRUE(first.kill());
+    EXPECT_EQ(runOn(data, &err), 0) << "the killed game's lock went with it: " << err;
+}
+
+TEST(DressupBinary, AStartRemovesTheTemporaryFilesOfInterruptedWritesAndNothingElse) {
+    testsupport::TempDir dir;
+    const auto data = dir / "data";
+    const auto script = dir / "one-frame.script";
+    std::ofstream(script) << "frames 1\n";
+    struct Case {
+        const char* file;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".prefs.json.tmp-4242-0", true},        {"files/.3player.fun.tmp-4242-1", true},
+        {"cache/art/.tee.art.tmp-4242-2", true}, {"files/3player.fun", false},
+        {"files/notes.tmp-1-1", false},          {"pictures/.look.png.tmp-4242-3", false},
+    };
+    for (const char* folder : {"files", "cache/art", "pictures"})
+        std::filesystem::create_directories(data / folder);
+    for (const Case& c : cases) std::ofstream(data / c.file) << "left by a crash";
+    std::string err;
+    ASSERT_EQ(runDressup("--headless --data " + data.string() + " --script " + script.string(), dir, &err), 0)
+        << err;
+    for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(data / c.file), !c.removed) << c.file;
+}
 
 TEST(DressupBinary, HeadlessShotShowsTheGirlOnTheStage) {
     testsupport::TempDir dir;
