@@ -301,6 +301,22 @@ TEST(UnreadableFiles, TheWriteThatWouldReplaceOneKeepsItAside) {
     }
 }
 
+TEST(UnreadableFiles, OneThatCannotBeMovedAsideIsNotWrittenOver) {
+    TempDir temp;
+    const fs::path file = temp / "look.fun";
+    writeRaw(file, "bad");
+    for (int n = 0; n < 1000; ++n)  // every name the aside file could take is taken
+        writeRaw(file.string() + (n ? ".unreadable-" + std::to_string(n) : ".unreadable"), "older");
+    platform::Storage storage(temp.path());
+    storage.rememberUnreadable(file, platform::Unreadable::MoveAside);
+    platform::ScopedMemorySink log;
+    EXPECT_FALSE(storage.writeFileSafely(file, "new"));
+    EXPECT_EQ(readAll(file), bytesOf("bad"));
+    EXPECT_EQ(entriesIn(temp.path()).size(), 1001u) << "no temporary file is left";
+    EXPECT_TRUE(log->contains("could not be moved aside (no free name)", LogLevel::Error));
+    EXPECT_TRUE(storage.isMarkedUnreadable(file)) << "the next write tries again";
+}
+
 TEST(StaleTemporaryFiles, OnlyThoseOfInterruptedWritesInTheStorageFoldersGo) {
     struct Case {
         const char* file;
