@@ -219,27 +219,27 @@ bool Storage::writeFileSafely(const fs::path& target, std::string_view text) con
 }
 
 void Storage::rememberUnreadable(const fs::path& file, Unreadable what) const {
-    const std::lock_guard lock(marksMutex_);
-    unreadable_.insert_or_assign(file.lexically_normal(), what);
+    const std::lock_guard lock(marks_->mutex);
+    marks_->files.insert_or_assign(file.lexically_normal(), what);
 }
 
 void Storage::forgetUnreadable(const fs::path& file) const {
-    const std::lock_guard lock(marksMutex_);
-    unreadable_.erase(file.lexically_normal());
+    const std::lock_guard lock(marks_->mutex);
+    marks_->files.erase(file.lexically_normal());
 }
 
 bool Storage::isMarkedUnreadable(const fs::path& file) const {
-    const std::lock_guard lock(marksMutex_);
-    return unreadable_.count(file.lexically_normal()) != 0;
+    const std::lock_guard lock(marks_->mutex);
+    return marks_->files.count(file.lexically_normal()) != 0;
 }
 
 bool Storage::clearTheWay(const fs::path& target) const {
-    const std::lock_guard lock(marksMutex_);
-    const auto mark = unreadable_.find(target.lexically_normal());
-    if (mark == unreadable_.end()) return true;
+    const std::lock_guard lock(marks_->mutex);
+    const auto mark = marks_->files.find(target.lexically_normal());
+    if (mark == marks_->files.end()) return true;
     std::error_code ec;
     if (fs::symlink_status(target, ec).type() == fs::file_type::not_found) {
-        unreadable_.erase(mark);  // someone else took it away; nothing to keep
+        marks_->files.erase(mark);  // someone else took it away; nothing to keep
         return true;
     }
     if (mark->second == Unreadable::Discard) {
@@ -249,14 +249,14 @@ bool Storage::clearTheWay(const fs::path& target) const {
             return false;
         }
         Log::info("storage: deleted the unreadable " + inQuotes(target) + " before writing it again");
-        unreadable_.erase(mark);
+        marks_->files.erase(mark);
         return true;
     }
     const auto aside = unreadableName(target);
     if (aside && ::rename(target.c_str(), aside->c_str()) == 0) {
         Log::error("storage: moved the unreadable " + inQuotes(target) + " aside to " + inQuotes(*aside) +
                    " before writing over it");
-        unreadable_.erase(mark);
+        marks_->files.erase(mark);
         return true;
     }
     const std::string why = aside ? osError(errno) : "no free name";

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -110,8 +111,12 @@ class Storage {
 
     std::filesystem::path dataDir_;
     StorageFaults faults_;
-    mutable std::mutex marksMutex_;
-    mutable std::map<std::filesystem::path, Unreadable> unreadable_;
+    // Behind a pointer so a Storage still moves.
+    struct Marks {
+        std::mutex mutex;
+        std::map<std::filesystem::path, Unreadable> files;
+    };
+    std::unique_ptr<Marks> marks_ = std::make_unique<Marks>();
 };
 
 // The user's home folder: $HOME, else the password database's entry, else the current folder.
