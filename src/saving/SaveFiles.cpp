@@ -55,30 +55,24 @@ void reportUnusable(const SaveFolder& folder, const std::string& path, const std
     if (folder.storage()) folder.storage()->rememberUnreadable(path, whenUnreadable);
 }
 
-FileCheck checkSaveFile(const SaveFolder& folder, const std::string& path) {
+FileCheck checkSaveFile(const SaveFolder& folder, const std::string& path,
+                        platform::Unreadable whenUnreadable) {
     if (!folderSet(folder, path)) return FileCheck::Unknown;
     std::error_code ec;
     const bool there = std::filesystem::exists(path, ec);
     if (!ec) return there ? FileCheck::Present : FileCheck::Missing;
     reportUnusable(folder, path,
                    "Could not check whether the save file " + path + " is there: " + ec.message(),
-                   platform::Unreadable::MoveAside);
+                   whenUnreadable);
     return FileCheck::Unknown;
 }
 
 std::optional<platform::nrbf::Value> readRecordFile(const SaveFolder& folder, const std::string& path,
                                                     bool* missing, platform::Unreadable whenUnreadable) {
     if (missing) *missing = false;
-    if (!folderSet(folder, path)) return std::nullopt;
-    std::error_code ec;
-    const bool there = std::filesystem::exists(path, ec);
-    if (ec) {
-        reportUnusable(folder, path,
-                       "Could not check whether the save file " + path + " is there: " + ec.message(),
-                       whenUnreadable);
-        return std::nullopt;
-    }
-    if (!there) {
+    const FileCheck there = checkSaveFile(folder, path, whenUnreadable);
+    if (there == FileCheck::Unknown) return std::nullopt;
+    if (there == FileCheck::Missing) {
         platform::Log::error("Save file not found in " + path);
         if (missing) *missing = true;
         return std::nullopt;

@@ -62,7 +62,8 @@ std::string unreadableFate(platform::Unreadable whenUnreadable);
 enum class FileCheck { Missing, Present, Unknown };
 // Whether a save file is there. Unknown (no folder, or the test itself failed, as with EACCES) is
 // logged with its reason; a failed test also marks the file, since it may be a good one.
-FileCheck checkSaveFile(const SaveFolder& folder, const std::string& path);
+FileCheck checkSaveFile(const SaveFolder& folder, const std::string& path,
+                        platform::Unreadable whenUnreadable = platform::Unreadable::MoveAside);
 
 // Removes a file; a missing one is no error. False, with the reason logged, on failure.
 bool deleteSaveFile(const SaveFolder& folder, const std::string& path);

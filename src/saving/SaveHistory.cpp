@@ -39,12 +39,14 @@ void SaveHistory::DeleteFile(const SaveFolder& folder) { deleteSaveFile(folder, 
 
 void SaveHistory::DeleteAllHistory(const SaveFolder& folder) {
     std::string path = statePath(folder);
-    if (folder.storage() && checkSaveFile(folder, path) != FileCheck::Missing) deleteSaveFile(folder, path);
+    if (folder.storage() && checkSaveFile(folder, path, platform::Unreadable::Discard) != FileCheck::Missing)
+        deleteSaveFile(folder, path);
 }
 
 void SaveHistory::CheckFileExists(const SaveFolder& folder) {
     HistoryStates::HistoryStateFileExists =
-        folder.storage() && checkSaveFile(folder, statePath(folder)) == FileCheck::Present;
+        folder.storage() &&
+        checkSaveFile(folder, statePath(folder), platform::Unreadable::Discard) == FileCheck::Present;
 }
 
 }  // namespace game
