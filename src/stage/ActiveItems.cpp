@@ -48,17 +48,17 @@ ActiveItems* registryOf(platform::SceneObject* scriptHolder) {
 void ActiveItems::awake() {
     platform::Prefs* store = prefs(engine());
     PlayedTime = store ? store->getInt("PlayedTime", 0) : 0;
-    // Step 2: the colour lists; the face and hair pieces never sort.
+    // The colour lists; the face and hair pieces never sort.
     gatherColourLists(*this);
     for (platform::SceneObject* holder : {HairCategory1, HairCategory2, HairCategory3, HairCategory4,
                                           EyeCategory, EyeBrowCategory, MouthCategory, MakeUpCategory})
         if (holder)
             for (platform::SceneObject* c : holder->children())
                 if (!c->get<NoSortScript>()) c->add<NoSortScript>();
-    // Step 3: the pose buttons, in child order.
+    // The pose buttons, in child order.
     if (BTN_PoseContent)
         for (platform::SceneObject* c : BTN_PoseContent->children()) GirlPoseBTNS.push_back(c);
-    // Step 4: the magnet, on at the first start.
+    // The magnet, on at the first start.
     if (store && store->hasKey("snapMagnet")) {
         SnappingIsOn = store->getInt("snapMagnet") != 0;
         CheckifSnapping();
@@ -68,19 +68,19 @@ void ActiveItems::awake() {
         CheckifSnapping();
         if (store) store->save();
     }
-    // Step 5: saved volumes, as slider positions turned into decibels.
+    // Saved volumes, as slider positions turned into decibels.
     if (store && store->hasKey("MusicVolume") && MusicMixer)
         MusicMixer->setFloat("MusicVol", 20.0f * std::log10(store->getFloat("MusicVolume")));
     if (store && store->hasKey("SFXVolume") && SFXMixer)
         SFXMixer->setFloat("SFX_MasterVol", 20.0f * std::log10(store->getFloat("SFXVolume")));
-    // Step 6.
+    // No pose item holds a hand yet; the default shirt and hair colour are on.
     if (PosenohandsLeft) PosenohandsLeft->setActive(false);
     if (PosenohandsRight) PosenohandsRight->setActive(false);
     defaultShirtToggle = true;
     SelectedColour = 5;
     GetSelectedHairColour();
     GetSelectedHairColour();
-    // Step 7.
+    // The edit buttons light up for what they can act on now.
     ActivateDeactivateUndoButtons();
     ActivateDeactivateMagnetButton();
     ActivateDeactivateFlipButton();
@@ -99,7 +99,7 @@ void ActiveItems::awake() {
         platform::Log::info("No slot labels saved yet in " + labelsFile);
     }
     if (store && !store->hasKey("Thisismorethenfirsttime")) store->setInt("Thisismorethenfirsttime", 1);
-    // Steps 9 to 12.
+    // The first page, bare arms, the default look, and that look as the first undo state.
     CurrentPage = 1;
     CustomArmLeft = CustomArmRight = Thishassleeeves = false;
     JustPressedLoad = true;

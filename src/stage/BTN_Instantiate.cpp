@@ -36,7 +36,7 @@ bool BTN_Instantiate::isPose() const {
            ThisHasCustomPoseAndHandsLeft || ThisHasCustomPoseAndHandsRight;
 }
 
-// Step 1: a tap on the button of an item that is worn takes it off.
+// A tap on the button of an item that is worn takes it off.
 bool BTN_Instantiate::detectTakeOff(ActiveItems& r) {
     for (platform::SceneObject* e : r.PlayerSelectedActiveItem) {
         if (!e) continue;
@@ -53,7 +53,7 @@ bool BTN_Instantiate::detectTakeOff(ActiveItems& r) {
     return Dontaddtolist;
 }
 
-// Step 2: whatever else of the category is worn comes off, except accessories and pets.
+// Whatever else of the category is worn comes off, except accessories and pets.
 void BTN_Instantiate::takeOffCategory(ActiveItems& r) {
     const ObjectList keepers = {r.AccessoryCategory, r.PetCategory, r.PetACCCategory,
                                 r.AccessoryClothesEtcCategory};
@@ -101,7 +101,7 @@ platform::SceneObject* BTN_Instantiate::makeCopy(ActiveItems& r) {
     return n;
 }
 
-// Step 5.
+// The worn copy shows again, or a new one is made (accessories add a copy each time).
 void BTN_Instantiate::showOrMake(ActiveItems& r) {
     if (attachedClothingItemClone) {
         attachedClothingItemClone->setActive(!(Dontaddtolist && !ThisisAnAccessory));
@@ -115,7 +115,7 @@ void BTN_Instantiate::closeBubble(ActiveItems& r) {
         bubble->TurnchildImageOff();
 }
 
-// Step 13.
+// A garment with colours offers them; any other closes the colour bubble.
 void BTN_Instantiate::applyColour(ActiveItems& r) {
     if (!ThishasExtraColours) {
         closeBubble(r);
@@ -127,7 +127,7 @@ void BTN_Instantiate::applyColour(ActiveItems& r) {
     }
 }
 
-// Step 14: the forearm masks are the second and third objects below the instance, depth first.
+// The forearm masks are the second and third objects below the instance, depth first.
 void BTN_Instantiate::findForearmMasks() {
     platform::SceneObject* x = attachedClothingItemClone;
     auto* drag = x ? x->get<DragandDrop>() : nullptr;
@@ -147,7 +147,7 @@ void BTN_Instantiate::findForearmMasks() {
     below[2]->setActive(false);
 }
 
-// Steps 16 to 18.
+// An item that brings its own legs hides hers; a bottom that does not gives hers back.
 void BTN_Instantiate::applyLegs(ActiveItems& r) {
     platform::SceneObject* x = attachedClothingItemClone;
     if (HideBaseLegs) {
