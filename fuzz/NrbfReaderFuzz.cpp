@@ -20,7 +20,7 @@ void walk(const Value& v, int depth) {
     (void)dictionaryEntries(v);
     (void)listItems(v);
     if (const Object* o = v.object())
-        for (const Member& m : o->members) walk(m.value, depth + 1);
+        for (const Value& m : o->values) walk(m, depth + 1);
     if (const Array* a = v.array())
         for (const Value& item : a->items) walk(item, depth + 1);
 }

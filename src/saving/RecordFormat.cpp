@@ -1,6 +1,7 @@
 #include "saving/RecordFormat.hpp"
 
 #include <array>
+#include <unordered_set>
 
 namespace game {
 
@@ -75,16 +76,18 @@ const std::array<RecordSchema, 3>& schemas() {
     return all;
 }
 
-TypeArg tableValueArg(MemberKind kind) {
+const TypeArg& tableValueArg(MemberKind kind) {
+    static const TypeArg ints = TypeArg::int32(), floats = TypeArg::single(), bools = TypeArg::boolean(),
+                         positions = TypeArg::listOf(TypeArg::single());
     switch (kind) {
         case K::IntTable:
-            return TypeArg::int32();
+            return ints;
         case K::FloatTable:
-            return TypeArg::single();
+            return floats;
         case K::BoolTable:
-            return TypeArg::boolean();
+            return bools;
         default:
-            return TypeArg::listOf(TypeArg::single());
+            return positions;
     }
 }
 
@@ -133,23 +136,43 @@ bool sameType(const MemberType& got, const MemberType& want) {
 
 bool isClass(const Value& v, const MemberType& type) {
     const nrbf::Object* o = v.object();
-    return o && o->system &&
-           (o->className == type.className || plainTypeName(o->className) == plainTypeName(type.className));
+    return o && o->system() &&
+           (o->className() == type.className ||
+            plainTypeName(o->className()) == plainTypeName(type.className));
 }
 
-bool floatList(const Value& v) {
-    if (v.isNull()) return true;
+bool floatList(const Value& v, std::size_t least = 0) {
+    if (v.isNull()) return least == 0;
     if (!isClass(v, memberTypeOf(K::FloatList))) return false;
-    auto items = nrbf::listItems(v);
-    if (!items) return false;
+    auto items = nrbf::listView(v);
+    if (!items || items->size() < least) return false;
     for (const Value& x : *items)
         if (!x.asFloat()) return false;
     return true;
 }
 
+// The first key a table holds twice, or null. The runtime never writes one and refuses to read one.
+const std::string* repeatedKey(const nrbf::DictionaryView& table) {
+    std::size_t n = table.size();
+    if (n <= 16) {
+        for (std::size_t i = 1; i < n; ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (table.key(i) == table.key(j)) return &table.key(i);
+        return nullptr;
+    }
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!seen.insert(table.key(i)).second) return &table.key(i);
+    return nullptr;
+}
+
 bool textOrNull(const Value& v) { return v.isNull() || v.asString(); }
 
-std::string checkValue(const Value& v, MemberKind kind) {
+// An item's position: x, y and z at least (the runtime's own records keep three).
+constexpr std::size_t kPositionValues = 3;
+
+std::string checkValue(const Value& v, MemberKind kind, const std::string& where) {
     switch (kind) {
         case K::Int32:
             return v.asInt32() ? "" : "is not a 32-bit integer";
@@ -159,7 +182,7 @@ std::string checkValue(const Value& v, MemberKind kind) {
             return floatList(v) ? "" : "is not a list of floats";
         case K::StringList: {
             if (v.isNull()) return "";
-            auto items = isClass(v, memberTypeOf(kind)) ? nrbf::listItems(v) : std::nullopt;
+            auto items = isClass(v, memberTypeOf(kind)) ? nrbf::listView(v) : std::nullopt;
             if (!items) return "is not a list of text";
             for (const Value& x : *items)
                 if (!textOrNull(x)) return "holds something other than text";
@@ -177,8 +200,12 @@ std::string checkValue(const Value& v, MemberKind kind) {
             if (v.isNull()) return "";
             auto entries = nrbf::hashtableEntries(v);
             if (!entries) return "is not a hash table";
-            for (const auto& e : *entries)
+            std::unordered_set<std::string_view> seen;
+            for (const auto& e : *entries) {
                 if (!textOrNull(e.second)) return "holds a value other than text";
+                if (!seen.insert(e.first).second)
+                    return "\x01table '" + where + "' repeats key '" + e.first + "'";
+            }
             return "";
         }
         default:
@@ -186,15 +213,21 @@ std::string checkValue(const Value& v, MemberKind kind) {
     }
     // Tables.
     if (v.isNull()) return "";
-    auto entries = isClass(v, memberTypeOf(kind)) ? nrbf::dictionaryEntries(v) : std::nullopt;
-    if (!entries) return "is not the expected table";
-    for (const auto& [key, value] : *entries) {
+    auto table = isClass(v, memberTypeOf(kind)) ? nrbf::dictionaryView(v) : std::nullopt;
+    if (!table) return "is not the expected table";
+    for (std::size_t k = 0; k < table->size(); ++k) {
+        const Value& value = table->value(k);
         bool ok = kind == K::IntTable     ? value.asInt32() != nullptr
                   : kind == K::FloatTable ? value.asFloat() != nullptr
                   : kind == K::BoolTable  ? value.asBool() != nullptr
-                                          : floatList(value);
-        if (!ok) return "has a value of the wrong kind under \"" + key + "\"";
+                                          : floatList(value, kPositionValues);
+        if (!ok && kind == K::PositionTable && floatList(value))
+            return "has a position of fewer than " + std::to_string(kPositionValues) + " values under \"" +
+                   table->key(k) + "\"";
+        if (!ok) return "has a value of the wrong kind under \"" + table->key(k) + "\"";
     }
+    if (const std::string* twice = repeatedKey(*table))
+        return "\x01table '" + where + "' repeats key '" + *twice + "'";
     return "";
 }
 
@@ -208,7 +241,7 @@ const RecordSchema* recordSchema(std::string_view className) {
 
 const RecordSchema* schemaOfRecord(const Value& root) {
     const nrbf::Object* o = root.object();
-    return o && !o->system ? recordSchema(plainTypeName(o->className)) : nullptr;
+    return o && !o->system() ? recordSchema(plainTypeName(o->className())) : nullptr;
 }
 
 const MemberType& memberTypeOf(MemberKind kind) {
@@ -251,36 +284,38 @@ bool checkRecord(const Value& root, const RecordSchema& schema, std::string* why
         return false;
     };
     const nrbf::Object* o = root.object();
-    if (!o || o->system || plainTypeName(o->className) != schema.className)
-        return fail("the file holds " + (o ? "a " + o->className : std::string("no object")) + ", not a " +
+    if (!o || o->system() || plainTypeName(o->className()) != schema.className)
+        return fail("the file holds " + (o ? "a " + o->className() : std::string("no object")) + ", not a " +
                     schema.className);
-    if (o->members.size() != schema.members.size())
-        return fail(schema.className + " has " + std::to_string(o->members.size()) + " members, not " +
+    if (o->size() != schema.members.size())
+        return fail(schema.className + " has " + std::to_string(o->size()) + " members, not " +
                     std::to_string(schema.members.size()));
-    for (std::size_t i = 0; i < o->members.size(); ++i) {
-        const nrbf::Member& m = o->members[i];
+    for (std::size_t i = 0; i < o->size(); ++i) {
         const RecordMember& want = schema.members[i];
-        if (m.name != want.name)
-            return fail(schema.className + " member " + std::to_string(i + 1) + " is \"" + m.name +
+        if (o->name(i) != want.name)
+            return fail(schema.className + " member " + std::to_string(i + 1) + " is \"" + o->name(i) +
                         "\", not \"" + want.name + "\"");
-        if (!sameType(m.type, memberTypeOf(want.kind)))
+        if (!sameType(o->type(i), memberTypeOf(want.kind)))
             return fail(schema.className + "." + want.name + " is declared with the wrong type");
-        if (std::string bad = checkValue(m.value, want.kind); !bad.empty())
-            return fail(schema.className + "." + want.name + " " + bad);
+        std::string where = schema.className + "." + want.name;
+        if (std::string bad = checkValue(o->values[i], want.kind, where); !bad.empty())
+            return fail(bad[0] == '\x01' ? bad.substr(1) : where + " " + bad);  // \x01: a whole sentence
     }
     return true;
 }
 
-Value tableValue(MemberKind kind, const nrbf::Entries& entries) {
-    return nrbf::makeDictionary(tableValueArg(kind), entries);
+Value tableValue(MemberKind kind, nrbf::Entries entries) {
+    return nrbf::makeDictionary(tableValueArg(kind), std::move(entries));
 }
 
 Value floatListValue(const std::vector<float>& items) {
-    return nrbf::makeList(TypeArg::single(), std::vector<Value>(items.begin(), items.end()));
+    static const TypeArg floats = TypeArg::single();
+    return nrbf::makeList(floats, std::vector<Value>(items.begin(), items.end()));
 }
 
 Value stringListValue(const std::vector<std::string>& items) {
-    return nrbf::makeList(TypeArg::string(), std::vector<Value>(items.begin(), items.end()));
+    static const TypeArg strings = TypeArg::string();
+    return nrbf::makeList(strings, std::vector<Value>(items.begin(), items.end()));
 }
 
 Value stringArrayValue(std::vector<Value> items) {

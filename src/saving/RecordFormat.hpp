@@ -58,7 +58,7 @@ extern const char* const kSaveLibrary;
 bool checkRecord(const platform::nrbf::Value& root, const RecordSchema& schema, std::string* why);
 
 // Builders for the collection members, shared by the typed records and the JSON form.
-platform::nrbf::Value tableValue(MemberKind kind, const platform::nrbf::Entries& entries);
+platform::nrbf::Value tableValue(MemberKind kind, platform::nrbf::Entries entries);
 platform::nrbf::Value floatListValue(const std::vector<float>& items);
 platform::nrbf::Value stringListValue(const std::vector<std::string>& items);
 platform::nrbf::Value stringArrayValue(std::vector<platform::nrbf::Value> items);

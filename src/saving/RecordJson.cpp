@@ -5,7 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
+#include "platform/nrbf/Budget.hpp"
+#include "platform/nrbf/Collections.hpp"
 #include "saving/RecordFormat.hpp"
 
 namespace game {
@@ -21,6 +25,25 @@ struct Bad {
     std::string what;
 };
 
+struct OverBudget {};
+
+// What the JSON form of a record takes is charged against the file's budget, as the record's own
+// copies are: a string the file holds once may be printed thousands of times.
+struct JsonBudget {
+    nrbf::Budget& budget;
+    void spend(std::size_t bytes) {
+        if (!budget.take(bytes)) throw OverBudget{};
+    }
+    void node() { spend(nrbf::kSlotCost * 2); }
+    void text(const std::string& s) { spend(nrbf::textCost(s.size())); }
+};
+
+// Adds a member the caller knows to be new at the end, without the linear search of operator[].
+void append(ordered_json& object, const std::string& key, ordered_json value) {
+    auto& members = object.get_ref<ordered_json::object_t&>();
+    static_cast<ordered_json::object_t::Container&>(members).emplace_back(key, std::move(value));
+}
+
 // The shortest text that reads back as the same float, as the runtime prints it.
 ordered_json floatJson(float f) {
     if (std::isnan(f)) return "NaN";
@@ -30,44 +53,51 @@ ordered_json floatJson(float f) {
     return std::strtod(std::string(buf, end).c_str(), nullptr);
 }
 
-ordered_json floatsJson(const Value& list) {
+ordered_json floatsJson(const Value& list, JsonBudget& b) {
     if (list.isNull()) return nullptr;
     ordered_json out = ordered_json::array();
-    const auto items = nrbf::listItems(list);
+    const auto items = nrbf::listView(list);
+    b.spend(items->size() * nrbf::kSlotCost);
     for (const Value& x : *items) out.push_back(floatJson(*x.asFloat()));
     return out;
 }
 
-ordered_json textJson(const Value& v) {
-    return v.asString() ? ordered_json(*v.asString()) : ordered_json(nullptr);
+ordered_json textJson(const Value& v, JsonBudget& b) {
+    b.node();
+    if (!v.asString()) return nullptr;
+    b.text(*v.asString());
+    return *v.asString();
 }
 
-ordered_json memberJson(const Value& v, MemberKind kind) {
+ordered_json memberJson(const Value& v, MemberKind kind, JsonBudget& b) {
     switch (kind) {
         case K::Int32:
             return *v.asInt32();
         case K::Boolean:
             return *v.asBool();
         case K::FloatList:
-            return floatsJson(v);
+            return floatsJson(v, b);
         case K::StringList: {
             if (v.isNull()) return nullptr;
             ordered_json out = ordered_json::array();
-            const auto items = nrbf::listItems(v);
-            for (const Value& s : *items) out.push_back(textJson(s));
+            const auto items = nrbf::listView(v);
+            for (const Value& s : *items) out.push_back(textJson(s, b));
             return out;
         }
         case K::StringArray: {
             if (v.isNull()) return nullptr;
             ordered_json out = ordered_json::array();
-            for (const Value& s : v.array()->items) out.push_back(textJson(s));
+            for (const Value& s : v.array()->items) out.push_back(textJson(s, b));
             return out;
         }
         case K::Hashtable: {
             if (v.isNull()) return nullptr;
             ordered_json out = ordered_json::object();
             const auto entries = nrbf::hashtableEntries(v);
-            for (const auto& [key, value] : *entries) out[key] = textJson(value);
+            for (const auto& [key, value] : *entries) {
+                b.text(key);
+                append(out, key, textJson(value, b));  // the record check refused repeated keys
+            }
             return out;
         }
         default:
@@ -75,12 +105,16 @@ ordered_json memberJson(const Value& v, MemberKind kind) {
     }
     if (v.isNull()) return nullptr;
     ordered_json out = ordered_json::object();
-    const auto entries = nrbf::dictionaryEntries(v);
-    for (const auto& [key, value] : *entries) {
-        out[key] = kind == K::IntTable     ? ordered_json(*value.asInt32())
-                   : kind == K::FloatTable ? floatJson(*value.asFloat())
-                   : kind == K::BoolTable  ? ordered_json(*value.asBool())
-                                           : floatsJson(value);
+    const auto table = nrbf::dictionaryView(v);
+    for (std::size_t k = 0; k < table->size(); ++k) {
+        const Value& value = table->value(k);
+        b.node();
+        b.text(table->key(k));
+        append(out, table->key(k),
+               kind == K::IntTable     ? ordered_json(*value.asInt32())
+               : kind == K::FloatTable ? floatJson(*value.asFloat())
+               : kind == K::BoolTable  ? ordered_json(*value.asBool())
+                                       : floatsJson(value, b));  // the record check refused repeated keys
     }
     return out;
 }
@@ -135,11 +169,12 @@ Value floatsFrom(const ordered_json& j, const std::string& where) {
 nrbf::Entries entriesFrom(const ordered_json& j, const std::string& where, auto&& valueOf) {
     if (!j.is_object()) throw Bad{where + " must be an object or null"};
     nrbf::Entries out;
+    std::unordered_map<std::string_view, std::size_t> index;  // views of the JSON's own keys
     for (auto it = j.begin(); it != j.end(); ++it) {
         Value v = valueOf(it.value(), where + "[\"" + it.key() + "\"]");
-        auto same = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == it.key(); });
-        if (same != out.end())
-            same->second = std::move(v);
+        auto [same, isNew] = index.try_emplace(std::string_view(it.key()), out.size());
+        if (!isNew)
+            out[same->second].second = std::move(v);
         else
             out.emplace_back(it.key(), std::move(v));
     }
@@ -220,24 +255,33 @@ void print(const ordered_json& j, std::string& out) {
 
 }  // namespace
 
-std::optional<ordered_json> recordToJson(const Value& root, std::string* why) {
+std::optional<ordered_json> recordToJson(const Value& root, std::string* why, std::size_t budgetBytes) {
     const RecordSchema* schema = schemaOfRecord(root);
     if (!schema) {
         const nrbf::Object* o = root.object();
         if (why)
-            *why = "the file holds " + (o ? "a " + o->className : std::string("no object")) +
+            *why = "the file holds " + (o ? "a " + o->className() : std::string("no object")) +
                    ", not a PlayerData, HistoryData or PersistentData record";
         return std::nullopt;
     }
     if (!checkRecord(root, *schema, why)) return std::nullopt;
     const nrbf::Object* o = root.object();
-    ordered_json fields = ordered_json::object();
-    for (std::size_t i = 0; i < schema->members.size(); ++i)
-        fields[schema->members[i].name] = memberJson(o->members[i].value, schema->members[i].kind);
-    ordered_json out;
-    out["class"] = schema->className;
-    out["fields"] = std::move(fields);
-    return out;
+    nrbf::Budget budget(budgetBytes);
+    JsonBudget b{budget};
+    try {
+        ordered_json fields = ordered_json::object();
+        for (std::size_t i = 0; i < schema->members.size(); ++i)
+            append(fields, schema->members[i].name, memberJson(o->values[i], schema->members[i].kind, b));
+        ordered_json out;
+        out["class"] = schema->className;
+        out["fields"] = std::move(fields);
+        return out;
+    } catch (const OverBudget&) {
+        if (why) *why = "the " + budget.message() + " as JSON";
+    } catch (const std::bad_alloc&) {
+        if (why) *why = "out of memory while making the JSON of the " + schema->className;
+    }
+    return std::nullopt;
 }
 
 std::optional<Value> recordFromJson(const ordered_json& json, std::string* why) {
@@ -254,8 +298,7 @@ std::optional<Value> recordFromJson(const ordered_json& json, std::string* why) 
                                      [&](const RecordMember& m) { return m.name == it.key(); });
             if (!known) throw Bad{cls + " has no field \"" + it.key() + "\""};
         }
-        auto record = std::make_shared<nrbf::Object>();
-        record->className = cls;
+        auto record = std::make_shared<nrbf::Object>(cls);
         for (const RecordMember& m : schema->members) {
             const ordered_json& given = fields.contains(m.name) ? fields[m.name] : ordered_json(nullptr);
             record->add(m.name, memberTypeOf(m.kind), memberFrom(given, m.kind, m.name));

@@ -8,12 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/nrbf/Budget.hpp"
 #include "platform/nrbf/Value.hpp"
 
 namespace game {
 
-// Nothing, and the reason in `why`, when `root` is not one of the three records.
-std::optional<nlohmann::ordered_json> recordToJson(const platform::nrbf::Value& root, std::string* why);
+// Nothing, and the reason in `why`, when `root` is not one of the three records, or when its JSON
+// would take more than `budget` bytes (pass what the reader left of the file's budget).
+std::optional<nlohmann::ordered_json> recordToJson(const platform::nrbf::Value& root, std::string* why,
+                                                   std::size_t budget = platform::nrbf::Budget::kCeiling);
 std::optional<platform::nrbf::Value> recordFromJson(const nlohmann::ordered_json& json, std::string* why);
 
 // The reference tool's layout: one member a line, values written compactly.

@@ -35,9 +35,11 @@ SaveFolder SaveFolder::of(const platform::Engine* engine) {
 
 bool writeRecordFile(const SaveFolder& folder, const std::string& path, const platform::nrbf::Value& root) {
     if (!folderSet(folder, path)) return false;
-    std::vector<std::uint8_t> bytes = platform::nrbf::Writer(kSaveLibrary).write(root);
+    platform::nrbf::Writer writer(kSaveLibrary);
+    std::vector<std::uint8_t> bytes = writer.write(root);
     if (bytes.empty()) {
-        platform::Log::error("Could not encode the record for " + path + "; the file is left as it was");
+        platform::Log::error("Could not encode the record for " + path +
+                             "; the file is left as it was: " + writer.error());
         return false;
     }
     return folder.storage()->writeFileSafely(path, bytes);

@@ -1,5 +1,10 @@
 #include "saving/SaveRecords.hpp"
 
+#include <cstdint>
+#include <span>
+
+#include "platform/nrbf/Budget.hpp"
+#include "platform/nrbf/Collections.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/Player.hpp"
 #include "saving/RecordFormat.hpp"
@@ -109,6 +114,22 @@ nrbf::Entries entriesOf(const KeyedTable<T>& table) {
     return out;
 }
 
+// The schema's names and types as a class layout, made once for each record class.
+template <class Record>
+const nrbf::LayoutPtr& layoutOf() {
+    static const nrbf::LayoutPtr layout = [] {
+        auto l = std::make_shared<nrbf::Layout>();
+        const RecordSchema& schema = *recordSchema(classOf<Record>());
+        l->className = schema.className;
+        for (const RecordMember& m : schema.members) {
+            l->names.push_back(m.name);
+            l->types.push_back(memberTypeOf(m.kind));
+        }
+        return l;
+    }();
+    return layout;
+}
+
 // Lays the members out under the schema's names and types.
 struct Writing {
     const RecordSchema& schema;
@@ -116,8 +137,8 @@ struct Writing {
     std::size_t index = 0;
 
     void add(Value v) {
-        const RecordMember& want = schema.members.at(index++);
-        out.add(want.name, memberTypeOf(want.kind), std::move(v));
+        ++index;
+        out.values.push_back(std::move(v));
     }
     void operator()(const int& x) { add(Value(static_cast<std::int32_t>(x))); }
     void operator()(const bool& x) { add(Value(x)); }
@@ -133,65 +154,96 @@ struct Writing {
     }
 };
 
-std::vector<float> floatsOf(const Value& v) {
-    std::vector<float> out;
-    if (auto items = nrbf::listItems(v))
-        for (const Value& x : *items) out.push_back(*x.asFloat());
-    return out;
-}
+struct OverBudget {};
 
-std::string textOf(const Value& v) { return v.asString() ? *v.asString() : std::string(); }
-
-// Takes a record apart that checkRecord() has accepted, so every shape is known to fit.
+// Takes a record apart that checkRecord() has accepted, so every shape is known to fit. What it
+// copies out (a string the file holds once may be referred to thousands of times) is charged
+// against the budget of the file it came from.
 struct Reading {
     const nrbf::Object& in;
+    nrbf::Budget& budget;
+    std::size_t maxItems;  // of a list or array; the rest is dropped
     std::size_t index = 0;
 
-    const Value& next() { return in.members[index++].value; }
+    void spend(std::size_t bytes) {
+        if (!budget.take(bytes)) throw OverBudget{};
+    }
+    std::vector<float> floatsOf(const Value& v) {
+        std::vector<float> out;
+        if (auto items = nrbf::listView(v)) {
+            spend(items->size() * sizeof(float));
+            out.reserve(items->size());
+            for (const Value& x : *items) out.push_back(*x.asFloat());
+        }
+        return out;
+    }
+    std::string textOf(const Value& v) {
+        if (!v.asString()) return {};
+        spend(nrbf::textCost(v.asString()->size()));
+        return *v.asString();
+    }
+
+    const Value& next() { return in.values[index++]; }
     void operator()(int& x) { x = *next().asInt32(); }
     void operator()(bool& x) { x = *next().asBool(); }
     void operator()(Absent&) { ++index; }
     template <class T>
     void operator()(KeyedTable<T>& t) {
-        auto entries = nrbf::dictionaryEntries(next());
-        if (!entries) return;  // null: nothing recorded
-        for (const auto& [key, value] : *entries) {
+        auto table = nrbf::dictionaryView(next());
+        if (!table) return;  // null: nothing recorded
+        spend(table->size() * nrbf::kSlotCost);
+        t.reserve(table->size());
+        for (std::size_t k = 0; k < table->size(); ++k) {
+            const Value& value = table->value(k);
+            spend(nrbf::textCost(table->key(k).size()));
             if constexpr (std::is_same_v<T, int>)
-                t.set(key, *value.asInt32());
+                t.set(table->key(k), *value.asInt32());
             else if constexpr (std::is_same_v<T, float>)
-                t.set(key, *value.asFloat());
+                t.set(table->key(k), *value.asFloat());
             else if constexpr (std::is_same_v<T, bool>)
-                t.set(key, *value.asBool());
+                t.set(table->key(k), *value.asBool());
             else
-                t.set(key, floatsOf(value));
+                t.set(table->key(k), floatsOf(value));
         }
     }
     void operator()(std::vector<float>& x) { x = floatsOf(next()); }
     void operator()(std::vector<std::string>& x) {
         const Value& v = next();
-        if (auto items = nrbf::listItems(v))
-            for (const Value& s : *items) x.push_back(textOf(s));
-        if (const nrbf::Array* a = v.array())
-            for (const Value& s : a->items) x.push_back(textOf(s));
+        std::span<const Value> items;
+        if (auto list = nrbf::listView(v)) items = *list;
+        if (const nrbf::Array* a = v.array()) items = a->items;
+        items = items.first(std::min(items.size(), maxItems));
+        spend(items.size() * nrbf::kSlotCost);
+        x.reserve(items.size());
+        for (const Value& s : items) x.push_back(textOf(s));
     }
 };
 
 template <class Record>
 Value write(const Record& data) {
-    auto root = std::make_shared<nrbf::Object>();
-    root->className = classOf<Record>();
-    Writing w{*recordSchema(root->className), *root};
+    auto root = std::make_shared<nrbf::Object>(layoutOf<Record>());
+    Writing w{*recordSchema(classOf<Record>()), *root};
     members(data, w);
     return Value(root);
 }
 
 template <class Record>
-std::optional<Record> read(const Value& root, std::string* why) {
+std::optional<Record> read(const Value& root, std::string* why, std::size_t budgetBytes) {
     if (!checkRecord(root, *recordSchema(classOf<Record>()), why)) return std::nullopt;
-    Record data;
-    Reading r{*root.object()};
-    members(data, r);
-    return data;
+    nrbf::Budget budget(budgetBytes);
+    // Only the labels the save pages show are kept.
+    std::size_t maxItems = std::is_same_v<Record, PersistentData> ? kSlotLabels : SIZE_MAX;
+    try {
+        Record data;
+        Reading r{*root.object(), budget, maxItems};
+        members(data, r);
+        return data;
+    } catch (const OverBudget&) {
+        if (why) *why = "the " + budget.message();
+    } catch (const std::bad_alloc&) {
+        if (why) *why = "out of memory while reading the " + std::string(classOf<Record>());
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -200,14 +252,14 @@ Value toNrbf(const PlayerData& data) { return write(data); }
 Value toNrbf(const HistoryData& data) { return write(data); }
 Value toNrbf(const PersistentData& data) { return write(data); }
 
-std::optional<PlayerData> playerDataFrom(const Value& root, std::string* why) {
-    return read<PlayerData>(root, why);
+std::optional<PlayerData> playerDataFrom(const Value& root, std::string* why, std::size_t budget) {
+    return read<PlayerData>(root, why, budget);
 }
-std::optional<HistoryData> historyDataFrom(const Value& root, std::string* why) {
-    return read<HistoryData>(root, why);
+std::optional<HistoryData> historyDataFrom(const Value& root, std::string* why, std::size_t budget) {
+    return read<HistoryData>(root, why, budget);
 }
-std::optional<PersistentData> persistentDataFrom(const Value& root, std::string* why) {
-    return read<PersistentData>(root, why);
+std::optional<PersistentData> persistentDataFrom(const Value& root, std::string* why, std::size_t budget) {
+    return read<PersistentData>(root, why, budget);
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/nrbf/Budget.hpp"
 #include "platform/nrbf/Value.hpp"
 #include "saving/KeyedTable.hpp"
 
@@ -106,10 +107,17 @@ platform::nrbf::Value toNrbf(const PlayerData& data);
 platform::nrbf::Value toNrbf(const HistoryData& data);
 platform::nrbf::Value toNrbf(const PersistentData& data);
 
-// Nothing (and the reason in `why`) when `root` is not a record of that class.
-std::optional<PlayerData> playerDataFrom(const platform::nrbf::Value& root, std::string* why = nullptr);
-std::optional<HistoryData> historyDataFrom(const platform::nrbf::Value& root, std::string* why = nullptr);
+// The labels the save pages show: 999 pages of three slots. A longer labels file is cut to it.
+constexpr std::size_t kSlotLabels = 999 * 3;
+
+// Nothing (and the reason in `why`) when `root` is not a record of that class, or when copying it
+// out would take more than `budget` bytes (pass what the reader left of the file's budget).
+std::optional<PlayerData> playerDataFrom(const platform::nrbf::Value& root, std::string* why = nullptr,
+                                         std::size_t budget = platform::nrbf::Budget::kCeiling);
+std::optional<HistoryData> historyDataFrom(const platform::nrbf::Value& root, std::string* why = nullptr,
+                                           std::size_t budget = platform::nrbf::Budget::kCeiling);
 std::optional<PersistentData> persistentDataFrom(const platform::nrbf::Value& root,
-                                                 std::string* why = nullptr);
+                                                 std::string* why = nullptr,
+                                                 std::size_t budget = platform::nrbf::Budget::kCeiling);
 
 }  // namespace game

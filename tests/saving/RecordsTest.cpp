@@ -157,10 +157,16 @@ TEST(SaveRecords, RecordsThatDoNotFitTheirLayoutAreRefused) {
     sample.storedValues.set("Eyes1", 7);
     sample.itemPos.set("Eyes1", {0.0f, 1.5f, 0.0f});
     using Change = std::function<void(nrbf::Object&)>;
-    auto member = [](nrbf::Object& o, const char* name) -> nrbf::Member& {
-        for (auto& m : o.members)
-            if (m.name == name) return m;
+    auto at = [](const nrbf::Object& o, const char* name) {
+        for (std::size_t k = 0; k < o.size(); ++k)
+            if (o.name(k) == name) return k;
         throw std::logic_error(name);
+    };
+    // Every record of a class shares its layout, so a change goes to a copy of it.
+    auto layout = [](nrbf::Object& o) -> nrbf::Layout& {
+        auto copy = std::make_shared<nrbf::Layout>(*o.layout);
+        o.layout = copy;
+        return *copy;
     };
     struct Case {
         const char* name;
@@ -168,35 +174,44 @@ TEST(SaveRecords, RecordsThatDoNotFitTheirLayoutAreRefused) {
         const char* reason;
     };
     const Case cases[] = {
-        {"another class", [](nrbf::Object& o) { o.className = "HistoryData"; }, "not a PlayerData"},
-        {"the same class from another library", [](nrbf::Object& o) { o.className = "PlayerData"; }, ""},
-        {"a member missing", [](nrbf::Object& o) { o.members.pop_back(); }, "has 27 members, not 28"},
-        {"a member renamed", [&](nrbf::Object& o) { member(o, "level").name = "lvl"; },
+        {"another class", [&](nrbf::Object& o) { layout(o).className = "HistoryData"; }, "not a PlayerData"},
+        {"the same class from another library", [&](nrbf::Object& o) { layout(o).className = "PlayerData"; },
+         ""},
+        {"a member missing",
+         [&](nrbf::Object& o) {
+             o.values.pop_back();
+             layout(o).names.pop_back();
+             layout(o).types.pop_back();
+         },
+         "has 27 members, not 28"},
+        {"a member renamed", [&](nrbf::Object& o) { layout(o).names[at(o, "level")] = "lvl"; },
          "is \"lvl\", not \"level\""},
         {"a table declared with other values",
-         [&](nrbf::Object& o) { member(o, "storedValues").type = memberTypeOf(MemberKind::FloatTable); },
+         [&](nrbf::Object& o) {
+             layout(o).types[at(o, "storedValues")] = memberTypeOf(MemberKind::FloatTable);
+         },
          "storedValues is declared with the wrong type"},
         {"an integer member written as a float",
          [&](nrbf::Object& o) {
-             member(o, "level").type = nrbf::MemberType::primitiveOf(nrbf::PrimitiveType::Single);
-             member(o, "level").value = nrbf::Value(1.5f);
+             layout(o).types[at(o, "level")] = nrbf::MemberType::primitiveOf(nrbf::PrimitiveType::Single);
+             o.values[at(o, "level")] = nrbf::Value(1.5f);
          },
          "level is declared with the wrong type"},
         {"a table of floats where integers belong",
          [&](nrbf::Object& o) {
-             member(o, "storedValues").value =
+             o.values[at(o, "storedValues")] =
                  tableValue(MemberKind::FloatTable, {{"Eyes1", nrbf::Value(7.0f)}});
          },
          "storedValues is not the expected table"},
         {"a position that is not a list of floats",
          [&](nrbf::Object& o) {
-             member(o, "itemPos").value =
+             o.values[at(o, "itemPos")] =
                  tableValue(MemberKind::PositionTable, {{"Eyes1", stringListValue({"0", "1.5", "0"})}});
          },
          "wrong kind under \"Eyes1\""},
         {"a table where a list belongs",
          [&](nrbf::Object& o) {
-             member(o, "SavedPositionList").value = tableValue(MemberKind::IntTable, {});
+             o.values[at(o, "SavedPositionList")] = tableValue(MemberKind::IntTable, {});
          },
          "SavedPositionList is not a list of floats"},
     };

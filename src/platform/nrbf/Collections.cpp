@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 namespace platform::nrbf {
 namespace {
@@ -47,8 +49,51 @@ std::int32_t bucketCount(std::size_t entries) {
 
 const Object* shaped(const Value& v, std::string_view classPrefix) {
     const Object* o = v.object();
-    if (!o || !o->system || o->className.rfind(classPrefix, 0) != 0) return nullptr;
+    if (!o || !o->system() || o->className().rfind(classPrefix, 0) != 0) return nullptr;
     return o;
+}
+
+bool declared(const Object& o, std::size_t k, std::string_view name, BinaryType binary) {
+    return o.name(k) == name && o.type(k).binary == binary;
+}
+bool declaredInt32(const Object& o, std::size_t k, std::string_view name) {
+    return declared(o, k, name, BinaryType::Primitive) && o.type(k).primitive == PrimitiveType::Int32;
+}
+
+// The layouts of one dictionary type, made once: every table the game writes shares them, so
+// building a record copies no class or member names, and the writer sees one shape for them all.
+struct DictionaryLayouts {
+    LayoutPtr empty, full, pair, comparer;
+};
+
+Layout systemLayout(std::string className) {
+    Layout l;
+    l.className = std::move(className);
+    l.system = true;
+    return l;
+}
+
+const DictionaryLayouts& dictionaryLayouts(const TypeArg& value) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, DictionaryLayouts> made;
+    std::lock_guard<std::mutex> hold(lock);
+    auto [it, isNew] = made.try_emplace(value.qualifiedName);
+    if (!isNew) return it->second;
+    Layout comparer =
+        systemLayout(kGeneric + "GenericEqualityComparer`1[[" + TypeArg::string().qualifiedName + "]]");
+    Layout pair = systemLayout(keyValueClassName(value));
+    pair.names = {"key", "value"};
+    pair.types = {MemberType::string(), value.member};
+    Layout dict = systemLayout(dictionaryClassName(value));
+    dict.names = {"Version", "Comparer", "HashSize"};
+    dict.types = {MemberType::primitiveOf(PrimitiveType::Int32), MemberType::systemClass(comparer.className),
+                  MemberType::primitiveOf(PrimitiveType::Int32)};
+    Layout full = dict;
+    full.names.push_back("KeyValuePairs");
+    full.types.push_back(MemberType::systemClass(pair.className + "[]"));
+    it->second = {std::make_shared<Layout>(std::move(dict)), std::make_shared<Layout>(std::move(full)),
+                  std::make_shared<Layout>(std::move(pair)), std::make_shared<Layout>(std::move(comparer))};
+    return it->second;
 }
 
 }  // namespace
@@ -74,48 +119,82 @@ MemberType listType(const TypeArg& element) { return MemberType::systemClass(lis
 MemberType hashtableType() { return MemberType::systemClass("System.Collections.Hashtable"); }
 
 Value makeDictionary(const TypeArg& value, const Entries& entries) {
-    auto comparer = std::make_shared<Object>();
-    comparer->className = kGeneric + "GenericEqualityComparer`1[[" + TypeArg::string().qualifiedName + "]]";
-    comparer->system = true;
-    auto dict = std::make_shared<Object>();
-    dict->className = dictionaryClassName(value);
-    dict->system = true;
+    return makeDictionary(value, Entries(entries));
+}
+
+Value makeDictionary(const TypeArg& value, Entries&& entries) {
+    const DictionaryLayouts& layouts = dictionaryLayouts(value);
+    auto dict = std::make_shared<Object>(entries.empty() ? layouts.empty : layouts.full);
     auto version = static_cast<std::int32_t>(entries.size());
-    dict->add("Version", MemberType::primitiveOf(PrimitiveType::Int32), Value(version));
-    dict->add("Comparer", MemberType::systemClass(comparer->className), Value(comparer));
-    dict->add("HashSize", MemberType::primitiveOf(PrimitiveType::Int32),
-              Value(entries.empty() ? 0 : bucketCount(entries.size())));
+    dict->values.emplace_back(version);
+    dict->values.emplace_back(std::make_shared<Object>(layouts.comparer));
+    dict->values.emplace_back(entries.empty() ? 0 : bucketCount(entries.size()));
     if (entries.empty()) return Value(dict);
     auto pairs = std::make_shared<Array>();
-    pairs->element = MemberType::systemClass(keyValueClassName(value));
-    for (const auto& [key, v] : entries) {
-        auto pair = std::make_shared<Object>();
-        pair->className = pairs->element.className;
-        pair->system = true;
+    pairs->element = MemberType::systemClass(layouts.pair->className);
+    pairs->items.reserve(entries.size());
+    for (auto& [key, v] : entries) {
+        auto pair = std::make_shared<Object>(layouts.pair);
         pair->valueType = true;
-        pair->add("key", MemberType::string(), Value(key));
-        pair->add("value", value.member, v);
-        pairs->items.emplace_back(pair);
+        pair->values.emplace_back(std::move(key));
+        pair->values.push_back(std::move(v));
+        pairs->items.emplace_back(std::move(pair));
     }
-    dict->add("KeyValuePairs", MemberType::systemClass(pairs->element.className + "[]"), Value(pairs));
+    dict->values.emplace_back(std::move(pairs));
     return Value(dict);
 }
 
-std::optional<Entries> dictionaryEntries(const Value& dictionary) {
-    const Object* dict = shaped(dictionary, kGeneric + "Dictionary`2[");
-    if (!dict) return std::nullopt;
-    Entries out;
-    const Value* pairs = dict->member("KeyValuePairs");
-    if (!pairs || pairs->isNull()) return out;
-    const Array* arr = pairs->array();
-    if (!arr) return std::nullopt;
-    for (const Value& item : arr->items) {
-        const Object* pair = shaped(item, kGeneric + "KeyValuePair`2[");
-        const Value* key = pair ? pair->member("key") : nullptr;
-        const Value* v = pair ? pair->member("value") : nullptr;
-        if (!key || !key->asString() || !v) return std::nullopt;
-        out.emplace_back(*key->asString(), *v);
+std::optional<DictionaryView> dictionaryView(const Value& dictionary) {
+    static const std::string prefix = kGeneric + "Dictionary`2[";
+    const Object* dict = shaped(dictionary, prefix);
+    // Exactly what the runtime writes: Version, Comparer, HashSize and, once anything was ever
+    // added, KeyValuePairs; a table under any other member name is not a table.
+    if (!dict || (dict->size() != 3 && dict->size() != 4) || !declaredInt32(*dict, 0, "Version") ||
+        !declared(*dict, 1, "Comparer", BinaryType::SystemClass) || !declaredInt32(*dict, 2, "HashSize"))
+        return std::nullopt;
+    const std::int32_t* hashSize = dict->values[2].asInt32();
+    if (!hashSize || *hashSize < 0 || !dict->values[0].asInt32()) return std::nullopt;
+    const Value& comparer = dict->values[1];
+    if (!comparer.isNull() && (!comparer.object() || !comparer.object()->system())) return std::nullopt;
+    DictionaryView view;
+    if (dict->size() == 3) {
+        if (*hashSize != 0) return std::nullopt;  // the runtime finds its entries missing
+        return view;
     }
+    // The entries' struct is the dictionary's own KeyValuePair<TKey, TValue>.
+    const std::string pairClass = kGeneric + "KeyValuePair`2" + dict->className().substr(prefix.size() - 1);
+    if (!declared(*dict, 3, "KeyValuePairs", BinaryType::SystemClass) ||
+        dict->type(3).className != pairClass + "[]")
+        return std::nullopt;
+    const Array* arr = dict->values[3].array();
+    if (!arr || arr->element.binary != BinaryType::SystemClass || arr->element.className != pairClass)
+        return std::nullopt;
+    if (arr->items.size() > static_cast<std::size_t>(*hashSize))
+        return std::nullopt;  // more than its buckets
+    const Layout* first = nullptr;
+    for (const Value& item : arr->items) {
+        const Object* pair = item.object();
+        if (!pair || !pair->system() || pair->className() != pairClass || pair->size() != 2)
+            return std::nullopt;
+        if (pair->layout.get() != first) {
+            if (!declared(*pair, 0, "key", BinaryType::String) || pair->name(1) != "value")
+                return std::nullopt;
+            // Every entry declares its value alike.
+            if (first && !(pair->type(1) == first->types[1])) return std::nullopt;
+            first = pair->layout.get();
+        }
+        if (!pair->values[0].asString()) return std::nullopt;
+    }
+    view.pairs = arr;
+    return view;
+}
+
+std::optional<Entries> dictionaryEntries(const Value& dictionary) {
+    auto view = dictionaryView(dictionary);
+    if (!view) return std::nullopt;
+    Entries out;
+    out.reserve(view->size());
+    for (std::size_t k = 0; k < view->size(); ++k) out.emplace_back(view->key(k), view->value(k));
     return out;
 }
 
@@ -131,9 +210,7 @@ Value makeHashtable(const Entries& entries) {
     while (static_cast<double>(entries.size()) > 0.72 * buckets)
         buckets = nextPrime(2 * std::int64_t(buckets));
     const MemberType objectArray{BinaryType::ObjectArray, PrimitiveType::Int32, {}};
-    auto table = std::make_shared<Object>();
-    table->className = "System.Collections.Hashtable";
-    table->system = true;
+    auto table = std::make_shared<Object>("System.Collections.Hashtable", true);
     table->add("LoadFactor", MemberType::primitiveOf(PrimitiveType::Single), Value(0.72f));
     table->add("Version", MemberType::primitiveOf(PrimitiveType::Int32),
                Value(static_cast<std::int32_t>(entries.size())));
@@ -147,7 +224,7 @@ Value makeHashtable(const Entries& entries) {
 
 std::optional<Entries> hashtableEntries(const Value& hashtable) {
     const Object* o = shaped(hashtable, "System.Collections.Hashtable");
-    if (!o || o->className != "System.Collections.Hashtable") return std::nullopt;
+    if (!o || o->className() != "System.Collections.Hashtable") return std::nullopt;
     const Value* keys = o->member("Keys");
     const Value* values = o->member("Values");
     const Array* k = keys ? keys->array() : nullptr;
@@ -161,6 +238,23 @@ std::optional<Entries> hashtableEntries(const Value& hashtable) {
     }
     return out;
 }
+
+namespace {
+LayoutPtr listLayout(const TypeArg& element, const MemberType& itemsType) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, LayoutPtr> made;
+    std::lock_guard<std::mutex> hold(lock);
+    LayoutPtr& l = made[element.qualifiedName];
+    if (!l) {
+        Layout list = systemLayout(listClassName(element));
+        list.names = {"_items", "_size", "_version"};
+        list.types = {itemsType, MemberType::primitiveOf(PrimitiveType::Int32),
+                      MemberType::primitiveOf(PrimitiveType::Int32)};
+        l = std::make_shared<Layout>(std::move(list));
+    }
+    return l;
+}
+}  // namespace
 
 Value makeList(const TypeArg& element, std::vector<Value> items) {
     auto size = static_cast<std::int32_t>(items.size());
@@ -185,25 +279,30 @@ Value makeList(const TypeArg& element, std::vector<Value> items) {
                            : element.member.binary == BinaryType::String
                                ? MemberType::stringArray()
                                : MemberType{BinaryType::ObjectArray, PrimitiveType::Int32, {}};
-    auto list = std::make_shared<Object>();
-    list->className = listClassName(element);
-    list->system = true;
-    list->add("_items", itemsType, Value(arr));
-    list->add("_size", MemberType::primitiveOf(PrimitiveType::Int32), Value(size));
-    list->add("_version", MemberType::primitiveOf(PrimitiveType::Int32), Value(size));
+    auto list = std::make_shared<Object>(listLayout(element, itemsType));
+    list->values.emplace_back(std::move(arr));
+    list->values.emplace_back(size);
+    list->values.emplace_back(size);
     return Value(list);
 }
 
-std::optional<std::vector<Value>> listItems(const Value& list) {
+std::optional<std::span<const Value>> listView(const Value& list) {
     const Object* o = shaped(list, kGeneric + "List`1[");
-    if (!o) return std::nullopt;
-    const Value* items = o->member("_items");
-    const Value* size = o->member("_size");
-    if (!items || !size || !size->asInt32()) return std::nullopt;
-    const Array* arr = items->array();
-    auto n = *size->asInt32();
-    if (!arr || n < 0 || static_cast<std::size_t>(n) > arr->items.size()) return std::nullopt;
-    return std::vector<Value>(arr->items.begin(), arr->items.begin() + n);
+    // Exactly the runtime's members: _items, _size, _version.
+    if (!o || o->size() != 3 || o->name(0) != "_items" || !declaredInt32(*o, 1, "_size") ||
+        !declaredInt32(*o, 2, "_version"))
+        return std::nullopt;
+    const std::int32_t* size = o->values[1].asInt32();
+    const Array* arr = o->values[0].array();
+    if (!arr || !size || *size < 0 || static_cast<std::size_t>(*size) > arr->items.size())
+        return std::nullopt;
+    return std::span<const Value>(arr->items.data(), static_cast<std::size_t>(*size));
+}
+
+std::optional<std::vector<Value>> listItems(const Value& list) {
+    auto view = listView(list);
+    if (!view) return std::nullopt;
+    return std::vector<Value>(view->begin(), view->end());
 }
 
 }  // namespace platform::nrbf

@@ -12,10 +12,12 @@
 // adding the entries one by one into a new dictionary (Version = count, HashSize = bucket count,
 // no KeyValuePairs when empty), so an untouched table reads the same in the game and in the runtime.
 // makeList likewise sizes _items as the runtime's growth does (0, then 4, 8, 16, ...). The readers
-// check the class shape and refuse anything else; entry order is kept. A Hashtable is written as the
+// check the class shape (a dictionary and a list carry exactly the runtime's members, with its types)
+// and refuse anything else; entry order is kept. A Hashtable is written as the
 // runtime writes a new one (load factor 0.72, no comparer, keys and values as object arrays); the
 // runtime lists its entries in bucket order, so its order is not meaningful.
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,13 +45,25 @@ MemberType dictionaryType(const TypeArg& value);
 MemberType listType(const TypeArg& element);
 MemberType hashtableType();
 
+Value makeDictionary(const TypeArg& value, Entries&& entries);
 Value makeDictionary(const TypeArg& value, const Entries& entries);
 std::optional<Entries> dictionaryEntries(const Value& dictionary);
+
+// A dictionary's entries where they sit in the value, without copies; valid while the value lives.
+struct DictionaryView {
+    const Array* pairs = nullptr;  // null: no entries
+    std::size_t size() const { return pairs ? pairs->items.size() : 0; }
+    const std::string& key(std::size_t k) const { return *pairs->items[k].object()->values[0].asString(); }
+    const Value& value(std::size_t k) const { return pairs->items[k].object()->values[1]; }
+};
+std::optional<DictionaryView> dictionaryView(const Value& dictionary);
 
 Value makeHashtable(const Entries& entries);
 std::optional<Entries> hashtableEntries(const Value& hashtable);
 
 Value makeList(const TypeArg& element, std::vector<Value> items);
 std::optional<std::vector<Value>> listItems(const Value& list);
+// The list's items where they sit in the value, without copies.
+std::optional<std::span<const Value>> listView(const Value& list);
 
 }  // namespace platform::nrbf

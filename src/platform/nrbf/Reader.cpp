@@ -8,21 +8,15 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/nrbf/Budget.hpp"
 #include "platform/nrbf/Records.hpp"
+#include "platform/nrbf/Utf8.hpp"
 
 namespace platform::nrbf {
 namespace {
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
-};
-
-// The layout of a class record, kept so that later ClassWithId records can reuse it.
-struct Shape {
-    std::string className;
-    bool system = false;
-    std::vector<std::string> names;
-    std::vector<MemberType> types;
 };
 
 // A member or array slot that holds a reference, filled in once the whole stream is read.
@@ -51,27 +45,10 @@ struct Item {
     std::size_t nulls = 0;  // > 0: a run of nulls (arrays only)
 };
 
-bool validUtf8(const std::uint8_t* s, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n) {
-        std::uint8_t c = s[i];
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > n) return false;
-        std::uint32_t cp = len == 1 ? c : c & (0x7F >> len);
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
-}
-
 class Parser {
    public:
-    Parser(std::span<const std::uint8_t> bytes, const Limits& limits) : in_(bytes), limits_(limits) {}
+    Parser(std::span<const std::uint8_t> bytes, const Limits& limits, Budget& budget)
+        : in_(bytes), limits_(limits), budget_(budget) {}
 
     Value run() {
         if (in_.size() > limits_.maxBytes)
@@ -134,9 +111,18 @@ class Parser {
         if (un > limits_.maxElements) failAt(at, std::string(what) + " over the limit");
         if (minBytesEach && un > (in_.size() - pos_) / minBytesEach)
             failAt(at, std::string(what) + " beyond the data");
-        totalElements_ += un;
-        if (totalElements_ > limits_.maxTotalElements) failAt(at, "too many elements in the file");
         return un;
+    }
+
+    // Every member of every object and every item of every array counts, whether its class record
+    // comes with it or was given earlier.
+    void countElements(std::size_t n, std::size_t at) {
+        totalElements_ += n;
+        if (totalElements_ > limits_.maxTotalElements) failAt(at, "too many elements in the file");
+    }
+
+    void spend(std::size_t bytes, std::size_t at) {
+        if (!budget_.take(bytes)) failAt(at, budget_.message());
     }
 
     std::string string() {
@@ -151,6 +137,7 @@ class Parser {
         if (len > limits_.maxStringBytes) failAt(at, "string longer than the limit");
         if (len > in_.size() - pos_) failAt(at, "string longer than the data");
         if (!validUtf8(in_.data() + pos_, len)) failAt(at, "string is not UTF-8");
+        spend(textCost(len), at);
         std::string s(reinterpret_cast<const char*>(in_.data() + pos_), len);
         pos_ += len;
         return s;
@@ -176,6 +163,7 @@ class Parser {
     void define(std::int32_t id, Value v, std::size_t at) {
         if (id == 0) failAt(at, "object id 0");
         if (objects_.size() >= limits_.maxObjects) failAt(at, "too many objects");
+        spend(kNodeCost, at);
         if (!objects_.emplace(id, std::move(v)).second)
             failAt(at, "object id " + std::to_string(id) + " defined twice");
     }
@@ -257,49 +245,60 @@ class Parser {
         return static_cast<BinaryType>(b);
     }
 
-    Shape readShape(bool system, std::int32_t& id) {
+    LayoutPtr readLayout(bool system, std::int32_t& id) {
         id = i32();
-        Shape s;
-        s.className = string();
-        s.system = system;
+        auto s = std::make_shared<Layout>();
+        s->className = string();
+        s->system = system;
+        std::size_t at = pos_;
         std::size_t n = count("member count", 2);
-        for (std::size_t k = 0; k < n; ++k) s.names.push_back(string());
+        spend(n * sizeof(MemberType), at);
+        s->names.reserve(n);
+        s->types.reserve(n);
+        for (std::size_t k = 0; k < n; ++k) s->names.push_back(string());
         std::vector<BinaryType> kinds;
+        kinds.reserve(n);
         for (std::size_t k = 0; k < n; ++k) kinds.push_back(binaryType());
-        for (auto b : kinds) s.types.push_back(additionalInfo(b));
+        for (auto b : kinds) s->types.push_back(additionalInfo(b));
         return s;
     }
 
     Value readObject(RecordType kind, std::size_t at, int depth, bool topLevel) {
         std::int32_t id = 0;
-        const Shape* shape = nullptr;
+        LayoutPtr layout;
         if (kind == RecordType::ClassWithId) {
             id = i32();
             auto it = shapes_.find(i32());
             if (it == shapes_.end()) failAt(at, "class record refers to an unknown class");
-            shape = &it->second;
+            layout = it->second;
         } else {
             bool system = kind == RecordType::SystemClassWithMembersAndTypes;
-            Shape s = readShape(system, id);
+            layout = readLayout(system, id);
             if (!system) {
                 std::size_t libAt = pos_;
                 if (!libraries_.count(i32())) failAt(libAt, "unknown library id");
             }
-            shape = &shapes_.emplace(id, std::move(s)).first->second;  // a duplicate id fails in define()
+            shapes_.emplace(id, layout);  // a duplicate id fails in define()
         }
-        auto obj = std::make_shared<Object>();
-        obj->className = shape->className;
-        obj->system = shape->system;
+        std::size_t n = layout->names.size();
+        countElements(n, at);
+        spend(n * kSlotCost, at);
+        auto obj = std::make_shared<Object>(std::move(layout));
         obj->valueType = !topLevel;
         define(id, Value(obj), at);
-        for (std::size_t k = 0; k < shape->names.size(); ++k) {
+        for (std::size_t k = 0; k < n; ++k) {
             std::size_t itemAt = pos_;
-            Item item = readMember(shape->types[k], depth + 1);
+            Item item = readMember(obj->layout->types[k], depth + 1);
             if (item.nulls) failAt(itemAt, "null run outside an array");
-            if (item.ref) refs_[Slot{obj.get(), k}] = *item.ref;
-            obj->add(shape->names[k], shape->types[k], std::move(item.value));
+            if (item.ref) addRef(Slot{obj.get(), k}, *item.ref);
+            obj->values.push_back(std::move(item.value));
         }
         return Value(obj);
+    }
+
+    void addRef(Slot slot, Pending ref) {
+        spend(kSlotCost * 2, ref.offset);
+        refs_[slot] = ref;
     }
 
     Item readMember(const MemberType& t, int depth) {
@@ -327,7 +326,7 @@ class Parser {
                 return Item{readObject(kind, at, depth, topLevel), {}, 0};
             case RecordType::BinaryObjectString: {
                 std::int32_t id = i32();
-                Value s(string());
+                Value s(std::make_shared<const std::string>(string()));
                 define(id, s, at);
                 return Item{s, {}, 0};
             }
@@ -379,6 +378,8 @@ class Parser {
             n = count("array length", 0);  // null runs let few bytes stand for many elements
             arr->element = kind == RecordType::ArraySingleString ? MemberType::string() : MemberType{};
         }
+        countElements(n, at);
+        spend(n * kSlotCost, at);
         if (arr->element.binary == BinaryType::Primitive) {
             std::size_t size = arr->element.primitive == PrimitiveType::Boolean  ? 1
                                : arr->element.primitive == PrimitiveType::Double ? 8
@@ -386,7 +387,7 @@ class Parser {
             if (n > (in_.size() - pos_) / size) failAt(at, "array beyond the data");
         }
         define(id, Value(arr), at);
-        arr->items.reserve(std::min(n, in_.size() - pos_));
+        arr->items.reserve(n);  // within the budget, spent above
         while (arr->items.size() < n) {
             std::size_t itemAt = pos_;
             Item item = readMember(arr->element, depth + 1);
@@ -395,7 +396,7 @@ class Parser {
                 arr->items.resize(arr->items.size() + item.nulls);
                 continue;
             }
-            if (item.ref) refs_[Slot{arr.get(), arr->items.size()}] = *item.ref;
+            if (item.ref) addRef(Slot{arr.get(), arr->items.size()}, *item.ref);
             arr->items.push_back(std::move(item.value));
         }
         return Value(arr);
@@ -408,8 +409,8 @@ class Parser {
         if (!node || done_.count(node)) return;
         if (!active_.insert(node).second) throw Failure("nrbf: reference cycle");
         if (auto* o = v.objectPtr())
-            for (std::size_t k = 0; k < (*o)->members.size(); ++k)
-                resolveSlot(node, k, (*o)->members[k].value, depth);
+            for (std::size_t k = 0; k < (*o)->values.size(); ++k)
+                resolveSlot(node, k, (*o)->values[k], depth);
         if (auto* a = v.arrayPtr())
             for (std::size_t k = 0; k < (*a)->items.size(); ++k) resolveSlot(node, k, (*a)->items[k], depth);
         active_.erase(node);
@@ -428,10 +429,11 @@ class Parser {
 
     std::span<const std::uint8_t> in_;
     const Limits& limits_;
+    Budget& budget_;
     std::size_t pos_ = 0;
     std::size_t totalElements_ = 0;
     std::map<std::int32_t, std::string> libraries_;
-    std::map<std::int32_t, Shape> shapes_;
+    std::unordered_map<std::int32_t, LayoutPtr> shapes_;
     std::unordered_map<std::int32_t, Value> objects_;
     std::unordered_map<Slot, Pending, SlotHash> refs_;
     std::unordered_set<const void*> active_, done_;
@@ -441,8 +443,9 @@ class Parser {
 
 std::optional<Value> Reader::read(std::span<const std::uint8_t> bytes) {
     error_.clear();
+    budget_ = Budget(Budget::forFile(bytes.size(), limits_.maxMemoryBytes));
     try {
-        Parser parser(bytes, limits_);
+        Parser parser(bytes, limits_, budget_);
         return parser.run();
     } catch (const Failure& e) {
         error_ = e.what();

@@ -7,16 +7,18 @@
 //
 // Save files come from disk and may be damaged or hostile, so the reader trusts nothing: the total
 // size, every string length, every element count and the nesting depth are checked against Limits
-// before anything is allocated; object ids must be unique and positive; every reference must name an
-// object the stream defines; reference cycles, unknown record kinds and unsupported types are
-// refused. Any failure gives no value and one error line naming the problem and the byte offset.
-// A reader can be reused; each read() starts afresh.
+// before anything is allocated, and everything made from the file is charged against a byte budget
+// (see Budget.hpp), so a small file cannot take much memory; object ids must be unique and positive; every
+// reference must name an object the stream defines; reference cycles, unknown record kinds and unsupported
+// types are refused. Any failure gives no value and one error line naming the problem and the byte offset. A
+// reader can be reused; each read() starts afresh.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "platform/nrbf/Budget.hpp"
 #include "platform/nrbf/Value.hpp"
 
 namespace platform::nrbf {
@@ -28,6 +30,7 @@ struct Limits {
     std::size_t maxTotalElements = 4u << 20;  // all members and items of the file together
     std::size_t maxObjects = 1u << 20;
     int maxDepth = 64;
+    std::size_t maxMemoryBytes = Budget::kCeiling;  // the budget: 4 bytes a file byte, within this
 };
 
 class Reader {
@@ -36,9 +39,12 @@ class Reader {
 
     std::optional<Value> read(std::span<const std::uint8_t> bytes);
     const std::string& error() const { return error_; }
+    // What is left of the last read's byte budget, for whoever builds records from its value.
+    std::size_t budgetLeft() const { return budget_.left(); }
 
    private:
     Limits limits_;
+    Budget budget_{0};
     std::string error_;
 };
 

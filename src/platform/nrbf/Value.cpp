@@ -6,6 +6,7 @@ bool Value::isNull() const {
     if (std::holds_alternative<std::monostate>(v_)) return true;
     if (auto* o = objectPtr()) return *o == nullptr;
     if (auto* a = arrayPtr()) return *a == nullptr;
+    if (auto* t = textPtr()) return *t == nullptr;
     return false;
 }
 
@@ -19,13 +20,26 @@ const Array* Value::array() const {
     return a ? a->get() : nullptr;
 }
 
+Object::Object(std::string className, bool system) {
+    auto l = std::make_shared<Layout>();
+    l->className = std::move(className);
+    l->system = system;
+    layout = std::move(l);
+}
+
 void Object::add(std::string name, MemberType type, Value value) {
-    members.push_back({std::move(name), std::move(type), std::move(value)});
+    // Every layout is made non-const; only one this object alone holds may change in place.
+    auto own =
+        layout.use_count() == 1 ? std::const_pointer_cast<Layout>(layout) : std::make_shared<Layout>(*layout);
+    own->names.push_back(std::move(name));
+    own->types.push_back(std::move(type));
+    layout = std::move(own);
+    values.push_back(std::move(value));
 }
 
 const Value* Object::member(std::string_view name) const {
-    for (const auto& m : members)
-        if (m.name == name) return &m.value;
+    for (std::size_t k = 0; k < values.size(); ++k)
+        if (layout->names[k] == name) return &values[k];
     return nullptr;
 }
 

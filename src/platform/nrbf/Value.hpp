@@ -1,17 +1,17 @@
 #pragma once
 // nrbf::Value: the in-memory form of a .NET BinaryFormatter (MS-NRBF) stream, as the save files hold it.
 //
-//   auto rec = std::make_shared<nrbf::Object>();
-//   rec->className = "PlayerData";
+//   auto rec = std::make_shared<nrbf::Object>("PlayerData");
 //   rec->add("level", nrbf::MemberType::primitiveOf(nrbf::PrimitiveType::Int32), nrbf::Value(3));
 //   nrbf::Value root(rec);
 //   const nrbf::Value* level = root.object()->member("level");
 //
-// A Value is null, a bool, an int32, a float, a double, a string, an array or an object. Arrays and
-// objects are held by shared pointer: a stream may point at one object from several places, and the
-// reader hands that back as one shared object (the writer then writes it once and refers to it after).
-// Every member keeps its declared type next to its value, because the format records the type even
-// for a null member, and the writer needs it to lay the class record out again.
+// A Value is null, a bool, an int32, a float, a double, a string, an array or an object. Strings,
+// arrays and objects are held by shared pointer: a stream may point at one of them from many places,
+// and the reader hands that back as one shared value (the writer then writes it once and refers to it
+// after), so a file never grows in memory by being referred to often. An object's class layout (its
+// class name, member names and declared types) is shared as well by every object of that class: the
+// format records the type even for a null member, and the writer needs it to lay the record out again.
 // Only the primitive types the game's records use are modelled (Boolean, Int32, Single, Double).
 #include <cstdint>
 #include <memory>
@@ -55,6 +55,7 @@ struct Object;
 struct Array;
 using ObjectPtr = std::shared_ptr<Object>;
 using ArrayPtr = std::shared_ptr<Array>;
+using Text = std::shared_ptr<const std::string>;
 
 class Value {
    public:
@@ -64,8 +65,9 @@ class Value {
     Value(std::int32_t i) : v_(i) {}
     Value(float f) : v_(f) {}
     Value(double d) : v_(d) {}
-    Value(std::string s) : v_(std::move(s)) {}
-    Value(const char* s) : v_(std::string(s)) {}
+    Value(std::string s) : v_(std::make_shared<const std::string>(std::move(s))) {}
+    Value(const char* s) : Value(std::string(s)) {}
+    Value(Text s) : v_(std::move(s)) {}
     Value(ObjectPtr o) : v_(std::move(o)) {}
     Value(ArrayPtr a) : v_(std::move(a)) {}
 
@@ -74,28 +76,47 @@ class Value {
     const std::int32_t* asInt32() const { return std::get_if<std::int32_t>(&v_); }
     const float* asFloat() const { return std::get_if<float>(&v_); }
     const double* asDouble() const { return std::get_if<double>(&v_); }
-    const std::string* asString() const { return std::get_if<std::string>(&v_); }
+    const std::string* asString() const {
+        auto* t = std::get_if<Text>(&v_);
+        return t ? t->get() : nullptr;
+    }
+    const Text* textPtr() const { return std::get_if<Text>(&v_); }
     const Object* object() const;
     const Array* array() const;
     const ObjectPtr* objectPtr() const { return std::get_if<ObjectPtr>(&v_); }
     const ArrayPtr* arrayPtr() const { return std::get_if<ArrayPtr>(&v_); }
 
    private:
-    std::variant<std::monostate, bool, std::int32_t, float, double, std::string, ArrayPtr, ObjectPtr> v_;
+    std::variant<std::monostate, bool, std::int32_t, float, double, Text, ArrayPtr, ObjectPtr> v_;
 };
 
-struct Member {
-    std::string name;
-    MemberType type;
-    Value value;
+// What every object of one class shares: the class record's name, kind and member declarations.
+struct Layout {
+    std::string className;
+    bool system = false;  // a runtime class (no library record) rather than one of the game's
+    std::vector<std::string> names;
+    std::vector<MemberType> types;
+
+    bool operator==(const Layout&) const = default;
 };
+using LayoutPtr = std::shared_ptr<const Layout>;
 
 struct Object {
-    std::string className;
-    bool system = false;     // a runtime class (no library record) rather than one of the game's
-    bool valueType = false;  // a struct: written inline where it is used, not referred to
-    std::vector<Member> members;
+    LayoutPtr layout;
+    bool valueType = false;     // a struct: written inline where it is used, not referred to
+    std::vector<Value> values;  // one for each of the layout's members, in order
 
+    Object() : Object(std::string()) {}
+    explicit Object(std::string className, bool system = false);
+    explicit Object(LayoutPtr shared) : layout(std::move(shared)) { values.reserve(layout->names.size()); }
+
+    const std::string& className() const { return layout->className; }
+    bool system() const { return layout->system; }
+    std::size_t size() const { return values.size(); }
+    const std::string& name(std::size_t k) const { return layout->names[k]; }
+    const MemberType& type(std::size_t k) const { return layout->types[k]; }
+
+    // Adds a member after the last one; a layout other objects share is copied first.
     void add(std::string name, MemberType type, Value value);
     const Value* member(std::string_view name) const;
 };

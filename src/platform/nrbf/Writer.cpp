@@ -3,14 +3,130 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "platform/nrbf/Budget.hpp"
 #include "platform/nrbf/Records.hpp"
+#include "platform/nrbf/Utf8.hpp"
 
 namespace platform::nrbf {
 namespace {
 
 constexpr std::int32_t kRootId = 1;
 constexpr std::int32_t kLibraryId = 2;
+
+// Walks a value as the reader will take the written file apart, and refuses what the reader would
+// refuse: text over its length limit or not UTF-8, too many elements, objects nested too deep,
+// objects that contain themselves, and values that, copied out as the records copy them, need more
+// memory than the reader allows the file.
+class Check {
+   public:
+    explicit Check(const Limits& limits) : limits_(limits) {}
+
+    // Empty when the value fits; else what is wrong and where.
+    std::string run(const Object& root, std::string_view rootName) {
+        try {
+            path_.push_back(std::string(rootName));
+            cost_ = object(root, 0);
+        } catch (const std::string& why) {
+            return why;
+        }
+        return {};
+    }
+    // What the value takes in memory when every shared part is copied out where it is used.
+    std::size_t cost() const { return cost_; }
+
+   private:
+    static constexpr std::size_t kSaturated = std::size_t(1) << 60;
+    static std::size_t add(std::size_t a, std::size_t b) { return std::min(a + b, kSaturated); }
+
+    [[noreturn]] void fail(const std::string& what) {
+        std::string where;
+        for (const auto& p : path_) where += p;
+        throw where + " " + what;
+    }
+
+    void text(const std::string& s) {
+        if (s.size() > limits_.maxStringBytes)
+            fail("is text of " + std::to_string(s.size()) + " bytes, over the limit of " +
+                 std::to_string(limits_.maxStringBytes));
+        if (!checkedText_.insert(&s).second) return;
+        if (!validUtf8(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()))
+            fail("is text that is not UTF-8");
+    }
+
+    void elements(std::size_t n) {
+        if (n > limits_.maxElements)
+            fail("has " + std::to_string(n) + " elements, over the limit of " +
+                 std::to_string(limits_.maxElements));
+        total_ += n;
+        if (total_ > limits_.maxTotalElements)
+            fail("takes the record over " + std::to_string(limits_.maxTotalElements) + " elements");
+        if (++objects_ > limits_.maxObjects)
+            fail("takes the record over " + std::to_string(limits_.maxObjects) + " objects");
+    }
+
+    std::size_t value(const Value& v, int depth) {
+        if (auto* s = v.asString()) {
+            text(*s);
+            return textCost(s->size());
+        }
+        const Object* o = v.object();
+        const Array* a = v.array();
+        if (!o && !a) return 0;
+        const void* node = o ? static_cast<const void*>(o) : a;
+        bool inlined = o && o->valueType;
+        if (!inlined) {
+            if (auto known = costs_.find(node); known != costs_.end()) return known->second;
+        }
+        if (depth > limits_.maxDepth)
+            fail("is nested deeper than the limit of " + std::to_string(limits_.maxDepth));
+        if (!active_.insert(node).second) fail("contains itself");
+        std::size_t c = o ? object(*o, depth) : array(*a, depth);
+        active_.erase(node);
+        if (!inlined) costs_.emplace(node, c);
+        return c;
+    }
+
+    std::size_t object(const Object& o, int depth) {
+        const Layout& l = *o.layout;
+        if (checkedLayouts_.insert(&l).second) {
+            text(l.className);
+            for (std::size_t k = 0; k < l.names.size(); ++k) {
+                text(l.names[k]);
+                text(l.types[k].className);
+            }
+        }
+        elements(o.values.size());
+        std::size_t c = kNodeCost + o.values.size() * kSlotCost;
+        for (std::size_t k = 0; k < o.values.size(); ++k) {
+            path_.push_back("." + l.names[k]);
+            c = add(c, value(o.values[k], depth + 1));
+            path_.pop_back();
+        }
+        return c;
+    }
+
+    std::size_t array(const Array& a, int depth) {
+        text(a.element.className);
+        elements(a.items.size());
+        std::size_t c = kNodeCost + a.items.size() * kSlotCost;
+        for (std::size_t k = 0; k < a.items.size(); ++k) {
+            path_.push_back("[" + std::to_string(k) + "]");
+            c = add(c, value(a.items[k], depth + 1));
+            path_.pop_back();
+        }
+        return c;
+    }
+
+    const Limits& limits_;
+    std::vector<std::string> path_;
+    std::size_t total_ = 0, objects_ = 0, cost_ = 0;
+    std::unordered_map<const void*, std::size_t> costs_;
+    std::unordered_set<const void*> active_, checkedText_, checkedLayouts_;
+};
 
 class Emitter {
    public:
@@ -89,12 +205,22 @@ class Emitter {
         }
     }
 
-    static std::string shapeKey(const Object& o) {
-        std::string key = (o.system ? "S" : "C") + o.className;
-        for (const auto& m : o.members)
-            key += '\n' + m.name + '\t' + std::to_string(int(m.type.binary)) + ',' +
-                   std::to_string(int(m.type.primitive)) + ',' + m.type.className;
+    static std::string shapeKey(const Layout& l) {
+        std::string key = (l.system ? "S" : "C") + l.className;
+        for (std::size_t k = 0; k < l.names.size(); ++k)
+            key += '\n' + l.names[k] + '\t' + std::to_string(int(l.types[k].binary)) + ',' +
+                   std::to_string(int(l.types[k].primitive)) + ',' + l.types[k].className;
         return key;
+    }
+
+    // The id of the class record that first laid out this shape, or 0. Objects mostly share their
+    // layout, so the shape's text is made once for each layout met, not for each object.
+    std::int32_t& shapeId(const Layout& l) {
+        auto known = layoutIds_.find(&l);
+        if (known != layoutIds_.end()) return *known->second;
+        std::int32_t& id = shapes_.try_emplace(shapeKey(l), 0).first->second;
+        layoutIds_.emplace(&l, &id);
+        return id;
     }
 
     void additionalInfo(const MemberType& t) {
@@ -116,25 +242,25 @@ class Emitter {
     }
 
     void writeObject(const Object& o, std::int32_t id) {
-        std::string key = shapeKey(o);
-        auto shape = shapes_.find(key);
-        if (shape != shapes_.end()) {
+        const Layout& l = *o.layout;
+        std::int32_t& shape = shapeId(l);
+        if (shape != 0) {
             record(RecordType::ClassWithId);
             i32(id);
-            i32(shape->second);
+            i32(shape);
         } else {
-            shapes_.emplace(key, id);
-            record(o.system ? RecordType::SystemClassWithMembersAndTypes
+            shape = id;
+            record(l.system ? RecordType::SystemClassWithMembersAndTypes
                             : RecordType::ClassWithMembersAndTypes);
             i32(id);
-            string(o.className);
-            i32(static_cast<std::int32_t>(o.members.size()));
-            for (const auto& m : o.members) string(m.name);
-            for (const auto& m : o.members) u8(static_cast<std::uint8_t>(m.type.binary));
-            for (const auto& m : o.members) additionalInfo(m.type);
-            if (!o.system) i32(kLibraryId);
+            string(l.className);
+            i32(static_cast<std::int32_t>(l.names.size()));
+            for (const auto& n : l.names) string(n);
+            for (const auto& t : l.types) u8(static_cast<std::uint8_t>(t.binary));
+            for (const auto& t : l.types) additionalInfo(t);
+            if (!l.system) i32(kLibraryId);
         }
-        for (const auto& m : o.members) value(m.type, m.value);
+        for (std::size_t k = 0; k < o.values.size(); ++k) value(l.types[k], o.values[k]);
     }
 
     void writeArray(const Array& a, std::int32_t id) {
@@ -226,9 +352,9 @@ class Emitter {
 
     void stringObject(const std::string& s) {
         // Equal strings are one object, as the runtime's interned strings are.
-        auto it = strings_.try_emplace(s, 0).first;
+        auto it = strings_.try_emplace(std::string_view(s), 0).first;
         bool isNew = false;
-        std::int32_t id = lookUp(&it->first, it->second, isNew);
+        std::int32_t id = lookUp(&it->second, it->second, isNew);
         if (!isNew) {
             record(RecordType::MemberReference);
             return i32(id);
@@ -244,8 +370,8 @@ class Emitter {
         // A runtime class without members is the runtime's one shared instance (an equality comparer).
         std::int32_t* known = nullptr;
         const void* identity = node;
-        if (o && o->system && o->members.empty()) {
-            auto it = singletons_.try_emplace(o->className, 0).first;
+        if (o && o->system() && o->values.empty()) {
+            auto it = singletons_.try_emplace(o->className(), 0).first;
             known = &it->second;
             identity = &it->first;
         } else {
@@ -263,19 +389,46 @@ class Emitter {
     bool misfit_ = false;  // a value that does not fit its declared type
     std::int32_t nextId_ = kRootId;
     const void* previous_ = nullptr;
-    std::map<std::string, std::int32_t> shapes_;
-    std::map<std::string, std::int32_t> strings_;
-    std::map<const void*, std::int32_t> ids_;
+    std::unordered_map<std::string, std::int32_t> shapes_;
+    std::unordered_map<const Layout*, std::int32_t*> layoutIds_;
+    std::unordered_map<std::string_view, std::int32_t> strings_;  // views of the written value's strings
+    std::unordered_map<const void*, std::int32_t> ids_;
     std::map<std::string, std::int32_t> singletons_;
     std::deque<std::pair<Value, std::int32_t>> queue_;
 };
 
 }  // namespace
 
-std::vector<std::uint8_t> Writer::write(const Value& root) const {
+std::vector<std::uint8_t> Writer::write(const Value& root) {
+    error_.clear();
     const Object* o = root.object();
-    if (!o) return {};
-    return Emitter(library_).run(*o);
+    if (!o) {
+        error_ = "the record is not an object";
+        return {};
+    }
+    Check check(limits_);
+    if (std::string why = check.run(*o, o->className()); !why.empty()) {
+        error_ = why;
+        return {};
+    }
+    auto bytes = Emitter(library_).run(*o);
+    if (bytes.empty()) {
+        error_ = "a value of " + o->className() + " does not fit its declared type";
+        return {};
+    }
+    if (bytes.size() > limits_.maxBytes) {
+        error_ = o->className() + " would take " + std::to_string(bytes.size()) +
+                 " bytes, over the limit of " + std::to_string(limits_.maxBytes);
+        return {};
+    }
+    // Whoever reads the file back copies what it shares (and the reader keeps its own part), so
+    // twice the copied-out size must fit the budget the reader gives a file of this size.
+    Budget budget(Budget::forFile(bytes.size(), limits_.maxMemoryBytes));
+    if (check.cost() > budget.limit() / 2) {
+        error_ = o->className() + " holds more than its file may take to read: the " + budget.message();
+        return {};
+    }
+    return bytes;
 }
 
 }  // namespace platform::nrbf

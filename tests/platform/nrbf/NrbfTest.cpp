@@ -89,14 +89,11 @@ bool same(const Value& a, const Value& b) {
     }
     const Object* x = a.object();
     const Object* y = b.object();
-    if (!x || !y || x->className != y->className || x->system != y->system ||
-        x->members.size() != y->members.size())
+    if (!x || !y || x->className() != y->className() || x->system() != y->system() || x->size() != y->size())
         return false;
-    for (std::size_t k = 0; k < x->members.size(); ++k) {
-        const Member& m = x->members[k];
-        const Member& n = y->members[k];
-        if (m.name != n.name || !(m.type == n.type) || !same(m.value, n.value)) return false;
-    }
+    for (std::size_t k = 0; k < x->size(); ++k)
+        if (x->name(k) != y->name(k) || !(x->type(k) == y->type(k)) || !same(x->values[k], y->values[k]))
+            return false;
     return true;
 }
 
@@ -111,14 +108,14 @@ TEST(Nrbf, SamplesReadAsTheRuntimeReadsThem) {
         nlohmann::ordered_json expected = loadJson(name + ".json");
         const Object* record = root.object();
         ASSERT_TRUE(record);
-        EXPECT_EQ(record->className, expected["class"].get<std::string>());
-        EXPECT_FALSE(record->system);
+        EXPECT_EQ(record->className(), expected["class"].get<std::string>());
+        EXPECT_FALSE(record->system());
         const auto& fields = expected["fields"];
-        ASSERT_EQ(record->members.size(), fields.size());
+        ASSERT_EQ(record->size(), fields.size());
         std::size_t k = 0;
         for (auto it = fields.begin(); it != fields.end(); ++it, ++k) {
-            EXPECT_EQ(record->members[k].name, it.key());
-            expectMatches(record->members[k].value, it.value(), it.key());
+            EXPECT_EQ(record->name(k), it.key());
+            expectMatches(record->values[k], it.value(), it.key());
         }
     }
 }
@@ -171,8 +168,7 @@ TEST(Nrbf, CollectionShapesRoundTrip) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto rec = std::make_shared<Object>();
-        rec->className = "Record";
+        auto rec = std::make_shared<Object>("Record");
         rec->add("before", MemberType::primitiveOf(PrimitiveType::Int32), Value(-7));
         rec->add("table", c.member, c.value);
         rec->add("missing", hashtableType(), Value());
@@ -201,8 +197,7 @@ TEST(Nrbf, ValuesThatDoNotFitTheirTypeAreNotWritten) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto rec = std::make_shared<Object>();
-        rec->className = "Record";
+        auto rec = std::make_shared<Object>("Record");
         rec->add("m", c.type, c.value);
         EXPECT_EQ(Writer("Game").write(Value(rec)).empty(), !c.writes);
     }
