@@ -28,17 +28,17 @@ void walk(const Value& v, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Limits limits;
-    limits.maxBytes = 1u << 16;
-    Reader reader(limits);
+    // The game's own limits, and its budget for what is made from the file.
+    Reader reader;
     auto root = reader.read(std::span(data, size));
     if (!root) return 0;
     walk(*root, 0);
-    (void)game::playerDataFrom(*root);
-    (void)game::historyDataFrom(*root);
-    if (auto labels = game::persistentDataFrom(*root)) (void)game::toNrbf(*labels);
+    const std::size_t left = reader.budget();
+    (void)game::playerDataFrom(*root, nullptr, left);
+    (void)game::historyDataFrom(*root, nullptr, left);
+    if (auto labels = game::persistentDataFrom(*root, nullptr, left)) (void)game::toNrbf(*labels);
     std::string why;
-    if (auto json = game::recordToJson(*root, &why)) {
+    if (auto json = game::recordToJson(*root, &why, left)) {
         // A record that prints must pack again.
         (void)game::printRecordJson(*json);
         if (!game::recordFromJson(*json, &why)) __builtin_trap();

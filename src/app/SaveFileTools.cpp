@@ -55,7 +55,7 @@ int inspectSaveFile(const std::string& file, std::ostream& out, std::ostream& er
         return 1;
     }
     try {
-        auto json = game::recordToJson(*root, &why, reader.budgetLeft());
+        auto json = game::recordToJson(*root, &why, reader.budget());
         if (!json) {
             err << "dressup inspect: " << file << ": " << why << "\n";
             return 1;

@@ -14,7 +14,7 @@
 namespace game {
 
 // Nothing, and the reason in `why`, when `root` is not one of the three records, or when its JSON
-// would take more than `budget` bytes (pass what the reader left of the file's budget).
+// would take more than `budget` bytes (pass the file's budget, Reader::budget()).
 std::optional<nlohmann::ordered_json> recordToJson(const platform::nrbf::Value& root, std::string* why,
                                                    std::size_t budget = platform::nrbf::Budget::kCeiling);
 std::optional<platform::nrbf::Value> recordFromJson(const nlohmann::ordered_json& json, std::string* why);

@@ -111,7 +111,7 @@ platform::nrbf::Value toNrbf(const PersistentData& data);
 constexpr std::size_t kSlotLabels = 999 * 3;
 
 // Nothing (and the reason in `why`) when `root` is not a record of that class, or when copying it
-// out would take more than `budget` bytes (pass what the reader left of the file's budget).
+// out would take more than `budget` bytes (pass the file's budget, Reader::budget()).
 std::optional<PlayerData> playerDataFrom(const platform::nrbf::Value& root, std::string* why = nullptr,
                                          std::size_t budget = platform::nrbf::Budget::kCeiling);
 std::optional<HistoryData> historyDataFrom(const platform::nrbf::Value& root, std::string* why = nullptr,

@@ -6,8 +6,10 @@
 //   nrbf::Budget budget(nrbf::Budget::forFile(bytes.size()));
 //   if (!budget.take(nrbf::textCost(label.size()))) return fail(budget.message());
 //
-// The costs are what the in-memory forms take, roughly: the reader charges each value it makes once
-// (shared strings and layouts once), a builder that copies values out charges each copy.
+// The costs are what the values hold rather than every byte the allocator spends on them: the reader
+// charges each value it makes once (shared strings and layouts once), and a builder that copies values
+// out has a budget of the same size for its copies. A table of 400,000 entries in a 12 MB file fits;
+// a file that refers to one long string thousands of times does not.
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -43,11 +45,11 @@ class Budget {
     std::size_t used_ = 0;
 };
 
-// A string of n bytes held on its own (its header, its heap block and a share count).
-constexpr std::size_t textCost(std::size_t n) { return n + 64; }
+// A string of n bytes held on its own.
+constexpr std::size_t textCost(std::size_t n) { return n + 16; }
 // One value slot of an object or array, or one entry a builder keeps.
-constexpr std::size_t kSlotCost = 32;
-// An object or an array itself, with its share count.
-constexpr std::size_t kNodeCost = 96;
+constexpr std::size_t kSlotCost = 16;
+// An object or an array itself.
+constexpr std::size_t kNodeCost = 24;
 
 }  // namespace platform::nrbf

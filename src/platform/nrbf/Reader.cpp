@@ -163,7 +163,6 @@ class Parser {
     void define(std::int32_t id, Value v, std::size_t at) {
         if (id == 0) failAt(at, "object id 0");
         if (objects_.size() >= limits_.maxObjects) failAt(at, "too many objects");
-        spend(kNodeCost, at);
         if (!objects_.emplace(id, std::move(v)).second)
             failAt(at, "object id " + std::to_string(id) + " defined twice");
     }
@@ -282,7 +281,7 @@ class Parser {
         }
         std::size_t n = layout->names.size();
         countElements(n, at);
-        spend(n * kSlotCost, at);
+        spend(kNodeCost + n * kSlotCost, at);
         auto obj = std::make_shared<Object>(std::move(layout));
         obj->valueType = !topLevel;
         define(id, Value(obj), at);
@@ -297,7 +296,7 @@ class Parser {
     }
 
     void addRef(Slot slot, Pending ref) {
-        spend(kSlotCost * 2, ref.offset);
+        spend(kSlotCost, ref.offset);
         refs_[slot] = ref;
     }
 
@@ -379,7 +378,7 @@ class Parser {
             arr->element = kind == RecordType::ArraySingleString ? MemberType::string() : MemberType{};
         }
         countElements(n, at);
-        spend(n * kSlotCost, at);
+        spend(kNodeCost + n * kSlotCost, at);
         if (arr->element.binary == BinaryType::Primitive) {
             std::size_t size = arr->element.primitive == PrimitiveType::Boolean  ? 1
                                : arr->element.primitive == PrimitiveType::Double ? 8

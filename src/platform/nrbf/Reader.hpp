@@ -39,8 +39,8 @@ class Reader {
 
     std::optional<Value> read(std::span<const std::uint8_t> bytes);
     const std::string& error() const { return error_; }
-    // What is left of the last read's byte budget, for whoever builds records from its value.
-    std::size_t budgetLeft() const { return budget_.left(); }
+    // The last read's byte budget; whoever copies records out of its value has one of the same size.
+    std::size_t budget() const { return budget_.limit(); }
 
    private:
     Limits limits_;

@@ -421,10 +421,10 @@ std::vector<std::uint8_t> Writer::write(const Value& root) {
                  " bytes, over the limit of " + std::to_string(limits_.maxBytes);
         return {};
     }
-    // Whoever reads the file back copies what it shares (and the reader keeps its own part), so
-    // twice the copied-out size must fit the budget the reader gives a file of this size.
+    // Whoever reads the file back copies out what it shares; what that takes (more than the reader
+    // itself spends) must fit the budget a file of this size gets.
     Budget budget(Budget::forFile(bytes.size(), limits_.maxMemoryBytes));
-    if (check.cost() > budget.limit() / 2) {
+    if (check.cost() > budget.limit()) {
         error_ = o->className() + " holds more than its file may take to read: the " + budget.message();
         return {};
     }

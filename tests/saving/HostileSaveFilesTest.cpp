@@ -1,0 +1,209 @@
+// Save files made to hurt: small files that would take gigabytes once read, tables too large to read
+// by searching, tables that are not quite the runtime's, and files the writer must not make. Each
+// goes the way the game and `dressup inspect` take a file: the reader, the record, the JSON form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/nrbf/Collections.hpp"
+#include "platform/nrbf/Reader.hpp"
+#include "platform/nrbf/Writer.hpp"
+#include "saving/RecordFormat.hpp"
+#include "saving/RecordJson.hpp"
+#include "saving/SaveRecords.hpp"
+
+using namespace game;
+namespace nrbf = platform::nrbf;
+
+namespace {
+
+// A stream built byte by byte, for files the writer would never make.
+struct Bytes {
+    std::vector<std::uint8_t> b;
+    Bytes& u8(std::uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
+    Bytes& i32(std::int32_t v) {
+        for (int k = 0; k < 4; ++k)
+            b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k)));
+        return *this;
+    }
+    Bytes& str(const std::string& s) {
+        std::size_t n = s.size();
+        do {
+            std::uint8_t c = n & 0x7F;
+            n >>= 7;
+            b.push_back(n ? c | 0x80 : c);
+        } while (n);
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    Bytes& header() { return u8(0).i32(1).i32(-1).i32(1).i32(0).u8(12).i32(2).str("Game"); }
+    // PersistentData whose one member refers to object 3, which the caller adds.
+    Bytes& labelsRecord() {
+        return header()
+            .u8(5)
+            .i32(1)
+            .str("PersistentData")
+            .i32(1)
+            .str("SavedFileText")
+            .u8(6)
+            .i32(2)
+            .u8(9)
+            .i32(3);
+    }
+};
+
+// Labels: `count` entries, all referring to the one string of `length` bytes.
+std::vector<std::uint8_t> oneStringManyTimes(std::int32_t count, std::size_t length) {
+    Bytes s;
+    s.labelsRecord().u8(17).i32(3).i32(count).u8(6).i32(4).str(std::string(length, 'x'));
+    for (std::int32_t k = 1; k < count; ++k) s.u8(9).i32(4);
+    return s.u8(11).b;
+}
+
+// An object array of `objects` runtime objects of one class, whose `members` booleans have long names.
+std::vector<std::uint8_t> sharedLayout(int objects, int members, std::size_t nameLength) {
+    Bytes s;
+    s.labelsRecord().u8(16).i32(3).i32(objects);
+    s.u8(4).i32(10).str("S").i32(members);
+    for (int k = 0; k < members; ++k) s.str(std::to_string(k) + std::string(nameLength, 'n'));
+    for (int k = 0; k < members; ++k) s.u8(0);
+    for (int k = 0; k < members; ++k) s.u8(1);
+    for (int k = 0; k < members; ++k) s.u8(0);
+    for (int k = 1; k < objects; ++k) {
+        s.u8(1).i32(10 + k).i32(10);
+        for (int m = 0; m < members; ++m) s.u8(0);
+    }
+    return s.u8(11).b;
+}
+
+std::vector<std::uint8_t> written(const nrbf::Value& root) {
+    nrbf::Writer writer(kSaveLibrary);
+    auto bytes = writer.write(root);
+    EXPECT_FALSE(bytes.empty()) << writer.error();
+    return bytes;
+}
+
+PlayerData lookWithTable(int entries) {
+    PlayerData look;
+    look.storedValues.reserve(entries);
+    for (int k = 0; k < entries; ++k) look.storedValues.set("Item" + std::to_string(k), k);
+    return look;
+}
+
+// A look whose stored values are `entries` as given, in the file as the game lays it out.
+std::vector<std::uint8_t> lookWithEntries(nrbf::Entries entries) {
+    nrbf::Value root = toNrbf(PlayerData{});
+    auto& o = const_cast<nrbf::Object&>(*root.object());
+    o.values[2] = tableValue(MemberKind::IntTable, std::move(entries));
+    return written(root);
+}
+
+std::vector<std::uint8_t> replaced(std::vector<std::uint8_t> bytes, const std::string& from,
+                                   const std::string& to) {
+    auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    EXPECT_NE(at, bytes.end()) << from;
+    if (at != bytes.end()) std::copy(to.begin(), to.end(), at);
+    return bytes;
+}
+
+// Reads as the game and `inspect` do; the reason for a refusal, or "" with the records filled in.
+std::string readAsTheGameDoes(const std::vector<std::uint8_t>& bytes, const nrbf::Limits& limits,
+                              std::optional<PlayerData>* look, std::optional<PersistentData>* labels) {
+    nrbf::Reader reader(limits);
+    auto root = reader.read(bytes);
+    if (!root) return reader.error();
+    std::string why;
+    const RecordSchema* schema = schemaOfRecord(*root);
+    if (!schema) return "not a record";
+    if (schema->className == "PlayerData") {
+        *look = playerDataFrom(*root, &why, reader.budget());
+        if (!*look) return why;
+    } else if (schema->className == "PersistentData") {
+        *labels = persistentDataFrom(*root, &why, reader.budget());
+        if (!*labels) return why;
+    }
+    if (!recordToJson(*root, &why, reader.budget())) return why;
+    return "";
+}
+
+}  // namespace
+
+TEST(HostileSaveFiles, AreRefusedWithTheirReasonOrReadWithinBounds) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;  // empty: the file reads
+        std::function<void(const std::optional<PlayerData>&, const std::optional<PersistentData>&)> check =
+            {};
+        nrbf::Limits limits = {};
+    };
+    nrbf::Entries repeatedLate;
+    for (int k = 0; k < 20000; ++k) repeatedLate.emplace_back("Item" + std::to_string(k), nrbf::Value(k));
+    repeatedLate.emplace_back("Item7", nrbf::Value(7));
+    PlayerData shortPosition;
+    shortPosition.itemPos.set("Eyes1", {0.5f, 1.0f});
+    PersistentData tooManyLabels;
+    for (int k = 0; k < 3500; ++k) tooManyLabels.SavedFileText.push_back("Look " + std::to_string(k));
+
+    const Case cases[] = {
+        {"labels that all refer to one string of the reader's longest",
+         oneStringManyTimes(3000, (1u << 20) - 8), "file needs more than 5 MiB to read"},
+        {"labels that all refer to one short string, one page too many", oneStringManyTimes(3000, 40), "",
+         [](auto&, auto& labels) {
+             ASSERT_TRUE(labels);
+             EXPECT_EQ(labels->SavedFileText.size(), kSlotLabels);
+             EXPECT_EQ(labels->SavedFileText.back(), std::string(40, 'x'));
+         }},
+        {"labels beyond the pages' count are cut to it", written(toNrbf(tooManyLabels)), "",
+         [](auto&, auto& labels) {
+             ASSERT_TRUE(labels);
+             ASSERT_EQ(labels->SavedFileText.size(), kSlotLabels);
+             EXPECT_EQ(labels->SavedFileText.back(), "Look 2996");
+         }},
+        {"objects sharing one class of long member names", sharedLayout(2000, 1000, 1000),
+         "file needs more than"},
+        {"members of a class given once count for every object",
+         sharedLayout(20, 1000, 4),
+         "too many elements",
+         {},
+         nrbf::Limits{.maxTotalElements = 10000}},
+        {"a table of 400,000 entries", written(toNrbf(lookWithTable(400000))), "",
+         [](auto& look, auto&) {
+             ASSERT_TRUE(look);
+             ASSERT_EQ(look->storedValues.size(), 400000u);
+             EXPECT_EQ(*look->storedValues.find("Item399999"), 399999);
+         }},
+        {"a key given twice", lookWithEntries({{"Eyes1", nrbf::Value(1)}, {"Eyes1", nrbf::Value(2)}}),
+         "table 'PlayerData.storedValues' repeats key 'Eyes1'"},
+        {"a key given twice, the second time after 20,000 others", lookWithEntries(repeatedLate),
+         "table 'PlayerData.storedValues' repeats key 'Item7'"},
+        {"a table whose entries are under another member name",
+         replaced(written(toNrbf(lookWithTable(3))), "KeyValuePairs", "KeyValuePairz"),
+         "storedValues is not the expected table"},
+        {"a table whose version is declared as a float",
+         replaced(written(toNrbf(lookWithTable(3))), std::string("\x00\x03\x00\x03\x08", 5),
+                  std::string("\x00\x03\x00\x03\x0b", 5)),
+         "storedValues is not the expected table"},
+        {"a position of two values", written(toNrbf(shortPosition)),
+         "itemPos has a position of fewer than 3 values under \"Eyes1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<PlayerData> look;
+        std::optional<PersistentData> labels;
+        std::string why = readAsTheGameDoes(c.bytes, c.limits, &look, &labels);
+        if (std::string(c.reason).empty()) {
+            EXPECT_EQ(why, "");
+            if (c.check) c.check(look, labels);
+            continue;
+        }
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
