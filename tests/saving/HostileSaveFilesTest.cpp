@@ -207,3 +207,62 @@ TEST(HostileSaveFiles, AreRefusedWithTheirReasonOrReadWithinBounds) {
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
 }
+
+TEST(HostileSaveFiles, WritesTheReaderWouldRefuseAreRefusedAndKeepTheOldFile) {
+    auto labelsOf = [](std::vector<std::string> texts) {
+        PersistentData labels;
+        labels.SavedFileText = std::move(texts);
+        return toNrbf(labels);
+    };
+    // One string the reader's longest, held by every label: the file is small, its copies are not.
+    nrbf::Value shared = labelsOf({});
+    {
+        auto arr = std::make_shared<nrbf::Array>();
+        arr->element = nrbf::MemberType::string();
+        nrbf::Value text(std::string((1u << 20) - 8, 'x'));
+        arr->items.assign(3000, text);
+        const_cast<nrbf::Object&>(*shared.object()).values[0] = nrbf::Value(arr);
+    }
+    auto nested = std::make_shared<nrbf::Object>("Record");
+    {
+        nrbf::Value inner;
+        for (int k = 0; k < 70; ++k) {
+            auto o = std::make_shared<nrbf::Object>("Node", true);
+            o->add("next", nrbf::MemberType{}, inner);
+            inner = nrbf::Value(o);
+        }
+        nested->add("chain", nrbf::MemberType{}, inner);
+    }
+    auto cycle = std::make_shared<nrbf::Object>("Record");
+    auto loop = std::make_shared<nrbf::Object>("Node", true);
+    loop->add("self", nrbf::MemberType{}, nrbf::Value());
+    loop->values[0] = nrbf::Value(loop);
+    cycle->add("loop", nrbf::MemberType{}, nrbf::Value(loop));
+    struct Case {
+        const char* name;
+        nrbf::Value root;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a label that is not UTF-8", labelsOf({"Beach", "\xC3("}),
+         "SavedFileText[1] is text that is not UTF-8"},
+        {"a label over the reader's longest", labelsOf({std::string((1u << 20) + 1, 'x')}),
+         "SavedFileText[0] is text of 1048577 bytes, over the limit of 1048576"},
+        {"one long label held 3,000 times", shared, "file needs more than"},
+        {"objects nested deeper than the reader goes", nrbf::Value(nested),
+         "nested deeper than the limit of 64"},
+        {"an object that holds itself", nrbf::Value(cycle), "Record.loop.self contains itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nrbf::Writer writer(kSaveLibrary);
+        EXPECT_TRUE(writer.write(c.root).empty());
+        EXPECT_NE(writer.error().find(c.reason), std::string::npos) << writer.error();
+    }
+    // What the writer accepts, its reader reads.
+    nrbf::Writer writer(kSaveLibrary);
+    auto bytes = writer.write(labelsOf({"Beach", std::string(1u << 20, 'x')}));
+    ASSERT_FALSE(bytes.empty()) << writer.error();
+    EXPECT_TRUE(nrbf::Reader().read(bytes));
+    loop->values[0] = nrbf::Value();  // lets the cycle go
+}
