@@ -45,6 +45,7 @@ demo: release
 
 bench: release
 	@./build/release/dressup_bench --benchmark_min_time=0.5
+	@./scripts/time-runtime-formatter
 
 clean:
 	@rm -rf build out

@@ -1,8 +1,12 @@
 // Costs of the save files: an undo state (written after every change of the look) and the slot
-// labels (written with every save), each to a real file and back, and the encoding alone.
+// labels (written with every save), each to a real file and back, and in memory: encoding (the
+// record to bytes), decoding (bytes to the record) and both. The in-memory cases write their file to
+// <temp>/dressup-bench-save/, where `make bench` times the .NET runtime's formatter on the same bytes
+// (bench/mono/TimeFormatter.cs).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/nrbf/Reader.hpp"
 #include "platform/nrbf/Writer.hpp"
@@ -55,6 +59,79 @@ void UndoStateWriteAndRead(benchmark::State& state) {
     }
 }
 BENCHMARK(UndoStateWriteAndRead)->Unit(benchmark::kMicrosecond);
+
+std::vector<std::uint8_t> encode(const platform::nrbf::Value& root) {
+    return platform::nrbf::Writer(game::kSaveLibrary).write(root);
+}
+
+// The bytes the runtime is timed on, beside the bench's save folder.
+void keepForTheRuntime(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    auto dir = std::filesystem::temp_directory_path() / "dressup-bench-save";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+game::HistoryData undoState() {
+    game::HistoryStates history;
+    fillLook(history);
+    return game::HistoryData(history);
+}
+
+game::PersistentData slotLabels() {
+    game::ActiveItems registry;
+    fillLabels(registry);
+    return game::PersistentData(registry);
+}
+
+template <class Record>
+void encodeCase(benchmark::State& state, const Record& record, const char* file) {
+    keepForTheRuntime(file, encode(game::toNrbf(record)));
+    for (auto _ : state) benchmark::DoNotOptimize(encode(game::toNrbf(record)));
+}
+
+template <class Record, class Read>
+void decodeCase(benchmark::State& state, const Record& record, Read read) {
+    auto bytes = encode(game::toNrbf(record));
+    for (auto _ : state) {
+        auto root = platform::nrbf::Reader().read(bytes);
+        benchmark::DoNotOptimize(read(*root));
+    }
+}
+
+void UndoStateEncode(benchmark::State& state) { encodeCase(state, undoState(), "undo.bin"); }
+BENCHMARK(UndoStateEncode)->Unit(benchmark::kMicrosecond);
+
+void UndoStateDecode(benchmark::State& state) {
+    decodeCase(state, undoState(), [](const platform::nrbf::Value& v) { return game::historyDataFrom(v); });
+}
+BENCHMARK(UndoStateDecode)->Unit(benchmark::kMicrosecond);
+
+void SlotLabelsEncode(benchmark::State& state) { encodeCase(state, slotLabels(), "labels.bin"); }
+BENCHMARK(SlotLabelsEncode)->Unit(benchmark::kMicrosecond);
+
+void SlotLabelsDecode(benchmark::State& state) {
+    decodeCase(state, slotLabels(),
+               [](const platform::nrbf::Value& v) { return game::persistentDataFrom(v); });
+}
+BENCHMARK(SlotLabelsDecode)->Unit(benchmark::kMicrosecond);
+
+// Linear in the entries: a slot's table of 400,000 items, as large a file as the budget reads.
+void LargeTableDecode(benchmark::State& state) {
+    game::PlayerData look;
+    for (int k = 0; k < state.range(0); ++k) look.storedValues.set("Item" + std::to_string(k), k);
+    auto bytes = encode(game::toNrbf(look));
+    for (auto _ : state) {
+        auto root = platform::nrbf::Reader().read(bytes);
+        benchmark::DoNotOptimize(game::playerDataFrom(*root));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(LargeTableDecode)
+    ->RangeMultiplier(4)
+    ->Range(6250, 400000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void UndoStateEncodeAndDecode(benchmark::State& state) {
     game::HistoryStates history;

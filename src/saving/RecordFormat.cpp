@@ -172,39 +172,40 @@ bool textOrNull(const Value& v) { return v.isNull() || v.asString(); }
 // An item's position: x, y and z at least (the runtime's own records keep three).
 constexpr std::size_t kPositionValues = 3;
 
+// What is wrong with the value of the member `where` names, or "".
 std::string checkValue(const Value& v, MemberKind kind, const std::string& where) {
     switch (kind) {
         case K::Int32:
-            return v.asInt32() ? "" : "is not a 32-bit integer";
+            return v.asInt32() ? "" : where + " is not a 32-bit integer";
         case K::Boolean:
-            return v.asBool() ? "" : "is not a boolean";
+            return v.asBool() ? "" : where + " is not a boolean";
         case K::FloatList:
-            return floatList(v) ? "" : "is not a list of floats";
+            return floatList(v) ? "" : where + " is not a list of floats";
         case K::StringList: {
             if (v.isNull()) return "";
             auto items = isClass(v, memberTypeOf(kind)) ? nrbf::listView(v) : std::nullopt;
-            if (!items) return "is not a list of text";
+            if (!items) return where + " is not a list of text";
             for (const Value& x : *items)
-                if (!textOrNull(x)) return "holds something other than text";
+                if (!textOrNull(x)) return where + " holds something other than text";
             return "";
         }
         case K::StringArray: {
             if (v.isNull()) return "";
             const nrbf::Array* a = v.array();
-            if (!a || a->element.binary != BinaryType::String) return "is not an array of text";
+            if (!a || a->element.binary != BinaryType::String) return where + " is not an array of text";
             for (const Value& x : a->items)
-                if (!textOrNull(x)) return "holds something other than text";
+                if (!textOrNull(x)) return where + " holds something other than text";
             return "";
         }
         case K::Hashtable: {
             if (v.isNull()) return "";
             auto entries = nrbf::hashtableEntries(v);
-            if (!entries) return "is not a hash table";
+            if (!entries) return where + " is not a hash table";
             std::unordered_set<std::string_view> seen;
             for (const auto& e : *entries) {
-                if (!textOrNull(e.second)) return "holds a value other than text";
+                if (!textOrNull(e.second)) return where + " holds a value other than text";
                 if (!seen.insert(e.first).second)
-                    return "\x01table '" + where + "' repeats key '" + e.first + "'";
+                    return "table '" + where + "' repeats key '" + e.first + "'";
             }
             return "";
         }
@@ -214,7 +215,7 @@ std::string checkValue(const Value& v, MemberKind kind, const std::string& where
     // Tables.
     if (v.isNull()) return "";
     auto table = isClass(v, memberTypeOf(kind)) ? nrbf::dictionaryView(v) : std::nullopt;
-    if (!table) return "is not the expected table";
+    if (!table) return where + " is not the expected table";
     for (std::size_t k = 0; k < table->size(); ++k) {
         const Value& value = table->value(k);
         bool ok = kind == K::IntTable     ? value.asInt32() != nullptr
@@ -222,12 +223,12 @@ std::string checkValue(const Value& v, MemberKind kind, const std::string& where
                   : kind == K::BoolTable  ? value.asBool() != nullptr
                                           : floatList(value, kPositionValues);
         if (!ok && kind == K::PositionTable && floatList(value))
-            return "has a position of fewer than " + std::to_string(kPositionValues) + " values under \"" +
-                   table->key(k) + "\"";
-        if (!ok) return "has a value of the wrong kind under \"" + table->key(k) + "\"";
+            return where + " has a position of fewer than " + std::to_string(kPositionValues) +
+                   " values under \"" + table->key(k) + "\"";
+        if (!ok) return where + " has a value of the wrong kind under \"" + table->key(k) + "\"";
     }
     if (const std::string* twice = repeatedKey(*table))
-        return "\x01table '" + where + "' repeats key '" + *twice + "'";
+        return "table '" + where + "' repeats key '" + *twice + "'";
     return "";
 }
 
@@ -298,8 +299,7 @@ bool checkRecord(const Value& root, const RecordSchema& schema, std::string* why
         if (!sameType(o->type(i), memberTypeOf(want.kind)))
             return fail(schema.className + "." + want.name + " is declared with the wrong type");
         std::string where = schema.className + "." + want.name;
-        if (std::string bad = checkValue(o->values[i], want.kind, where); !bad.empty())
-            return fail(bad[0] == '\x01' ? bad.substr(1) : where + " " + bad);  // \x01: a whole sentence
+        if (std::string bad = checkValue(o->values[i], want.kind, where); !bad.empty()) return fail(bad);
     }
     return true;
 }
