@@ -19,20 +19,6 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A member or array slot that holds a reference, filled in once the whole stream is read.
-struct Slot {
-    const void* owner;
-    std::size_t index;
-    bool operator==(const Slot&) const = default;
-};
-
-struct SlotHash {
-    std::size_t operator()(const Slot& s) const {
-        return std::hash<const void*>()(s.owner) ^
-               (std::hash<std::size_t>()(s.index) * 0x9E3779B97F4A7C15ull);
-    }
-};
-
 struct Pending {
     std::int32_t id;
     std::size_t offset;
@@ -53,7 +39,7 @@ class Parser {
     Value run() {
         if (in_.size() > limits_.maxBytes)
             fail("file larger than " + std::to_string(limits_.maxBytes) + " bytes");
-        std::int32_t rootId = readHeader();
+        std::int32_t rootId = rootId_ = readHeader();
         while (true) {
             std::size_t at = pos_;
             auto kind = static_cast<RecordType>(u8());
@@ -70,7 +56,7 @@ class Parser {
         if (root == objects_.end() || !root->second.object())
             fail("root object " + std::to_string(rootId) + " missing");
         Value result = root->second;
-        resolve(result, 0);
+        link();
         return result;
     }
 
@@ -289,15 +275,15 @@ class Parser {
             std::size_t itemAt = pos_;
             Item item = readMember(obj->layout->types[k], depth + 1);
             if (item.nulls) failAt(itemAt, "null run outside an array");
-            if (item.ref) addRef(Slot{obj.get(), k}, *item.ref);
             obj->values.push_back(std::move(item.value));
+            if (item.ref) addRef(obj->values.back(), *item.ref);  // values hold their final size already
         }
         return Value(obj);
     }
 
-    void addRef(Slot slot, Pending ref) {
+    void addRef(Value& slot, Pending ref) {
         spend(kSlotCost, ref.offset);
-        refs_[slot] = ref;
+        refs_.emplace_back(&slot, ref);
     }
 
     Item readMember(const MemberType& t, int depth) {
@@ -395,35 +381,54 @@ class Parser {
                 arr->items.resize(arr->items.size() + item.nulls);
                 continue;
             }
-            if (item.ref) addRef(Slot{arr.get(), arr->items.size()}, *item.ref);
             arr->items.push_back(std::move(item.value));
+            if (item.ref) addRef(arr->items.back(), *item.ref);  // items hold their final size already
         }
         return Value(arr);
     }
 
-    // Replaces every reference below `v` by its target, refusing cycles; shared objects are visited once.
-    void resolve(Value& v, int depth) {
-        if (depth > limits_.maxDepth) throw Failure("nrbf: objects nested deeper than the limit");
-        const void* node = v.object() ? static_cast<const void*>(v.object()) : v.array();
-        if (!node || done_.count(node)) return;
-        if (!active_.insert(node).second) throw Failure("nrbf: reference cycle");
-        if (auto* o = v.objectPtr())
-            for (std::size_t k = 0; k < (*o)->values.size(); ++k)
-                resolveSlot(node, k, (*o)->values[k], depth);
-        if (auto* a = v.arrayPtr())
-            for (std::size_t k = 0; k < (*a)->items.size(); ++k) resolveSlot(node, k, (*a)->items[k], depth);
-        active_.erase(node);
-        done_.insert(node);
+    // Puts every reference's target in its place, then walks the whole graph once to refuse
+    // cycles (anywhere, since a cycle would never be freed) and nesting past the limit.
+    void link() {
+        try {
+            for (auto& [slot, ref] : refs_) {
+                auto target = objects_.find(ref.id);
+                if (target == objects_.end())
+                    failAt(ref.offset, "reference to undefined object " + std::to_string(ref.id));
+                *slot = target->second;
+            }
+            visits_.reserve(objects_.size());
+            auto root = objects_.find(rootId_);
+            walk(root->second, 0);
+            for (auto& [id, v] : objects_) walk(v, 0);
+        } catch (...) {
+            unlink();
+            throw;
+        }
     }
 
-    void resolveSlot(const void* owner, std::size_t index, Value& slot, int depth) {
-        auto ref = refs_.find(Slot{owner, index});
-        if (ref == refs_.end()) return resolve(slot, depth + 1);
-        auto target = objects_.find(ref->second.id);
-        if (target == objects_.end())
-            failAt(ref->second.offset, "reference to undefined object " + std::to_string(ref->second.id));
-        resolve(target->second, depth + 1);
-        slot = target->second;
+    void walk(const Value& v, int depth) {
+        const void* node = v.object() ? static_cast<const void*>(v.object()) : v.array();
+        if (!node) return;
+        if (depth > limits_.maxDepth) throw Failure("nrbf: objects nested deeper than the limit");
+        auto [state, isNew] = visits_.try_emplace(node, Visit::Active);
+        if (!isNew) {
+            if (state->second == Visit::Active) throw Failure("nrbf: reference cycle");
+            return;
+        }
+        if (const Object* o = v.object())
+            for (const Value& m : o->values) walk(m, depth + 1);
+        if (const Array* a = v.array())
+            for (const Value& item : a->items) walk(item, depth + 1);
+        visits_[node] = Visit::Done;  // the walk may have grown the table since
+    }
+
+    // A refused file's objects may refer to each other in a circle; emptying them frees them.
+    void unlink() {
+        for (auto& [id, v] : objects_) {
+            if (auto* o = v.objectPtr(); o && *o) (*o)->values.clear();
+            if (auto* a = v.arrayPtr(); a && *a) (*a)->items.clear();
+        }
     }
 
     std::span<const std::uint8_t> in_;
@@ -434,8 +439,10 @@ class Parser {
     std::map<std::int32_t, std::string> libraries_;
     std::unordered_map<std::int32_t, LayoutPtr> shapes_;
     std::unordered_map<std::int32_t, Value> objects_;
-    std::unordered_map<Slot, Pending, SlotHash> refs_;
-    std::unordered_set<const void*> active_, done_;
+    std::vector<std::pair<Value*, Pending>> refs_;  // slots that wait for their target
+    std::int32_t rootId_ = 0;
+    enum class Visit : std::uint8_t { Active, Done };
+    std::unordered_map<const void*, Visit> visits_;
 };
 
 }  // namespace

@@ -26,12 +26,11 @@ class Check {
     explicit Check(const Limits& limits) : limits_(limits) {}
 
     // Empty when the value fits; else what is wrong and where.
-    std::string run(const Object& root, std::string_view rootName) {
+    std::string run(const Object& root) {
         try {
-            path_.push_back(std::string(rootName));
             cost_ = object(root, 0);
-        } catch (const std::string& why) {
-            return why;
+        } catch (const Misfit& m) {
+            return where(root) + " " + m.what;
         }
         return {};
     }
@@ -39,33 +38,46 @@ class Check {
     std::size_t cost() const { return cost_; }
 
    private:
+    struct Misfit {
+        std::string what;
+    };
+    // One step from an object to a member (by index) or from an array to an item. The path is
+    // kept as steps and spelt out only for a refusal, since a check walks every value.
+    struct Step {
+        const Layout* layout;  // null: an array item
+        std::size_t index;
+    };
+
     static constexpr std::size_t kSaturated = std::size_t(1) << 60;
+    static constexpr std::size_t kBusy = SIZE_MAX;  // a node being walked: met again, it holds itself
     static std::size_t add(std::size_t a, std::size_t b) { return std::min(a + b, kSaturated); }
 
-    [[noreturn]] void fail(const std::string& what) {
-        std::string where;
-        for (const auto& p : path_) where += p;
-        throw where + " " + what;
+    std::string where(const Object& root) const {
+        std::string out = root.className();
+        for (const Step& s : path_)
+            out += s.layout ? "." + s.layout->names[s.index] : "[" + std::to_string(s.index) + "]";
+        return out;
     }
 
     void text(const std::string& s) {
         if (s.size() > limits_.maxStringBytes)
-            fail("is text of " + std::to_string(s.size()) + " bytes, over the limit of " +
-                 std::to_string(limits_.maxStringBytes));
-        if (!checkedText_.insert(&s).second) return;
+            throw Misfit{"is text of " + std::to_string(s.size()) + " bytes, over the limit of " +
+                         std::to_string(limits_.maxStringBytes)};
+        // A long string is often shared; it is looked at once.
+        if (s.size() > 256 && !checkedText_.insert(&s).second) return;
         if (!validUtf8(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()))
-            fail("is text that is not UTF-8");
+            throw Misfit{"is text that is not UTF-8"};
     }
 
     void elements(std::size_t n) {
         if (n > limits_.maxElements)
-            fail("has " + std::to_string(n) + " elements, over the limit of " +
-                 std::to_string(limits_.maxElements));
+            throw Misfit{"has " + std::to_string(n) + " elements, over the limit of " +
+                         std::to_string(limits_.maxElements)};
         total_ += n;
         if (total_ > limits_.maxTotalElements)
-            fail("takes the record over " + std::to_string(limits_.maxTotalElements) + " elements");
+            throw Misfit{"takes the record over " + std::to_string(limits_.maxTotalElements) + " elements"};
         if (++objects_ > limits_.maxObjects)
-            fail("takes the record over " + std::to_string(limits_.maxObjects) + " objects");
+            throw Misfit{"takes the record over " + std::to_string(limits_.maxObjects) + " objects"};
     }
 
     std::size_t value(const Value& v, int depth) {
@@ -76,33 +88,35 @@ class Check {
         const Object* o = v.object();
         const Array* a = v.array();
         if (!o && !a) return 0;
-        const void* node = o ? static_cast<const void*>(o) : a;
-        bool inlined = o && o->valueType;
-        if (!inlined) {
-            if (auto known = costs_.find(node); known != costs_.end()) return known->second;
-        }
         if (depth > limits_.maxDepth)
-            fail("is nested deeper than the limit of " + std::to_string(limits_.maxDepth));
-        if (!active_.insert(node).second) fail("contains itself");
+            throw Misfit{"is nested deeper than the limit of " + std::to_string(limits_.maxDepth)};
+        // A struct is written again wherever it is used; the depth limit ends one that holds itself.
+        if (o && o->valueType) return object(*o, depth);
+        const void* node = o ? static_cast<const void*>(o) : a;
+        auto [known, isNew] = costs_.try_emplace(node, kBusy);
+        if (!isNew) {
+            if (known->second == kBusy) throw Misfit{"contains itself"};
+            return known->second;
+        }
         std::size_t c = o ? object(*o, depth) : array(*a, depth);
-        active_.erase(node);
-        if (!inlined) costs_.emplace(node, c);
+        costs_[node] = c;  // the walk may have grown the table since
         return c;
     }
 
     std::size_t object(const Object& o, int depth) {
         const Layout& l = *o.layout;
-        if (checkedLayouts_.insert(&l).second) {
+        if (&l != lastLayout_ && checkedLayouts_.insert(&l).second) {
             text(l.className);
             for (std::size_t k = 0; k < l.names.size(); ++k) {
                 text(l.names[k]);
                 text(l.types[k].className);
             }
         }
+        lastLayout_ = &l;
         elements(o.values.size());
         std::size_t c = kNodeCost + o.values.size() * kSlotCost;
         for (std::size_t k = 0; k < o.values.size(); ++k) {
-            path_.push_back("." + l.names[k]);
+            path_.push_back({&l, k});
             c = add(c, value(o.values[k], depth + 1));
             path_.pop_back();
         }
@@ -114,7 +128,7 @@ class Check {
         elements(a.items.size());
         std::size_t c = kNodeCost + a.items.size() * kSlotCost;
         for (std::size_t k = 0; k < a.items.size(); ++k) {
-            path_.push_back("[" + std::to_string(k) + "]");
+            path_.push_back({nullptr, k});
             c = add(c, value(a.items[k], depth + 1));
             path_.pop_back();
         }
@@ -122,10 +136,11 @@ class Check {
     }
 
     const Limits& limits_;
-    std::vector<std::string> path_;
+    std::vector<Step> path_;
     std::size_t total_ = 0, objects_ = 0, cost_ = 0;
-    std::unordered_map<const void*, std::size_t> costs_;
-    std::unordered_set<const void*> active_, checkedText_, checkedLayouts_;
+    std::unordered_map<const void*, std::size_t> costs_;  // of each object and array, or kBusy
+    std::unordered_set<const void*> checkedText_, checkedLayouts_;
+    const Layout* lastLayout_ = nullptr;  // objects of one layout mostly come together
 };
 
 class Emitter {
@@ -216,6 +231,12 @@ class Emitter {
     // The id of the class record that first laid out this shape, or 0. Objects mostly share their
     // layout, so the shape's text is made once for each layout met, not for each object.
     std::int32_t& shapeId(const Layout& l) {
+        if (&l == lastLayout_) return *lastShape_;
+        lastLayout_ = &l;
+        lastShape_ = &lookUpShape(l);
+        return *lastShape_;
+    }
+    std::int32_t& lookUpShape(const Layout& l) {
         auto known = layoutIds_.find(&l);
         if (known != layoutIds_.end()) return *known->second;
         std::int32_t& id = shapes_.try_emplace(shapeKey(l), 0).first->second;
@@ -391,6 +412,8 @@ class Emitter {
     const void* previous_ = nullptr;
     std::unordered_map<std::string, std::int32_t> shapes_;
     std::unordered_map<const Layout*, std::int32_t*> layoutIds_;
+    const Layout* lastLayout_ = nullptr;
+    std::int32_t* lastShape_ = nullptr;
     std::unordered_map<std::string_view, std::int32_t> strings_;  // views of the written value's strings
     std::unordered_map<const void*, std::int32_t> ids_;
     std::map<std::string, std::int32_t> singletons_;
@@ -407,7 +430,7 @@ std::vector<std::uint8_t> Writer::write(const Value& root) {
         return {};
     }
     Check check(limits_);
-    if (std::string why = check.run(*o, o->className()); !why.empty()) {
+    if (std::string why = check.run(*o); !why.empty()) {
         error_ = why;
         return {};
     }
