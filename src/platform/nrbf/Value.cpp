@@ -2,6 +2,11 @@
 
 namespace platform::nrbf {
 
+const Text& Value::emptyText() {
+    static const Text empty = std::make_shared<const std::string>();
+    return empty;
+}
+
 bool Value::isNull() const {
     if (std::holds_alternative<std::monostate>(v_)) return true;
     if (auto* o = objectPtr()) return *o == nullptr;

@@ -65,7 +65,7 @@ class Value {
     Value(std::int32_t i) : v_(i) {}
     Value(float f) : v_(f) {}
     Value(double d) : v_(d) {}
-    Value(std::string s) : v_(std::make_shared<const std::string>(std::move(s))) {}
+    Value(std::string s) : v_(s.empty() ? emptyText() : std::make_shared<const std::string>(std::move(s))) {}
     Value(const char* s) : Value(std::string(s)) {}
     Value(Text s) : v_(std::move(s)) {}
     Value(ObjectPtr o) : v_(std::move(o)) {}
@@ -87,6 +87,7 @@ class Value {
     const ArrayPtr* arrayPtr() const { return std::get_if<ArrayPtr>(&v_); }
 
    private:
+    static const Text& emptyText();  // one for all: most labels are empty
     std::variant<std::monostate, bool, std::int32_t, float, double, Text, ArrayPtr, ObjectPtr> v_;
 };
 

@@ -145,7 +145,7 @@ class Check {
 
 class Emitter {
    public:
-    explicit Emitter(const std::string& library) : library_(library) {}
+    explicit Emitter(const std::string& library) : library_(library) { out_.reserve(16u << 10); }
 
     std::vector<std::uint8_t> run(const Object& root) {
         record(RecordType::SerializationHeader);
@@ -180,7 +180,9 @@ class Emitter {
     void record(RecordType r) { u8(static_cast<std::uint8_t>(r)); }
     void i32(std::int32_t v) {
         auto u = static_cast<std::uint32_t>(v);
-        for (int k = 0; k < 4; ++k) u8(static_cast<std::uint8_t>(u >> (8 * k)));
+        const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                                   static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+        out_.insert(out_.end(), b, b + 4);
     }
     template <class T>
     void raw(T v) {
