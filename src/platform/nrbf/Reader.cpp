@@ -40,6 +40,8 @@ class Parser {
         if (in_.size() > limits_.maxBytes)
             fail("file larger than " + std::to_string(limits_.maxBytes) + " bytes");
         std::int32_t rootId = rootId_ = readHeader();
+        objects_.reserve(
+            std::min(in_.size() / 16, limits_.maxObjects));  // a record takes 16 bytes or more, mostly
         while (true) {
             std::size_t at = pos_;
             auto kind = static_cast<RecordType>(u8());
