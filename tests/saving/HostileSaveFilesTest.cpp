@@ -238,10 +238,14 @@ TEST(HostileSaveFiles, WritesTheReaderWouldRefuseAreRefusedAndKeepTheOldFile) {
     loop->add("self", nrbf::MemberType{}, nrbf::Value());
     loop->values[0] = nrbf::Value(loop);
     cycle->add("loop", nrbf::MemberType{}, nrbf::Value(loop));
+    std::vector<std::string> texts;
+    for (int k = 0; k < 1000; ++k) texts.push_back("Look " + std::to_string(k));
+    nrbf::Value distinctLabels = labelsOf(texts);
     struct Case {
         const char* name;
         nrbf::Value root;
         const char* reason;
+        nrbf::Limits limits = {};
     };
     const Case cases[] = {
         {"a label that is not UTF-8", labelsOf({"Beach", "\xC3("}),
@@ -252,10 +256,12 @@ TEST(HostileSaveFiles, WritesTheReaderWouldRefuseAreRefusedAndKeepTheOldFile) {
         {"objects nested deeper than the reader goes", nrbf::Value(nested),
          "nested deeper than the limit of 64"},
         {"an object that holds itself", nrbf::Value(cycle), "Record.loop.self contains itself"},
+        {"more labels than the reader takes objects", distinctLabels, "over 500 objects",
+         nrbf::Limits{.maxObjects = 500}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        nrbf::Writer writer(kSaveLibrary);
+        nrbf::Writer writer(kSaveLibrary, c.limits);
         EXPECT_TRUE(writer.write(c.root).empty());
         EXPECT_NE(writer.error().find(c.reason), std::string::npos) << writer.error();
     }

@@ -83,6 +83,10 @@ class Check {
     std::size_t value(const Value& v, int depth) {
         if (auto* s = v.asString()) {
             text(*s);
+            // Each string is an object of the file (equal ones are written once; counting each
+            // keeps on the safe side of the reader's limit).
+            if (++objects_ > limits_.maxObjects)
+                throw Misfit{"takes the record over " + std::to_string(limits_.maxObjects) + " objects"};
             return textCost(s->size());
         }
         const Object* o = v.object();
