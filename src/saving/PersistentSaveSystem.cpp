@@ -22,7 +22,7 @@ std::optional<PersistentData> PersistentSaveSystem::LoadPersistantSave(const Sav
     auto root = readRecordFile(folder, path);
     if (!root) return std::nullopt;
     std::string why;
-    auto data = persistentDataFrom(*root, &why);
+    auto data = persistentDataFrom(root->root, &why, root->budget);
     if (!data) reportUnusable(folder, path, "The save file " + path + " holds no slot labels: " + why);
     return data;
 }

@@ -69,8 +69,8 @@ FileCheck checkSaveFile(const SaveFolder& folder, const std::string& path,
     return FileCheck::Unknown;
 }
 
-std::optional<platform::nrbf::Value> readRecordFile(const SaveFolder& folder, const std::string& path,
-                                                    bool* missing, platform::Unreadable whenUnreadable) {
+std::optional<RecordFile> readRecordFile(const SaveFolder& folder, const std::string& path, bool* missing,
+                                         platform::Unreadable whenUnreadable) {
     if (missing) *missing = false;
     const FileCheck there = checkSaveFile(folder, path, whenUnreadable);
     if (there == FileCheck::Unknown) return std::nullopt;
@@ -94,7 +94,7 @@ std::optional<platform::nrbf::Value> readRecordFile(const SaveFolder& folder, co
         return std::nullopt;
     }
     folder.storage()->forgetUnreadable(path);
-    return root;
+    return RecordFile{std::move(*root), reader.budget()};
 }
 
 bool deleteSaveFile(const SaveFolder& folder, const std::string& path) {

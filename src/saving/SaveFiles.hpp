@@ -4,7 +4,7 @@
 //
 //   SaveFolder folder = SaveFolder::of(engine());   // a behaviour's own game's folder
 //   bool ok = writeRecordFile(folder, path, toNrbf(data));
-//   std::optional<nrbf::Value> root = readRecordFile(folder, path);   // logs why when nothing comes back
+//   std::optional<RecordFile> file = readRecordFile(folder, path);   // logs why when nothing comes back
 //
 // Each game keeps its files in the save folder of its engine's Storage service, so two games in one
 // process never write into each other's folders. A folder made from an engine without storage
@@ -47,7 +47,12 @@ class SaveFolder {
 };
 
 bool writeRecordFile(const SaveFolder& folder, const std::string& path, const platform::nrbf::Value& root);
-std::optional<platform::nrbf::Value> readRecordFile(
+// A read file's value, and the byte budget its size allows for copying records out of it.
+struct RecordFile {
+    platform::nrbf::Value root;
+    std::size_t budget = 0;
+};
+std::optional<RecordFile> readRecordFile(
     const SaveFolder& folder, const std::string& path, bool* missing = nullptr,
     platform::Unreadable whenUnreadable = platform::Unreadable::MoveAside);
 

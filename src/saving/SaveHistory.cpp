@@ -25,7 +25,7 @@ std::optional<HistoryData> SaveHistory::LoadTempState(const SaveFolder& folder) 
     auto root = readRecordFile(folder, path, nullptr, platform::Unreadable::Discard);
     if (!root) return std::nullopt;
     std::string why;
-    auto data = historyDataFrom(*root, &why);
+    auto data = historyDataFrom(root->root, &why, root->budget);
     if (!data) {
         reportUnusable(folder, path, "The undo state " + path + " holds no look: " + why,
                        platform::Unreadable::Discard);

@@ -27,7 +27,7 @@ std::optional<PlayerData> SaveSystem::LoadPlayer(const SaveFolder& folder) {
     auto root = readRecordFile(folder, path, &saveSystemFileNotFound);
     if (!root) return std::nullopt;
     std::string why;
-    auto data = playerDataFrom(*root, &why);
+    auto data = playerDataFrom(root->root, &why, root->budget);
     if (!data) reportUnusable(folder, path, "The save file " + path + " holds no look: " + why);
     return data;
 }

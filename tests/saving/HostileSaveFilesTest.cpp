@@ -5,16 +5,23 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.hpp"
 #include "platform/nrbf/Collections.hpp"
 #include "platform/nrbf/Reader.hpp"
 #include "platform/nrbf/Writer.hpp"
+#include "platform/system/Storage.hpp"
+#include "saving/PersistentSaveSystem.hpp"
 #include "saving/RecordFormat.hpp"
 #include "saving/RecordJson.hpp"
+#include "saving/SaveFiles.hpp"
 #include "saving/SaveRecords.hpp"
+#include "support/TempDir.hpp"
 
 using namespace game;
 namespace nrbf = platform::nrbf;
@@ -271,4 +278,22 @@ TEST(HostileSaveFiles, WritesTheReaderWouldRefuseAreRefusedAndKeepTheOldFile) {
     ASSERT_FALSE(bytes.empty()) << writer.error();
     EXPECT_TRUE(nrbf::Reader().read(bytes));
     loop->values[0] = nrbf::Value();  // lets the cycle go
+}
+
+// The game's own load takes the same budget as the file's size allows, not the reader's ceiling: a
+// small labels file that would copy out gigabytes is refused at a few MiB, and the file is kept.
+TEST(HostileSaveFiles, TheGameLoadsWithTheBudgetOfTheFilesSize) {
+    testsupport::TempDir dir;
+    platform::Storage storage{dir.path()};
+    storage.ensureFolders();
+    const SaveFolder saves{storage};
+    const std::string path = PersistentSaveSystem::labelsPath(saves);
+    const auto bytes = oneStringManyTimes(3000, (1u << 20) - 8);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    platform::ScopedMemorySink log;
+
+    EXPECT_FALSE(PersistentSaveSystem::LoadPersistantSave(saves));
+    EXPECT_TRUE(log->contains("needs more than 5 MiB", platform::LogLevel::Error));
+    EXPECT_EQ(std::filesystem::file_size(path), bytes.size());
 }
