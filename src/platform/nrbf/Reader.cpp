@@ -31,17 +31,69 @@ struct Item {
     std::size_t nulls = 0;  // > 0: a run of nulls (arrays only)
 };
 
+// The objects a stream defines, by id. The runtime numbers them from 1 up, so most sit in a vector
+// indexed by id; the rest (the negative ids of structs, or whatever a damaged file holds) in a map.
+// The vector grows with the objects defined, never with the ids a file names.
+class ObjectTable {
+   public:
+    std::size_t size() const { return count_; }
+
+    Value* find(std::int32_t id) {
+        if (id > 0 && static_cast<std::size_t>(id) < dense_.size() && !dense_[id].isNull())
+            return &dense_[id];
+        if (sparse_.empty()) return nullptr;
+        auto it = sparse_.find(id);
+        return it == sparse_.end() ? nullptr : &it->second;
+    }
+
+    // False when the id is taken already.
+    bool insert(std::int32_t id, Value v) {
+        if (find(id)) return false;
+        std::size_t room = 2 * count_ + 1024;
+        if (id > 0 && static_cast<std::size_t>(id) < room) {
+            auto at = static_cast<std::size_t>(id);
+            if (at >= dense_.size()) dense_.resize(std::min(room, std::max(at + 1, 2 * dense_.size())));
+            dense_[at] = std::move(v);
+        } else {
+            sparse_.emplace(id, std::move(v));
+        }
+        ++count_;
+        return true;
+    }
+
+    template <class F>
+    void forEach(F f) {
+        for (Value& v : dense_)
+            if (!v.isNull()) f(v);
+        for (auto& [id, v] : sparse_) f(v);
+    }
+
+   private:
+    std::vector<Value> dense_;  // by id; null where no object has that id
+    std::unordered_map<std::int32_t, Value> sparse_;
+    std::size_t count_ = 0;
+};
+
 class Parser {
    public:
     Parser(std::span<const std::uint8_t> bytes, const Limits& limits, Budget& budget)
         : in_(bytes), limits_(limits), budget_(budget) {}
 
     Value run() {
+        try {
+            return parse();
+        } catch (...) {
+            unlink();  // references met before the failure may already close a circle
+            throw;
+        }
+    }
+
+   private:
+    Value parse() {
         if (in_.size() > limits_.maxBytes)
             fail("file larger than " + std::to_string(limits_.maxBytes) + " bytes");
         std::int32_t rootId = rootId_ = readHeader();
-        objects_.reserve(
-            std::min(in_.size() / 16, limits_.maxObjects));  // a record takes 16 bytes or more, mostly
+        refs_.reserve(std::min(in_.size() / 5, limits_.maxObjects));  // a reference takes 5 bytes
         while (true) {
             std::size_t at = pos_;
             auto kind = static_cast<RecordType>(u8());
@@ -54,15 +106,13 @@ class Parser {
             if (item.ref || item.nulls || !definesObject(kind)) failAt(at, "unexpected record at top level");
         }
         if (pos_ != in_.size()) fail("data after the end of the message");
-        auto root = objects_.find(rootId);
-        if (root == objects_.end() || !root->second.object())
-            fail("root object " + std::to_string(rootId) + " missing");
-        Value result = root->second;
+        Value* root = objects_.find(rootId);
+        if (!root || !root->object()) fail("root object " + std::to_string(rootId) + " missing");
+        Value result = *root;
         link();
         return result;
     }
 
-   private:
     [[noreturn]] void failAt(std::size_t at, const std::string& what) {
         throw Failure("nrbf: " + what + " at byte " + std::to_string(at));
     }
@@ -151,7 +201,7 @@ class Parser {
     void define(std::int32_t id, Value v, std::size_t at) {
         if (id == 0) failAt(at, "object id 0");
         if (objects_.size() >= limits_.maxObjects) failAt(at, "too many objects");
-        if (!objects_.emplace(id, std::move(v)).second)
+        if (!objects_.insert(id, std::move(v)))
             failAt(at, "object id " + std::to_string(id) + " defined twice");
     }
 
@@ -285,7 +335,13 @@ class Parser {
 
     void addRef(Value& slot, Pending ref) {
         spend(kSlotCost, ref.offset);
-        refs_.emplace_back(&slot, ref);
+        // A target met already goes in at once; only those further on wait for the end.
+        if (Value* target = objects_.find(ref.id)) {
+            slot = *target;
+            sharesNode_ = sharesNode_ || slot.object() || slot.array();
+        } else {
+            refs_.emplace_back(&slot, ref);
+        }
     }
 
     Item readMember(const MemberType& t, int depth) {
@@ -375,8 +431,20 @@ class Parser {
         }
         define(id, Value(arr), at);
         arr->items.reserve(n);  // within the budget, spent above
+        bool primitives = arr->element.binary == BinaryType::Primitive;
         while (arr->items.size() < n) {
             std::size_t itemAt = pos_;
+            // Most items of a label array refer to one string: taken here without the general path.
+            if (!primitives && pos_ < in_.size() &&
+                in_[pos_] == static_cast<std::uint8_t>(RecordType::MemberReference)) {
+                if (depth + 1 > limits_.maxDepth) failAt(itemAt, "nesting deeper than the limit");
+                ++pos_;
+                std::int32_t target = i32();
+                if (target == 0) failAt(itemAt, "reference to object id 0");
+                arr->items.emplace_back();
+                addRef(arr->items.back(), Pending{target, itemAt});
+                continue;
+            }
             Item item = readMember(arr->element, depth + 1);
             if (item.nulls) {
                 if (item.nulls > n - arr->items.size()) failAt(itemAt, "null run past the end of the array");
@@ -392,21 +460,18 @@ class Parser {
     // Puts every reference's target in its place, then walks the whole graph once to refuse
     // cycles (anywhere, since a cycle would never be freed) and nesting past the limit.
     void link() {
-        try {
-            for (auto& [slot, ref] : refs_) {
-                auto target = objects_.find(ref.id);
-                if (target == objects_.end())
-                    failAt(ref.offset, "reference to undefined object " + std::to_string(ref.id));
-                *slot = target->second;
-            }
-            visits_.reserve(objects_.size());
-            auto root = objects_.find(rootId_);
-            walk(root->second, 0);
-            for (auto& [id, v] : objects_) walk(v, 0);
-        } catch (...) {
-            unlink();
-            throw;
+        for (auto& [slot, ref] : refs_) {
+            Value* target = objects_.find(ref.id);
+            if (!target) failAt(ref.offset, "reference to undefined object " + std::to_string(ref.id));
+            *slot = *target;
+            sharesNode_ = sharesNode_ || slot->object() || slot->array();
         }
+        // Without a reference to an object or array, every one of them sits in one place of
+        // the tree the records nest into, which the parse has held to the depth limit already.
+        if (!sharesNode_) return;
+        visits_.reserve(objects_.size());
+        walk(*objects_.find(rootId_), 0);
+        objects_.forEach([&](const Value& v) { walk(v, 0); });
     }
 
     void walk(const Value& v, int depth) {
@@ -418,19 +483,20 @@ class Parser {
             if (state->second == Visit::Active) throw Failure("nrbf: reference cycle");
             return;
         }
+        Visit& visit = state->second;  // stays put when the table grows
         if (const Object* o = v.object())
             for (const Value& m : o->values) walk(m, depth + 1);
         if (const Array* a = v.array())
             for (const Value& item : a->items) walk(item, depth + 1);
-        visits_[node] = Visit::Done;  // the walk may have grown the table since
+        visit = Visit::Done;
     }
 
     // A refused file's objects may refer to each other in a circle; emptying them frees them.
     void unlink() {
-        for (auto& [id, v] : objects_) {
+        objects_.forEach([](Value& v) {
             if (auto* o = v.objectPtr(); o && *o) (*o)->values.clear();
             if (auto* a = v.arrayPtr(); a && *a) (*a)->items.clear();
-        }
+        });
     }
 
     std::span<const std::uint8_t> in_;
@@ -440,9 +506,10 @@ class Parser {
     std::size_t totalElements_ = 0;
     std::map<std::int32_t, std::string> libraries_;
     std::unordered_map<std::int32_t, LayoutPtr> shapes_;
-    std::unordered_map<std::int32_t, Value> objects_;
+    ObjectTable objects_;
     std::vector<std::pair<Value*, Pending>> refs_;  // slots that wait for their target
     std::int32_t rootId_ = 0;
+    bool sharesNode_ = false;  // some reference names an object or array
     enum class Visit : std::uint8_t { Active, Done };
     std::unordered_map<const void*, Visit> visits_;
 };

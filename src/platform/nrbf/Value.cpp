@@ -7,14 +7,6 @@ const Text& Value::emptyText() {
     return empty;
 }
 
-bool Value::isNull() const {
-    if (std::holds_alternative<std::monostate>(v_)) return true;
-    if (auto* o = objectPtr()) return *o == nullptr;
-    if (auto* a = arrayPtr()) return *a == nullptr;
-    if (auto* t = textPtr()) return *t == nullptr;
-    return false;
-}
-
 const Object* Value::object() const {
     auto* o = objectPtr();
     return o ? o->get() : nullptr;

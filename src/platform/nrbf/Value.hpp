@@ -71,7 +71,20 @@ class Value {
     Value(ObjectPtr o) : v_(std::move(o)) {}
     Value(ArrayPtr a) : v_(std::move(a)) {}
 
-    bool isNull() const;
+    bool isNull() const {  // inline: the reader and writer ask it of every slot
+        switch (v_.index()) {
+            case 0:
+                return true;
+            case 5:
+                return *std::get_if<5>(&v_) == nullptr;
+            case 6:
+                return *std::get_if<6>(&v_) == nullptr;
+            case 7:
+                return *std::get_if<7>(&v_) == nullptr;
+            default:
+                return false;
+        }
+    }
     const bool* asBool() const { return std::get_if<bool>(&v_); }
     const std::int32_t* asInt32() const { return std::get_if<std::int32_t>(&v_); }
     const float* asFloat() const { return std::get_if<float>(&v_); }

@@ -82,7 +82,8 @@ class Check {
 
     std::size_t value(const Value& v, int depth) {
         if (auto* s = v.asString()) {
-            text(*s);
+            if (s != lastText_) text(*s);  // a shared string (most labels are one empty one) once in a row
+            lastText_ = s;
             // Each string is an object of the file (equal ones are written once; counting each
             // keeps on the safe side of the reader's limit).
             if (++objects_ > limits_.maxObjects)
@@ -145,6 +146,7 @@ class Check {
     std::unordered_map<const void*, std::size_t> costs_;  // of each object and array, or kBusy
     std::unordered_set<const void*> checkedText_, checkedLayouts_;
     const Layout* lastLayout_ = nullptr;  // objects of one layout mostly come together
+    const std::string* lastText_ = nullptr;
 };
 
 class Emitter {
@@ -379,7 +381,10 @@ class Emitter {
 
     void stringObject(const std::string& s) {
         // Equal strings are one object, as the runtime's interned strings are.
-        auto it = strings_.try_emplace(std::string_view(s), 0).first;
+        // The same string met again in a row (empty labels, mostly) needs no look-up.
+        auto* it = &s == lastText_ ? lastString_ : &*strings_.try_emplace(std::string_view(s), 0).first;
+        lastText_ = &s;
+        lastString_ = it;
         bool isNew = false;
         std::int32_t id = lookUp(&it->second, it->second, isNew);
         if (!isNew) {
@@ -421,6 +426,8 @@ class Emitter {
     const Layout* lastLayout_ = nullptr;
     std::int32_t* lastShape_ = nullptr;
     std::unordered_map<std::string_view, std::int32_t> strings_;  // views of the written value's strings
+    const std::string* lastText_ = nullptr;
+    std::pair<const std::string_view, std::int32_t>* lastString_ = nullptr;  // stays put as the map grows
     std::unordered_map<const void*, std::int32_t> ids_;
     std::map<std::string, std::int32_t> singletons_;
     std::deque<std::pair<Value, std::int32_t>> queue_;

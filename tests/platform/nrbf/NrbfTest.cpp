@@ -290,6 +290,16 @@ TEST(Nrbf, DamagedStreamsAreRefusedWithTheirReason) {
     auto good = Stream().header().rootWithObjectMember().u8(6).i32(3).str("hello").u8(11).b;
     std::vector<std::uint8_t> trailing = good;
     trailing.push_back(0);
+    // An array of strings with ids first, 10, 11, ... and last: a large id met early may come again
+    // once many objects have been defined.
+    auto strings = [](std::int32_t first, std::int32_t count, std::int32_t last) {
+        Stream s;
+        s.header().rootWithObjectMember().u8(9).i32(3).u8(17).i32(3).i32(count);
+        s.u8(6).i32(first).str("a");
+        for (std::int32_t k = 0; k < count - 2; ++k) s.u8(6).i32(10 + k).str("b");
+        s.u8(6).i32(last).str("c");
+        return s.u8(11).b;
+    };
     const Case cases[] = {
         {"good", good, "", {}},
         {"reference to an object that never comes",
@@ -353,6 +363,14 @@ TEST(Nrbf, DamagedStreamsAreRefusedWithTheirReason) {
          Stream().header().rootWithObjectMember().u8(9).i32(3).sysClass(3).u8(9).i32(3).u8(11).b,
          "cycle",
          {}},
+        {"object referring to itself in a file damaged after it",
+         Stream().header().rootWithObjectMember().u8(9).i32(3).sysClass(3).u8(9).i32(3).u8(0x16).u8(11).b,
+         "record kind",
+         {}},
+        {"large id used twice", strings(100000, 3, 100000), "defined twice", {}},
+        {"negative id used twice", strings(-5, 3, -5), "defined twice", {}},
+        {"large id used again after many objects", strings(1500, 700, 1500), "defined twice", {}},
+        {"many strings with distinct ids", strings(1500, 700, 1501), "", {}},
         {"chain deeper than the limit",
          Stream()
              .header()
