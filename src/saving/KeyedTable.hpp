@@ -24,6 +24,9 @@ class KeyedTable {
         else
             append(std::move(key), std::move(value));
     }
+    // For a key the caller knows is not there yet (a file's table, checked for repeats already):
+    // no search first.
+    void addNew(std::string key, T value) { append(std::move(key), std::move(value)); }
     T* find(std::string_view key) {
         if (slots_.empty()) {
             for (auto& e : entries_)

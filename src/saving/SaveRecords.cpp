@@ -197,13 +197,13 @@ struct Reading {
             const Value& value = table->value(k);
             spend(nrbf::textCost(table->key(k).size()));
             if constexpr (std::is_same_v<T, int>)
-                t.set(table->key(k), *value.asInt32());
+                t.addNew(table->key(k), *value.asInt32());
             else if constexpr (std::is_same_v<T, float>)
-                t.set(table->key(k), *value.asFloat());
+                t.addNew(table->key(k), *value.asFloat());
             else if constexpr (std::is_same_v<T, bool>)
-                t.set(table->key(k), *value.asBool());
+                t.addNew(table->key(k), *value.asBool());
             else
-                t.set(table->key(k), floatsOf(value));
+                t.addNew(table->key(k), floatsOf(value));
         }
     }
     void operator()(std::vector<float>& x) { x = floatsOf(next()); }
@@ -215,7 +215,7 @@ struct Reading {
         items = items.first(std::min(items.size(), maxItems));
         spend(items.size() * nrbf::kSlotCost);
         x.reserve(items.size());
-        for (const Value& s : items) x.push_back(textOf(s));
+        for (const Value& s : items) x.emplace_back(textOf(s));
     }
 };
 

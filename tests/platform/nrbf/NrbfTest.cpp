@@ -397,6 +397,25 @@ TEST(Nrbf, DamagedStreamsAreRefusedWithTheirReason) {
          Stream().header().rootWithObjectMember().u8(6).i32(3).str("\xC3(").u8(11).b,
          "UTF-8",
          {}},
+        {"long text broken past its ASCII start",
+         Stream().header().rootWithObjectMember().u8(6).i32(3).str("Look at the beach \xC3(").u8(11).b,
+         "UTF-8",
+         {}},
+        {"long text with a surrogate at its end",
+         Stream().header().rootWithObjectMember().u8(6).i32(3).str("Summer dress \xED\xA0\x80").u8(11).b,
+         "UTF-8",
+         {}},
+        {"long text of every width",
+         Stream()
+             .header()
+             .rootWithObjectMember()
+             .u8(6)
+             .i32(3)
+             .str("Caf\xC3\xA9 \xE2\x82\xAC in the garden \xF0\x9F\x91\x97")
+             .u8(11)
+             .b,
+         "",
+         {}},
         {"boolean that is neither",
          Stream().header().u8(5).i32(1).str("R").i32(1).str("b").u8(0).u8(1).i32(2).u8(2).u8(11).b,
          "bad boolean",
