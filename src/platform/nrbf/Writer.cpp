@@ -1,5 +1,6 @@
 #include "platform/nrbf/Writer.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -151,7 +152,7 @@ class Check {
 
 class Emitter {
    public:
-    explicit Emitter(const std::string& library) : library_(library) { out_.reserve(16u << 10); }
+    explicit Emitter(const std::string& library) : library_(library) { out_.resize(16u << 10); }
 
     std::vector<std::uint8_t> run(const Object& root) {
         record(RecordType::SerializationHeader);
@@ -178,23 +179,32 @@ class Emitter {
         }
         record(RecordType::MessageEnd);
         if (misfit_) return {};
+        out_.resize(used_);
         return std::move(out_);
     }
 
    private:
-    void u8(std::uint8_t b) { out_.push_back(b); }
+    // Room for n more bytes at the end of what is written; the buffer grows by doubling, and
+    // every write is a bounds check and a store rather than a vector insert.
+    std::uint8_t* grow(std::size_t n) {
+        if (out_.size() - used_ < n) out_.resize(std::max(2 * out_.size(), used_ + n));
+        std::uint8_t* at = out_.data() + used_;
+        used_ += n;
+        return at;
+    }
+    void u8(std::uint8_t b) { *grow(1) = b; }
     void record(RecordType r) { u8(static_cast<std::uint8_t>(r)); }
     void i32(std::int32_t v) {
         auto u = static_cast<std::uint32_t>(v);
-        const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-                                   static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
-        out_.insert(out_.end(), b, b + 4);
+        std::uint8_t* b = grow(4);
+        b[0] = static_cast<std::uint8_t>(u);
+        b[1] = static_cast<std::uint8_t>(u >> 8);
+        b[2] = static_cast<std::uint8_t>(u >> 16);
+        b[3] = static_cast<std::uint8_t>(u >> 24);
     }
     template <class T>
     void raw(T v) {
-        std::uint8_t b[sizeof(T)];
-        std::memcpy(b, &v, sizeof(T));
-        out_.insert(out_.end(), b, b + sizeof(T));
+        std::memcpy(grow(sizeof(T)), &v, sizeof(T));  // little-endian, as the format
     }
     void string(const std::string& s) {
         std::size_t n = s.size();
@@ -203,7 +213,7 @@ class Emitter {
             n >>= 7;
             u8(n ? b | 0x80 : b);
         } while (n);
-        out_.insert(out_.end(), s.begin(), s.end());
+        if (!s.empty()) std::memcpy(grow(s.size()), s.data(), s.size());
     }
 
     void primitive(PrimitiveType p, const Value& v) {
@@ -417,7 +427,8 @@ class Emitter {
     }
 
     const std::string& library_;
-    std::vector<std::uint8_t> out_;
+    std::vector<std::uint8_t> out_;  // the first used_ bytes are written
+    std::size_t used_ = 0;
     bool misfit_ = false;  // a value that does not fit its declared type
     std::int32_t nextId_ = kRootId;
     const void* previous_ = nullptr;
