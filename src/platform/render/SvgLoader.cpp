@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <type_traits>
 
 #include "platform/core/Log.hpp"
 #include "platform/system/Storage.hpp"
@@ -362,6 +363,31 @@ struct ArtCache::State {
         startWriting();
         if (writer.joinable()) writer.join();
     }
+    // The memory cache's piece, or one loaded on a miss (logged when it fails), kept in memory and
+    // queued for the disk.
+    template <class Key, class Piece, class Load>
+    std::optional<Piece> cachedOrLoaded(std::map<Key, Piece>& memory, const Key& key,
+                                        const std::filesystem::path& path, Load load) {
+        {
+            std::lock_guard lock(mutex);
+            if (auto it = memory.find(key); it != memory.end()) return it->second;
+        }
+        Loaded loaded = load();
+        if (!loaded.piece) {
+            fail(path, loaded.why);
+            return std::nullopt;
+        }
+        keep(loaded);
+        startWriting();
+        Piece piece;
+        if constexpr (std::is_same_v<Piece, Sprite>)
+            piece = loaded.piece->sprite;
+        else
+            piece = *loaded.piece;
+        std::lock_guard lock(mutex);
+        memory.emplace(key, piece);
+        return piece;
+    }
     Loaded loadBodyGrid(const std::filesystem::path& path, float pixelsPerUnit) {
         return loadUncached(disk, path, bodyGridSize(pixelsPerUnit), rasterisations,
                             [&](std::string& why) { return rasteriseBodyGrid(path, pixelsPerUnit, why); });
@@ -382,44 +408,21 @@ std::optional<PlacedSprite> ArtCache::bodyGrid(const std::filesystem::path& path
         return std::nullopt;
     }
     const auto key = std::make_tuple(path.lexically_normal().string(), pixelsPerUnit);
-    {
-        std::lock_guard lock(state_->mutex);
-        if (auto it = state_->bodyGrid.find(key); it != state_->bodyGrid.end()) return it->second;
-    }
-    Loaded loaded = state_->loadBodyGrid(path, pixelsPerUnit);
-    if (!loaded.piece) {
-        fail(path, loaded.why);
-        return std::nullopt;
-    }
-    state_->keep(loaded);
-    state_->startWriting();
-    std::lock_guard lock(state_->mutex);
-    state_->bodyGrid.emplace(key, *loaded.piece);
-    return loaded.piece;
+    return state_->cachedOrLoaded(state_->bodyGrid, key, path,
+                                  [&] { return state_->loadBodyGrid(path, pixelsPerUnit); });
 }
 
 std::optional<Sprite> ArtCache::sized(const std::filesystem::path& path, int widthPx, int heightPx) {
     const auto key = std::make_tuple(path.lexically_normal().string(), widthPx, heightPx);
-    {
-        std::lock_guard lock(state_->mutex);
-        if (auto it = state_->sized.find(key); it != state_->sized.end()) return it->second;
-    }
-    Loaded loaded =
-        loadUncached(state_->disk, path, "sized " + std::to_string(widthPx) + "x" + std::to_string(heightPx),
-                     state_->rasterisations, [&](std::string& why) -> std::optional<PlacedSprite> {
-                         auto sprite = rasteriseSized(path, widthPx, heightPx, why);
-                         if (!sprite) return std::nullopt;
-                         return PlacedSprite{std::move(*sprite), {0, 0}};
-                     });
-    if (!loaded.piece) {
-        fail(path, loaded.why);
-        return std::nullopt;
-    }
-    state_->keep(loaded);
-    state_->startWriting();
-    std::lock_guard lock(state_->mutex);
-    state_->sized.emplace(key, loaded.piece->sprite);
-    return loaded.piece->sprite;
+    return state_->cachedOrLoaded(state_->sized, key, path, [&] {
+        return loadUncached(state_->disk, path,
+                            "sized " + std::to_string(widthPx) + "x" + std::to_string(heightPx),
+                            state_->rasterisations, [&](std::string& why) -> std::optional<PlacedSprite> {
+                                auto sprite = rasteriseSized(path, widthPx, heightPx, why);
+                                if (!sprite) return std::nullopt;
+                                return PlacedSprite{std::move(*sprite), {0, 0}};
+                            });
+    });
 }
 
 // Failures are left for the later load on the caller's thread, which logs them.
