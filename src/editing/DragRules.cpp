@@ -11,6 +11,7 @@
 #include "platform/render/DrawGroup.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/StageObjects.hpp"
 
 namespace game {
 
@@ -85,18 +86,14 @@ void follow(ActiveItems* r, platform::SceneObject* item, float startX, float sta
     item->setLocalPosition(platform::Vec3{p.x - startX, p.y - startY, item->localPosition().z});
     if (!r) return;
     if (r->deletebtn) r->deletebtn->setActive(true);
-    if (!r->CustomNoHands.empty() && r->CustomNoHands.front() == item) {
-        if (r->ArmLeft) r->ArmLeft->setActive(true);
-        if (r->ArmRight) r->ArmRight->setActive(true);
-    }
+    // While a pose item is carried away from her, her own arm shows in its place.
+    if (contains(r->CustomNoHands, item) || contains(r->CustomHands, item)) r->FitArms(item);
 }
 
 void homePoseItem(ActiveItems& r, platform::SceneObject* item, platform::Vec3 home) {
     if (!r.CustomHands.empty() && r.CustomHands.front() == item) item->setLocalPosition(home);
     if (r.CustomNoHands.empty() || r.CustomNoHands.front() != item) return;
     item->setLocalPosition(home);
-    if (r.ArmRight) r.ArmRight->setActive(!r.CustomPoseButNoHandsRight);
-    if (r.ArmLeft) r.ArmLeft->setActive(!r.CustomPoseButNoHandsLeft);
 }
 
 void recordIfChanged(ActiveItems* r, platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder,

@@ -100,6 +100,7 @@ void DragandDrop::remove() {
     }
     if (auto* bar = r.DeleteBtnDrag ? r.DeleteBtnDrag->get<Btn_DeleteDrag>() : nullptr)
         bar->deleteYes = false;
+    r.FitArms();
 }
 
 void DragandDrop::keep() {
@@ -109,6 +110,7 @@ void DragandDrop::keep() {
     if ((SnaptoPlace || r.SnappingIsOn) && !AccessoryDontSnap && !BagOrPetDontSnap)
         object()->setLocalPosition(resetPosition);
     homePoseItem(r, object(), resetPosition);
+    r.FitArms();
 }
 
 void DragandDrop::movementTest() {

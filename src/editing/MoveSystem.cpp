@@ -85,6 +85,7 @@ void MoveSystem::onPointerUp(const platform::PointerEvent&) {
                 s->setMaskInteraction(platform::MaskInteraction::None);
         r->CustomArmLeft = r->CustomArmRight = false;
     }
+    if (r) r->FitArms();
     movementTest();
 }
 

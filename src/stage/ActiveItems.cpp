@@ -130,6 +130,7 @@ void ActiveItems::start() {
 
 void ActiveItems::ThingsThatUpdateEveryClick() {
     if (JustPressedLoad) return;
+    FitArms();
     if (auto* history = object()->get<HistoryStates>()) history->saveHistorystate();
     ActivateDeactivateUndoButtons();
     ActivateDeactivateMagnetButton();

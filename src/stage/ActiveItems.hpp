@@ -20,6 +20,9 @@ class AudioMixer;
 
 namespace game {
 
+class BTN_Instantiate;
+class BTNItemWHands;
+
 using ObjectList = std::vector<platform::SceneObject*>;
 
 class ActiveItems : public platform::BehaviourOf<ActiveItems> {
@@ -128,6 +131,16 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     void ResetAllArms();
     void ResetMakInteraction();
     void UpdateSleeves();
+    // Shows one arm on each side and cuts long sleeves to match, from what is worn and the pose:
+    // a worn item's arm, else the pose's, else her base arm. An item that brings an arm for a side
+    // a worn item in front of it holds already comes off. `carried` (an item being dragged) counts
+    // as not worn, so her own arm shows while it is away from her.
+    void FitArms(platform::SceneObject* carried = nullptr);
+    // The pose button of SelectedPose, or null for a pose with no button.
+    BTNItemWHands* poseInForce() const;
+    void posePressed(BTNItemWHands* pose) { lastPose_ = pose; }
+    // Takes off an item that brings an arm: off, out of the stage list and the pose lists.
+    void takeOffArmItem(platform::SceneObject* item);
     // Colours.
     void GetSelectedColour();
     void GetSelectedHairColour();
@@ -152,6 +165,9 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 
    private:
+    BTNItemWHands* lastPose_ = nullptr;
+    // Arms that worn items brought, by side: each goes off when its item no longer holds the side.
+    ObjectList itemArms_[2];
     void setAccepts(platform::SceneObject* button, bool accepts);
     void pressDefaultLook();
 };
@@ -160,6 +176,12 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
 void clearSide(platform::SceneObject* arm);
 // Puts both base arms back (every other arm of their sides off), with no item masked before or after.
 void restoreBaseArms(platform::SceneObject* left, platform::SceneObject* right, const ObjectList& stage);
+
+// The wardrobe button that put an item on, or null.
+BTN_Instantiate* wardrobeButtonOf(platform::SceneObject* item);
+// Whether an item of the button brings its own arm for the side (a garment's arm or a pose item).
+bool bringsArm(const BTN_Instantiate& button, bool left);
+bool isPoseItem(const BTN_Instantiate& button);
 
 // The registry reached through a ScriptHolder reference, or null.
 ActiveItems* registryOf(platform::SceneObject* scriptHolder);

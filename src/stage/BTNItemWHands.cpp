@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/BTN_Instantiate.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {
@@ -39,9 +40,13 @@ void BTNItemWHands::ClickedOnItem() {
     r.SelectedPose = PoseNumber;
     platform::Log::info("PoseNumber: " + std::to_string(PoseNumber));
     platform::Log::info("SelectedPose: " + std::to_string(r.SelectedPose));
-    if (!r.CustomNoHands.empty() && r.CustomNoHands.front()) {
-        r.CustomNoHands.front()->setActive(false);
-        std::erase(r.PlayerSelectedActiveItem, r.CustomNoHands.front());
+    // A pose item on a side that this pose gives its own arm comes off properly, so the next tap
+    // on its button puts it on again.
+    for (platform::SceneObject* e : ObjectList(r.PlayerSelectedActiveItem)) {
+        BTN_Instantiate* b = e && e->activeSelf() ? wardrobeButtonOf(e) : nullptr;
+        if (b && isPoseItem(*b) &&
+            ((NewArmLeft && bringsArm(*b, true)) || (NewArmRight && bringsArm(*b, false))))
+            r.takeOffArmItem(e);
     }
     if (attachedClothingItem) {
         platform::Log::info(attachedClothingItem->name());
@@ -51,7 +56,9 @@ void BTNItemWHands::ClickedOnItem() {
         ThisHasCustomArms();
         CheckCustomArms();
         fitSleeves(r);
+        r.posePressed(this);
     }
+    r.FitArms();
     if (!r.ThisisBeingLoadedHistory) r.ThingsThatUpdateEveryClick();
 }
 

@@ -235,6 +235,7 @@ void BTN_Instantiate::TurnItemOn() {
         if (auto* top = spriteOf(x->child(0)); top && spriteOf(x))
             top->setSortingOrder(spriteOf(x)->sortingOrder() + 1);
     if (auto* s = spriteOf(x)) s->setMaterial(r.materialSpriteDefault);
+    r.FitArms();
     if (!r.ThisisBeingLoadedHistory && !r.JustPressedLoad) r.ThingsThatUpdateEveryClick();
     Dontaddtolist = false;
 }

@@ -48,6 +48,7 @@ void ActiveItems::CheckCoverEyes() {
 void ActiveItems::CheckPoses() {
     if (SelectedPose == 0) {
         ResetAllArms();
+        FitArms();
         return;
     }
     for (std::size_t i = 1; i < GirlPoseBTNS.size(); ++i) {
@@ -57,6 +58,7 @@ void ActiveItems::CheckPoses() {
             return;
         }
     }
+    FitArms();
 }
 
 void ActiveItems::ResetMakInteraction() {

@@ -40,6 +40,7 @@ void ActiveItems::ResetGame() {
     SelectedPose = 0;
     TurnSecondColourOff();
     ResetAllArms();
+    FitArms();
     UndoBtnActive = false;
     ActivateDeactivateUndoButtons();
     ActivateDeactivateFlipButton();

@@ -84,27 +84,27 @@ TEST_F(Poses, APoseAloneSwapsItsArmsAndCutsTheLongSleeves) {
          {true, true, kOutside},
          {false, false, true, true}},
         {"a new left arm", true, false, false, false, {false, true, kOutside}, {false, true, true, false}},
-        {"a new left arm, no right hand",
+        {"a new left arm, a stale no-right-hand flag with nothing worn",
          true,
          false,
          false,
          true,
          {false, true, kOutside},
-         {false, false, true, false}},
+         {false, true, true, false}},
         {"a new right arm", false, true, false, false, {true, false, kOutside}, {true, false, false, true}},
-        {"a new right arm, no left hand",
+        {"a new right arm, a stale no-left-hand flag with nothing worn",
          false,
          true,
          true,
          false,
          {true, false, kOutside},
-         {false, false, false, true}},
-        {"no new arms: the base arms come back",
+         {true, false, false, true}},
+        {"no new arms: the base arms come back and the sleeve is whole",
          false,
          false,
          false,
          false,
-         {false, false, kOutside},
+         {false, false, MaskInteraction::None},
          {true, true, false, false}},
     };
     int number = 1;
@@ -128,10 +128,11 @@ TEST_F(Poses, APoseAloneSwapsItsArmsAndCutsTheLongSleeves) {
     }
 }
 
-TEST_F(Poses, APoseTakesOffAWornNoHandItemAndFitsTheSleevesBesideIt) {
+TEST_F(Poses, APoseTakesOffAWornNoHandItemOnASideItGivesAnArm) {
     struct Case {
         const char* name;
         bool noLeft, noRight, left, right;
+        bool takenOff;
         Sleeve after;
         std::vector<bool> arms;
     };
@@ -141,26 +142,30 @@ TEST_F(Poses, APoseTakesOffAWornNoHandItemAndFitsTheSleevesBesideIt) {
          true,
          true,
          false,
-         {true, true, kOutside},
-         {false, false, true, false}},
+         true,
+         {false, true, kOutside},
+         {false, true, true, false}},
         {"no left hand, a new left arm",
          true,
          false,
          true,
          false,
+         true,
          {false, true, kOutside},
          {false, true, true, false}},
-        {"no left hand, a new right arm",
+        {"no left hand, a new right arm: both stay",
          true,
          false,
          false,
          true,
+         false,
          {true, true, kOutside},
          {false, false, false, true}},
         {"no right hand, a new right arm",
          false,
          true,
          false,
+         true,
          true,
          {true, false, kOutside},
          {true, false, false, true}},
@@ -169,15 +174,17 @@ TEST_F(Poses, APoseTakesOffAWornNoHandItemAndFitsTheSleevesBesideIt) {
          true,
          true,
          true,
+         true,
          {true, true, kOutside},
          {false, false, true, true}},
-        {"no hands, no new arms",
+        {"no hands, no new arms: the item stays",
          true,
          true,
          false,
          false,
-         {false, false, kOutside},
-         {true, true, false, false}},
+         false,
+         {true, true, kOutside},
+         {false, false, false, false}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -191,43 +198,49 @@ TEST_F(Poses, APoseTakesOffAWornNoHandItemAndFitsTheSleevesBesideIt) {
         setSleeve({!c.after.right, !c.after.left, kInside});
         setArms({!c.arms[0], !c.arms[1], !c.arms[2], !c.arms[3]});
         p->ClickedOnItem();
-        EXPECT_FALSE(copyOf(shawl)->activeSelf());
-        EXPECT_FALSE(isWorn(copyOf(shawl)));
-        EXPECT_EQ(registry->CustomNoHands, game::ObjectList{copyOf(shawl)}) << "the no-hand list keeps it";
+        EXPECT_EQ(copyOf(shawl)->activeSelf(), !c.takenOff);
+        EXPECT_EQ(isWorn(copyOf(shawl)), !c.takenOff);
+        EXPECT_EQ(registry->CustomNoHands.empty(), c.takenOff) << "a taken-off item leaves the list too";
+        EXPECT_EQ(registry->CustomPoseButNoHandsLeft, !c.takenOff && c.noLeft);
+        EXPECT_EQ(registry->CustomPoseButNoHandsRight, !c.takenOff && c.noRight);
         EXPECT_EQ(sleeve(), c.after);
         EXPECT_EQ(arms(), c.arms);
-        registry->CustomNoHands.clear();
+        if (c.takenOff) {
+            shawl->TurnItemOn();
+            EXPECT_TRUE(isWorn(copyOf(shawl))) << "the next tap puts it on again";
+        }
+        copyOf(shawl)->setActive(false);  // out of the way of the next case
+        registry->PurgeAndRenumber();
     }
 }
 
-TEST_F(Poses, APoseOverAPoseItemWithHandsOnlyHidesThatItemsArms) {
+TEST_F(Poses, APoseOverAPoseItemWithHandsTakesItOffWhereTheyMeet) {
     SceneObject* gloveLeft = addChild("GloveLeft", scene->create("GloveLeftHolder", girl), "Body");
     SceneObject* gloveRight = addChild("GloveRight", scene->create("GloveRightHolder", girl), "Body");
     BTN_Instantiate* gloves = addItem("Gloves", registry->AccessoryClothesEtcCategory);
     gloves->ThisHasCustomPoseAndHandsLeft = gloves->ThisHasCustomPoseAndHandsRight = true;
     gloves->NewArmLeft = gloveLeft;
     gloves->NewArmRight = gloveRight;
-    gloves->TurnItemOn();
-    ASSERT_EQ(registry->CustomHands, game::ObjectList{copyOf(gloves)});
     struct Case {
         const char* name;
         bool left, right;
     };
-    const Sleeve before{true, false, kInside};
     int number = 20;
     for (const Case& c : {Case{"a new left arm", true, false}, Case{"a new right arm", false, true},
                           Case{"new arms on both sides", true, true}, Case{"no new arms", false, false}}) {
         SCOPED_TRACE(c.name);
-        gloveLeft->setActive(true);
-        gloveRight->setActive(true);
-        setSleeve(before);
+        gloves->TurnItemOn();
+        ASSERT_EQ(registry->CustomHands, game::ObjectList{copyOf(gloves)});
+        EXPECT_TRUE(gloveLeft->activeSelf() && gloveRight->activeSelf());
+        setSleeve({false, false, kInside});
         pose(number++, c.left, c.right)->ClickedOnItem();
-        EXPECT_EQ(gloveLeft->activeSelf(), !c.left);
-        EXPECT_EQ(gloveRight->activeSelf(), !c.right);
-        EXPECT_EQ(sleeve(), (Sleeve{before.right, before.left, kOutside}))
-            << "the masks stay, the cut goes on";
-        EXPECT_EQ(arms(), (std::vector<bool>{!c.left, !c.right, c.left, c.right}));
-        EXPECT_TRUE(isWorn(copyOf(gloves)));
+        const bool off = c.left || c.right;
+        EXPECT_EQ(isWorn(copyOf(gloves)), !off);
+        EXPECT_EQ(gloveLeft->activeSelf(), !off) << "the gloves' arms go with them";
+        EXPECT_EQ(gloveRight->activeSelf(), !off);
+        EXPECT_EQ(arms(), (std::vector<bool>{off && !c.left, off && !c.right, c.left, c.right}));
+        EXPECT_EQ(sleeve(), (Sleeve{!off || c.right, !off || c.left, kOutside}));
+        EXPECT_EQ(registry->CustomPoseAndHandsLeft, !off);
     }
 }
 
@@ -246,8 +259,8 @@ TEST_F(Poses, APoseButtonWithAnItemOfItsOwnOnlyComplains) {
         log->contains("THIS ITEM SHOULD NOT HAVE BTNWHANDS, OBSOLTE SCRIPT. Change to BTN Instantiate.",
                       platform::LogLevel::Error));
     EXPECT_FALSE(isWorn(copyOf(shawl))) << "the no-hand item still comes off";
-    EXPECT_EQ(arms(), (std::vector<bool>{true, false, false, true}));
-    EXPECT_EQ(sleeve(), (Sleeve{true, false, kInside}));
+    EXPECT_EQ(arms(), (std::vector<bool>{true, true, false, false})) << "no pose of its own: her arms";
+    EXPECT_EQ(sleeve(), (Sleeve{false, false, MaskInteraction::None}));
 }
 
 TEST_F(Poses, APoseWhileAHistoryStateIsPutOnRecordsNothing) {

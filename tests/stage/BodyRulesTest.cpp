@@ -173,8 +173,11 @@ TEST_F(BodyRules, CheckPosesPressesTheStoredPoseButSkipsTheFirstButton) {
     const Case cases[] = {
         {"pose 2, second in the row", 2, {false, true, true, false, false, false}, true},
         {"pose 4, last in the row", 4, {true, false, false, true, false, false}, true},
-        {"pose 3 is only on the first button", 3, start, false},
-        {"no button has pose 7", 7, start, false},
+        {"pose 3 is only on the first button: not pressed, but its arms are the pose's",
+         3,
+         {false, false, true, true, false, false},
+         false},
+        {"no button has pose 7: her own arms", 7, {true, true, false, false, false, false}, false},
         {"pose 0 resets the arms", 0, {true, true, false, false, false, false}, false},
     };
     for (const Case& c : cases) {
@@ -186,7 +189,7 @@ TEST_F(BodyRules, CheckPosesPressesTheStoredPoseButSkipsTheFirstButton) {
         registry->CheckPoses();
         EXPECT_EQ(arms(), c.arms);
         EXPECT_EQ(logged("PoseNumber: "), c.pressed);
-        EXPECT_EQ(registry->CustomNoHands.empty(), c.pose == 0);
+        EXPECT_TRUE(registry->CustomNoHands.empty()) << "no pose item is worn";
     }
 }
 
@@ -436,14 +439,14 @@ TEST_F(BodyRules, WearingAPoseGarmentSetsArmsAndTheOtherSleeves) {
          true,
          true,
          {false, false, true, true, false, false},
-         {false, false, kInside}},
+         {true, true, kOutside}},
         {"a plain scarf brings the base arms back",
          false,
          false,
          false,
          false,
          {true, true, false, false, false, false},
-         {false, false, kInside}},
+         {false, false, kNone}},
     };
     int n = 0;
     for (const Case& c : cases) {

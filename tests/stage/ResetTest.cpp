@@ -10,7 +10,7 @@
 
 using namespace platform;
 
-TEST(Reset, TakesEverythingOffRestartsCopyNumbersAndKeepsTheWithHandPoseFlags) {
+TEST(Reset, TakesEverythingOffRestartsCopyNumbersAndClearsThePoseFlags) {
     Engine engine;
     engine.scenes().addToBuild("test", [](Scene&) {});
     Scene* scene = engine.scenes().loadNow(0);
@@ -49,9 +49,8 @@ TEST(Reset, TakesEverythingOffRestartsCopyNumbersAndKeepsTheWithHandPoseFlags) {
     EXPECT_EQ(accessories->InstantiateCount, 3) << "the limit still counts the three";
     EXPECT_TRUE(arm->activeSelf()) << "her own arm is back";
     EXPECT_FALSE(poseArm->activeSelf());
-    EXPECT_EQ(registry->CustomHands, (std::vector<SceneObject*>{balloon}))
-        << "the with-hand pose is remembered";
-    EXPECT_TRUE(registry->CustomPoseAndHandsRight);
+    EXPECT_TRUE(registry->CustomHands.empty()) << "no pose item is worn, so none cuts a sleeve later";
+    EXPECT_FALSE(registry->CustomPoseAndHandsRight);
     EXPECT_EQ(registry->SelectedPose, 0);
     EXPECT_EQ(registry->SelectedColour, 5);
     EXPECT_TRUE(registry->PlayerSelectedActiveItem.empty()) << "no default buttons on this bare stage";
