@@ -122,10 +122,6 @@ SceneObject* buildGirl(StageBuilder& b, const Materials& m) {
     // Each base arm has a parent of its own: the arm variants of that side become its siblings.
     b.piece("ArmLeft", b.holder("ArmLeftParent", girl), "arm_left", "Arms", 0, m.skin);
     b.piece("ArmRight", b.holder("ArmRightParent", girl), "arm_right", "Arms", 0, m.skin);
-    // A garment that brings its own arm hides hers with a mask shaped like it.
-    for (const char* arm : {"ArmLeft", "ArmRight"})
-        b.scene().findIncludingInactive(arm)->get<platform::SpriteRenderer>()->setMaskInteraction(
-            platform::MaskInteraction::VisibleOutsideMask);
     b.holder("ArmLeftCategory", girl);
     b.holder("ArmRightCategory", girl);
     b.piece("DefaultShirt", girl, "shirt_default", "Tops", 0, nullptr);

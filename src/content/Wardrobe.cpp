@@ -81,8 +81,7 @@ SceneObject* buildPiece(platform::Scene& scene, const Assets& assets, const std:
     return t;
 }
 
-// The garment's own arm comes with it, and a mask shaped like her hanging arm hides that one while
-// the garment is worn (her arms are drawn visible outside such masks).
+// The garment's own arm comes with it; the arm rules switch hers off while the garment is worn.
 void addGarmentArm(platform::Scene& scene, const Assets& assets, SceneObject* t, const WardrobeItem& item,
                    const StageParts& parts) {
     platform::Sprite unused;
@@ -93,11 +92,6 @@ void addGarmentArm(platform::Scene& scene, const Assets& assets, SceneObject* t,
         buildPiece(scene, assets, item.name + "ArmPart", item.arm->part, "Arms", 3, arm, WardrobeItem{},
                    nullptr, &unused)
             ->setActive(true);
-    const bool left = item.arm->side == "left";
-    addMask(scene, assets, t, item.name + "ArmCover", left ? "arm_left" : "arm_right", "Arms");
-    // The forearm mask is a little wider than the arm, so no edge of her hand is left showing.
-    addMask(scene, assets, t, item.name + "HandCover", left ? "masks/forearm_left" : "masks/forearm_right",
-            "Arms");
 }
 
 SceneObject* buildTemplate(platform::Scene& scene, const Assets& assets, const WardrobeCategory& category,
@@ -167,9 +161,21 @@ void wireButton(game::BTN_Instantiate& b, const WardrobeItem& item, SceneObject*
     b.Flippable = item.flippable;
     b.ThisisBagOrPetDontSnap = item.noSnap;
     b.MaxTimesToInstantiate = item.accessoryLimit;
+    // The arm an item brings is drawn on the template; each worn copy shows its own copy of it.
     if (item.arm) {
         SceneObject* arm = templ->findChild(item.name + "Arm");
         (item.arm->side == "left" ? b.NewArmLeft : b.NewArmRight) = arm;
+    }
+    if (item.handsLeft || item.handsRight || item.noHandsLeft || item.noHandsRight) {
+        // A pose item's arm is its first part in her skin colour, or the item itself.
+        SceneObject* arm = templ;
+        for (std::size_t i = 0; i < item.parts.size(); ++i)
+            if (item.parts[i].skin) {
+                arm = templ->child(i);
+                break;
+            }
+        if (item.handsLeft || item.noHandsLeft) b.NewArmLeft = arm;
+        if (item.handsRight || item.noHandsRight) b.NewArmRight = arm;
     }
     b.ThisHasCustomPoseAndHandsLeft = item.handsLeft;
     b.ThisHasCustomPoseAndHandsRight = item.handsRight;
@@ -220,14 +226,14 @@ std::string tabKey(const WardrobeCategory& category) {
     return key;
 }
 
-// A pose's own arm waits, switched off, beside the base arm of its side.
+// A pose's own arm waits, switched off, in the holder of custom arms of its side.
 SceneObject* poseArm(platform::Scene& scene, const Assets& assets, const std::string& name,
                      const std::string& art, const std::string& side, const StageParts& parts) {
     if (art.empty()) return nullptr;
     platform::Sprite unused;
     SceneObject* arm =
         buildPiece(scene, assets, name, art, "Arms", 0,
-                   scene.findIncludingInactive(side == "left" ? "ArmLeftParent" : "ArmRightParent"),
+                   scene.findIncludingInactive(side == "left" ? "ArmLeftCategory" : "ArmRightCategory"),
                    WardrobeItem{}, parts.skin, &unused);
     return arm;
 }
