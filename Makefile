@@ -3,11 +3,12 @@
 #   make test          build with the sanitizers and run every test
 #   make test-release  build optimised with the tests and run them
 #   make demo          headless scripted run that writes screenshots to out/
+#   make contact-sheet every pose with each pose item and arm garment, tiled into out/contact-sheet/
 #   make bench         build optimised and run the benchmarks
 #   make format        format the C++ files that differ from .clang-format
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps release debug play test test-release format demo bench clean
+.PHONY: deps release debug play test test-release format demo contact-sheet bench clean
 
 deps:
 	@./scripts/install-deps
@@ -42,6 +43,9 @@ demo: release
 	@rm -rf out/demo-data
 	@./build/release/dressup --headless --data out/demo-data --script tests/e2e/demo.script
 	@echo "demo: screenshots are in out/"
+
+contact-sheet: release
+	@./scripts/contact-sheet build/release
 
 bench: release
 	@./build/release/dressup_bench --benchmark_min_time=0.5
