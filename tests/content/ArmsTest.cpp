@@ -1,0 +1,295 @@
+// Her arms on the real stage: whatever the order of a pose, a pose item or an arm-bringing garment
+// and a long-sleeved top, and however they come off again, one arm shows on each side, the one
+// that what she wears and her pose call for, and a long sleeve is cut only where an arm replaced
+// hers. One checking function runs after every step of every sequence in the table.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameHost.hpp"
+#include "app/ScriptRunner.hpp"
+#include "app/Targets.hpp"
+#include "editing/Btn_DeleteDrag.hpp"
+#include "editing/DragandDrop.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/Png.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "stage/ActiveItems.hpp"
+#include "stage/BTNItemWHands.hpp"
+#include "stage/BTN_Instantiate.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+using platform::SceneObject;
+
+struct Thing {
+    const char* name;
+    const char* tab;
+};
+
+const Thing kPoseItems[] = {{"Balloon", "Wear"}, {"Bouquet", "Wear"}, {"ShoppingJacket", "Jackets"}};
+const char* const kPoses[] = {"PoseStand", "PoseWave", "PoseHips", "PosePeace", "PoseBehind"};
+const Thing kHoodie{"Hoodie", "Tops"};
+
+class Stage {
+   public:
+    explicit Stage(const std::filesystem::path& data) : host_(config(data)) { host_.start(); }
+
+    // Runs script lines on the stage; an error is the runner's message.
+    std::string run(const std::string& lines) {
+        std::ostringstream out, err;
+        std::istringstream in(lines);
+        return app::ScriptRunner(host_, out, err).run(in, "arms.script") == 0 ? "" : err.str();
+    }
+    SceneObject* find(const std::string& name) { return app::resolveTarget(host_, name, true); }
+    game::ActiveItems& registry() { return *find("ScriptHolder")->get<game::ActiveItems>(); }
+    SceneObject* worn(const std::string& item) {
+        for (SceneObject* e : registry().PlayerSelectedActiveItem)
+            if (e && e->activeInHierarchy() && e->name() == item + "(Clone)") return e;
+        return nullptr;
+    }
+    // Drops a worn item on the delete bar, as a drag released over it does.
+    std::string dropOnDeleteBar(const std::string& item) {
+        SceneObject* o = worn(item);
+        if (!o) return item + " is not worn";
+        auto* drag = o->get<game::DragandDrop>();
+        auto* bar = registry().DeleteBtnDrag->get<game::Btn_DeleteDrag>();
+        drag->moving = true;
+        bar->deleteYes = true;
+        drag->onPointerUp({});
+        host_.frame();
+        return "";
+    }
+    app::GameHost& host() { return host_; }
+
+   private:
+    static app::HostConfig config(const std::filesystem::path& data) {
+        app::HostConfig c;
+        c.dataDir = data;
+        c.contentDir = DRESSUP_CONTENT_DIR;
+        return c;
+    }
+    app::GameHost host_;
+};
+
+// Every way a sequence acts on the girl.
+struct Step {
+    enum Kind { PutOn, Pose, Tap, Delete, Reset } kind;
+    Thing thing;
+};
+
+std::string describe(const Step& s) {
+    switch (s.kind) {
+        case Step::PutOn:
+            return std::string("put on ") + s.thing.name;
+        case Step::Pose:
+            return std::string("pose ") + s.thing.name;
+        case Step::Tap:
+            return std::string("tap ") + s.thing.name + " again";
+        case Step::Delete:
+            return std::string("delete ") + s.thing.name;
+        case Step::Reset:
+            return "reset";
+    }
+    return "";
+}
+
+std::string act(Stage& stage, const Step& s) {
+    switch (s.kind) {
+        case Step::PutOn:
+        case Step::Tap:
+            return stage.run(std::string("tap ") + s.thing.tab + "Tab\ntap " + s.thing.name + "BTN\n");
+        case Step::Pose:
+            return stage.run(std::string("tap PosesTab\ntap ") + s.thing.name + "BTN\n");
+        case Step::Delete:
+            return stage.dropOnDeleteBar(s.thing.name);
+        case Step::Reset:
+            return stage.run("tap ClearBTN\n");
+    }
+    return "";
+}
+
+bool shown(const SceneObject* o) { return o && o->activeInHierarchy(); }
+
+// The arms and sleeves of the stage against the rule; empty when they keep it, else what is wrong.
+std::string checkArms(Stage& stage) {
+    game::ActiveItems& r = stage.registry();
+    std::string wrong;
+    const game::BTNItemWHands* pose = r.poseInForce();
+    bool replaced[2] = {false, false};
+    for (int side = 0; side < 2; ++side) {
+        const bool left = side == 0;
+        const char* name = left ? "left" : "right";
+        std::vector<std::string> arms;
+        const SceneObject* shownArm = nullptr;
+        for (SceneObject* holder :
+             {(left ? r.ArmLeft : r.ArmRight)->parent(), left ? r.ArmLeftCategory : r.ArmRightCategory})
+            for (SceneObject* c : holder->children())
+                if (shown(c)) {
+                    arms.push_back(c->name());
+                    shownArm = c;
+                }
+        const SceneObject* holderItem = nullptr;
+        for (SceneObject* e : r.PlayerSelectedActiveItem) {
+            game::BTN_Instantiate* b = shown(e) ? game::wardrobeButtonOf(e) : nullptr;
+            if (!b || !game::bringsArm(*b, left)) continue;
+            arms.push_back(e->name());
+            holderItem = e;
+        }
+        if (arms.size() != 1) {
+            wrong += std::string(" ") + name + " side shows " + std::to_string(arms.size()) + " arms:";
+            for (const std::string& a : arms) wrong += " " + a;
+            continue;
+        }
+        const SceneObject* poseArm = pose ? (left ? pose->NewArmLeft : pose->NewArmRight) : nullptr;
+        if (holderItem) {
+            auto* drag = holderItem->get<game::DragandDrop>();
+            const SceneObject* own = drag ? (left ? drag->NewArmLeft : drag->NewArmRight) : nullptr;
+            if (own && !shown(own)) wrong += std::string(" ") + holderItem->name() + "'s own arm is hidden";
+        } else if (poseArm && shownArm != poseArm) {
+            wrong += std::string(" ") + name + " side shows " + shownArm->name() + ", not the pose's arm";
+        } else if (!poseArm && shownArm != (left ? r.ArmLeft : r.ArmRight)) {
+            wrong += std::string(" ") + name + " side shows " + shownArm->name() + ", not her own arm";
+        }
+        replaced[side] = holderItem || poseArm;
+    }
+    for (SceneObject* e : r.PlayerSelectedActiveItem) {
+        auto* drag = shown(e) ? e->get<game::DragandDrop>() : nullptr;
+        if (!drag || !drag->Thishaslongsleeves) continue;
+        const bool cut[2] = {shown(drag->LeftForearmMask), shown(drag->RightForearmMask)};
+        for (int side = 0; side < 2; ++side)
+            if (cut[side] != replaced[side])
+                wrong += " " + e->name() + (side == 0 ? "'s left" : "'s right") + " sleeve is " +
+                         (cut[side] ? "cut under her own arm" : "whole over another arm");
+        const auto interaction = e->get<platform::SpriteRenderer>()->maskInteraction();
+        if ((interaction == platform::MaskInteraction::VisibleOutsideMask) != (cut[0] || cut[1]))
+            wrong += " " + e->name() + "'s masks do not cut it as they should";
+    }
+    return wrong;
+}
+
+// Every pose with every pose item and arm garment, with the hoodie put on first, last or not at
+// all, in every order and every way off.
+std::vector<std::vector<Step>> sequences() {
+    std::vector<std::vector<Step>> out;
+    for (const char* poseName : kPoses)
+        for (const Thing& item : kPoseItems)
+            for (int hoodie = 0; hoodie < 3; ++hoodie) {  // none, first, last
+                const Step pose{Step::Pose, {poseName, "Poses"}};
+                const Step on{Step::PutOn, item};
+                const std::vector<std::vector<Step>> orders = {
+                    {on, pose},
+                    {pose, on},
+                    {pose, on, pose, on},
+                    {on, pose, on, {Step::Tap, item}},
+                    {pose, on, {Step::Delete, item}, on},
+                    {pose, on, {Step::Reset, {}}, on},
+                };
+                for (std::vector<Step> seq : orders) {
+                    if (hoodie == 1) seq.insert(seq.begin(), {Step::PutOn, kHoodie});
+                    if (hoodie == 2) seq.push_back({Step::PutOn, kHoodie});
+                    out.push_back(seq);
+                }
+            }
+    return out;
+}
+
+}  // namespace
+
+TEST(Arms, OneArmOnEachSideAndSleevesCutOnlyWhereAnArmReplacedHers) {
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    ASSERT_EQ(stage.run("frames 2\n"), "");
+    ASSERT_EQ(checkArms(stage), "") << "the stage as it opens";
+    for (const std::vector<Step>& seq : sequences()) {
+        ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+        std::string done;
+        for (const Step& step : seq) {
+            done += (done.empty() ? "" : ", ") + describe(step);
+            ASSERT_EQ(act(stage, step), "") << done;
+            EXPECT_EQ(checkArms(stage), "") << done;
+        }
+    }
+}
+
+TEST(Arms, APoseItemTakenOffByAPoseGoesOnAgainAtTheNextTap) {
+    struct Case {
+        Thing item;
+        const char* pose;
+    };
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    for (const Case& c : {Case{{"Bouquet", "Wear"}, "PoseWave"}, Case{{"Balloon", "Wear"}, "PosePeace"},
+                          Case{{"Bouquet", "Wear"}, "PoseBehind"}, Case{{"Balloon", "Wear"}, "PoseHips"}}) {
+        SCOPED_TRACE(std::string(c.item.name) + " then " + c.pose);
+        ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+        ASSERT_EQ(act(stage, {Step::PutOn, c.item}), "");
+        ASSERT_TRUE(stage.worn(c.item.name));
+        ASSERT_EQ(act(stage, {Step::Pose, {c.pose, "Poses"}}), "");
+        EXPECT_FALSE(stage.worn(c.item.name)) << "the pose's arm takes its side";
+        EXPECT_TRUE(stage.registry().CustomNoHands.empty() && stage.registry().CustomHands.empty());
+        ASSERT_EQ(act(stage, {Step::PutOn, c.item}), "");
+        EXPECT_TRUE(stage.worn(c.item.name)) << "the next tap puts it on again";
+        EXPECT_EQ(checkArms(stage), "");
+    }
+}
+
+namespace {
+
+// The girl's half of a 540 x 960 picture on one side of her middle, above the wardrobe.
+int differingPixels(const platform::Image& a, const platform::Image& b, bool left) {
+    int count = 0;
+    for (int y = 0; y < 620; ++y)
+        for (int x = left ? 0 : 276; x < (left ? 264 : 540); ++x)
+            if (!(a.pixel(x, y) == b.pixel(x, y))) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST(Arms, AnArmRegionDrawsOneArmNotTwo) {
+    struct Case {
+        const char* name;
+        std::vector<Step> look, same;
+        bool left;  // the half of the picture that must match
+    };
+    const Step balloon{Step::PutOn, {"Balloon", "Wear"}}, jacket{Step::PutOn, {"ShoppingJacket", "Jackets"}},
+        hoodie{Step::PutOn, kHoodie};
+    const auto pose = [](const char* name) { return Step{Step::Pose, {name, "Poses"}}; };
+    const Case cases[] = {
+        {"hips then the balloon: no hip arm beside the balloon's",
+         {pose("PoseHips"), balloon},
+         {balloon},
+         false},
+        {"wave then the balloon: the wave stays alone on its side",
+         {pose("PoseWave"), balloon},
+         {pose("PoseWave")},
+         true},
+        {"peace in the hoodie, then the shopping jacket: no peace arm beside the bag's",
+         {hoodie, pose("PosePeace"), jacket},
+         {hoodie, jacket},
+         false},
+        {"the hoodie after the hips pose is cut as before it",
+         {pose("PoseHips"), hoodie},
+         {hoodie, pose("PoseHips")},
+         true},
+    };
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    const auto picture = [&](const std::vector<Step>& steps, const std::string& file) {
+        EXPECT_EQ(stage.run("tap ClearBTN\n"), "");
+        for (const Step& s : steps) EXPECT_EQ(act(stage, s), "") << describe(s);
+        // A stage tap closes any colour bubble, then the picture as the window would show it.
+        EXPECT_EQ(stage.run("tapat 60 600\nframes 2\nshot " + (dir / file).string() + "\n"), "");
+        return platform::loadPng(dir / file);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto look = picture(c.look, "look.png"), same = picture(c.same, "same.png");
+        ASSERT_TRUE(look && same);
+        EXPECT_EQ(differingPixels(*look, *same, c.left), 0);
+    }
+}
