@@ -63,9 +63,9 @@ struct WardrobeCategory {
 
 // The stage's drawing layers, back to front: every layer the catalogue names is one of them.
 // Arms draw over the body and under every garment; the face draws over the head.
-inline const std::vector<std::string> kDrawingLayers = {"Background", "HairBACK",    "Body",  "Arms",
-                                                        "Face",       "Default",     "Pants", "Tops",
-                                                        "Jackets",    "ACCESSORIES", "Hair",  "UI"};
+inline const std::vector<std::string> kDrawingLayers = {
+    "Background", "HairBACK", "Body",        "Arms", "Face",     "Default", "Pants",
+    "Tops",       "Jackets",  "ACCESSORIES", "Hair", "OverHair", "UI"};
 
 // A catalogue that cannot be read, is not JSON, or holds a value the game does not know. The
 // message names the file, the category or item, the field and the value.

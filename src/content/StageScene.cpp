@@ -119,6 +119,8 @@ SceneObject* buildGirl(StageBuilder& b, const Materials& m) {
     SceneObject* girl = b.holder("Girl", nullptr);
     b.holder("HairCategory4", girl);
     b.piece("BaseBody", girl, "body", "Body", 0, m.skin);
+    // Her plain camisole and briefs are part of her body: whatever comes off, she is never bare.
+    b.piece("BaseUnderwear", girl, "body_underwear", "Body", 1);
     // Each base arm has a parent of its own: the arm variants of that side become its siblings.
     b.piece("ArmLeft", b.holder("ArmLeftParent", girl), "arm_left", "Arms", 0, m.skin);
     b.piece("ArmRight", b.holder("ArmRightParent", girl), "arm_right", "Arms", 0, m.skin);
