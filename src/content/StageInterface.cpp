@@ -4,6 +4,7 @@
 
 #include "content/UiBuilder.hpp"
 #include "editing/Btn_DeleteDrag.hpp"
+#include "editing/CopySparkle.hpp"
 #include "menus/HideItems.hpp"
 #include "menus/UIPointerHandle.hpp"
 #include "menus/UnderBubbles.hpp"
@@ -12,6 +13,8 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/SvgLoader.hpp"
 #include "platform/system/Prefs.hpp"
 #include "stage/ActiveItems.hpp"
 
@@ -121,6 +124,21 @@ void buildSettings(platform::Scene& scene, const Assets& assets, const StagePart
     });
 }
 
+// The sparkle over a new accessory copy: its own picture over everything on her, and a bright chime.
+static void buildCopySparkle(platform::Scene& scene, const Assets& assets) {
+    SceneObject* o = scene.create("NewCopySparkle");
+    auto* r = o->add<platform::SpriteRenderer>();
+    if (auto placed = assets.artCache().bodyGrid(assets.art("sparkle"), 100.0f)) r->setSprite(placed->sprite);
+    r->setSortingLayer("OverHair");
+    r->setSortingOrder(10000);
+    auto* sound = o->add<platform::AudioSource>();
+    sound->clip = platform::AudioClip::tone("Sparkle", 1320, 0.15f, 0.35f, 22050);
+    sound->output = "SFX";
+    sound->playOnAwake = false;
+    o->add<game::CopySparkle>();
+    o->setActive(false);
+}
+
 // The bar that appears while an item is carried: dropped on it, the item comes off.
 void buildDeleteBar(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
     UiBuilder ui(scene, assets);
@@ -131,6 +149,7 @@ void buildDeleteBar(platform::Scene& scene, const Assets& assets, const StagePar
     ui.label(ui.rect("Symbol", watch, {0, 0}, {1, 1}), "\u2716", 64, Color::bytes(255, 255, 255))
         ->setRaycastTarget(false);
     bar->setActive(false);
+    buildCopySparkle(scene, assets);
     SceneObject* bin = scene.create("Sound_Bin");
     auto* sound = bin->add<platform::AudioSource>();
     sound->clip = platform::AudioClip::tone("Bin", 330, 0.18f, 0.4f, 22050);

@@ -97,6 +97,8 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     // Sound and time.
     platform::AudioMixer *MusicMixer = nullptr, *SFXMixer = nullptr;
     platform::SceneObject *BTNSound = nullptr, *Sound_Bin = nullptr;
+    // The sparkle that shows a new accessory copy was made (a CopySparkle), or null.
+    platform::SceneObject* NewCopySparkle = nullptr;
     int PlayedTime = 0;
 
     platform::SceneObject* ScriptHolder = nullptr;

@@ -96,6 +96,7 @@ void ActiveItems::references(platform::RefVisitor& v) {
     v.ref("SettingsMagnetSwitch", SettingsMagnetSwitch);
     v.ref("deletebtn", deletebtn);
     v.ref("DeleteBtnDrag", DeleteBtnDrag);
+    v.ref("NewCopySparkle", NewCopySparkle);
     v.ref("SaveLoadCamera", SaveLoadCamera);
     v.ref("PlayerwithScript", PlayerwithScript);
     v.ref("SaveSlot0", SaveSlot0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editing/AddToList.hpp"
+#include "editing/CopySparkle.hpp"
 #include "editing/DragandDrop.hpp"
 #include "editing/sortingLayerTopScript.hpp"
 #include "menus/UnderBubbles.hpp"
@@ -107,7 +108,12 @@ void BTN_Instantiate::showOrMake(ActiveItems& r) {
         attachedClothingItemClone->setActive(!(Dontaddtolist && !ThisisAnAccessory));
         if (!ThisisAnAccessory) return;
     }
-    if (attachedClothingItem) attachedClothingItemClone = makeCopy(r);
+    if (!attachedClothingItem) return;
+    attachedClothingItemClone = makeCopy(r);
+    // Copies land on the template's spot, one over the other: a sparkle and a sound say this one was made.
+    if (ThisisAnAccessory && !r.JustPressedLoad && !r.ThisisBeingLoadedHistory)
+        if (auto* sparkle = r.NewCopySparkle ? r.NewCopySparkle->get<CopySparkle>() : nullptr)
+            sparkle->Show(attachedClothingItemClone);
 }
 
 void BTN_Instantiate::closeBubble(ActiveItems& r) {
