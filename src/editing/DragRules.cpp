@@ -11,7 +11,7 @@
 #include "platform/render/DrawGroup.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
-#include "stage/StageObjects.hpp"
+#include "stage/BTN_Instantiate.hpp"
 
 namespace game {
 
@@ -86,8 +86,9 @@ void follow(ActiveItems* r, platform::SceneObject* item, float startX, float sta
     item->setLocalPosition(platform::Vec3{p.x - startX, p.y - startY, item->localPosition().z});
     if (!r) return;
     if (r->deletebtn) r->deletebtn->setActive(true);
-    // While a pose item is carried away from her, her own arm shows in its place.
-    if (contains(r->CustomNoHands, item) || contains(r->CustomHands, item)) r->FitArms(item);
+    // While an item that brings an arm is carried away from her, her own arm shows in its place.
+    if (BTN_Instantiate* b = wardrobeButtonOf(item); b && (bringsArm(*b, true) || bringsArm(*b, false)))
+        r->FitArms(item);
 }
 
 void homePoseItem(ActiveItems& r, platform::SceneObject* item, platform::Vec3 home) {
