@@ -7,6 +7,7 @@
 //
 // Fields keep the game's names and are public, as the scene and the other behaviours wire them.
 // Operations whose steps belong to behaviours built later exist with their final signatures.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,15 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 
    private:
+    struct ArmHolder {
+        platform::SceneObject* item = nullptr;
+        BTN_Instantiate* button = nullptr;
+    };
+    using ArmHolders = std::array<ArmHolder, 2>;  // left, right
+    ArmHolders armHolders(platform::SceneObject* carried);
+    bool showArm(int side, const ArmHolder& holder, const BTNItemWHands* pose);
+    void matchArmFlags(const ArmHolders& hold, const bool bare[2]);
+    void cutSleeves(const ArmHolders& hold, const bool bare[2]);
     BTNItemWHands* lastPose_ = nullptr;
     // Arms that worn items brought, by side: each goes off when its item no longer holds the side.
     ObjectList itemArms_[2];

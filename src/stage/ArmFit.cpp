@@ -75,25 +75,16 @@ void ActiveItems::takeOffArmItem(SceneObject* item) {
     platform::Log::info("took off " + item->name() + ": another arm holds its side");
 }
 
-void ActiveItems::FitArms(SceneObject* carried) {
-    struct Holder {
-        SceneObject* item = nullptr;
-        BTN_Instantiate* button = nullptr;
-    };
-    Holder hold[2];  // left, right
-    // The front-most worn item that brings an arm holds its side; one behind it on the same side
-    // would draw a second arm, so it comes off.
+// The front-most worn item that brings an arm holds its side; one behind it on the same side
+// would draw a second arm, so it comes off.
+ActiveItems::ArmHolders ActiveItems::armHolders(SceneObject* carried) {
+    ArmHolders hold;
     for (SceneObject* e : ObjectList(PlayerSelectedActiveItem)) {
-        if (!worn(e, carried)) continue;
-        BTN_Instantiate* b = wardrobeButtonOf(e);
-        if (!b) continue;
-        bool clash = false, holds = false;
-        for (int side = 0; side < 2; ++side) {
-            if (!bringsArm(*b, side == 0)) continue;
-            holds = true;
-            if (hold[side].item && hold[side].item != e) clash = true;
-        }
-        if (!holds) continue;
+        BTN_Instantiate* b = worn(e, carried) ? wardrobeButtonOf(e) : nullptr;
+        if (!b || (!bringsArm(*b, true) && !bringsArm(*b, false))) continue;
+        bool clash = false;
+        for (int side = 0; side < 2; ++side)
+            if (bringsArm(*b, side == 0) && hold[side].item) clash = true;
         if (clash) {
             takeOffArmItem(e);
             continue;
@@ -101,38 +92,39 @@ void ActiveItems::FitArms(SceneObject* carried) {
         for (int side = 0; side < 2; ++side)
             if (bringsArm(*b, side == 0)) hold[side] = {e, b};
     }
-    BTNItemWHands* pose = poseInForce();
-    SceneObject* base[2] = {ArmLeft, ArmRight};
-    SceneObject* poseArm[2] = {pose ? pose->NewArmLeft : nullptr, pose ? pose->NewArmRight : nullptr};
-    SceneObject* holders[2] = {ArmLeftCategory, ArmRightCategory};
-    bool bare[2] = {true, true};
-    for (int side = 0; side < 2; ++side) {
-        // Every arm of the side goes off first: the base arm's siblings, the holder of custom arms
-        // and every pose's own arm, wherever the scene keeps them.
-        switchOffSide(base[side]);
-        switchOffChildren(holders[side]);
-        for (SceneObject* o : GirlPoseBTNS)
-            if (auto* p = o ? o->get<BTNItemWHands>() : nullptr)
-                switchOffSide(side == 0 ? p->NewArmLeft : p->NewArmRight);
-        if (pose) switchOffSide(poseArm[side]);
-        const bool left = side == 0;
-        for (SceneObject* arm : itemArms_[side]) setActive(arm, false);
-        if (hold[side].item) {
-            // The item draws its arm itself; a separate arm object of its own is shown with it.
-            if (auto* drag = hold[side].item->get<DragandDrop>()) {
-                SceneObject* arm = left ? drag->NewArmLeft : drag->NewArmRight;
-                setActive(arm, true);
-                if (arm && !contains(itemArms_[side], arm)) itemArms_[side].push_back(arm);
-            }
-            bare[side] = false;
-        } else if (poseArm[side]) {
-            setActive(poseArm[side], true);
-            bare[side] = false;
-        } else {
-            setActive(base[side], true);
+    return hold;
+}
+
+// Every arm of the side goes off (the base arm's siblings, the holder of custom arms, every pose's
+// own arm and every item arm shown before), then the one that wins comes on. True when that is
+// her own hanging arm.
+bool ActiveItems::showArm(int side, const ArmHolder& holder, const BTNItemWHands* pose) {
+    const bool left = side == 0;
+    SceneObject* base = left ? ArmLeft : ArmRight;
+    SceneObject* poseArm = pose ? (left ? pose->NewArmLeft : pose->NewArmRight) : nullptr;
+    switchOffSide(base);
+    switchOffChildren(left ? ArmLeftCategory : ArmRightCategory);
+    for (SceneObject* o : GirlPoseBTNS)
+        if (auto* p = o ? o->get<BTNItemWHands>() : nullptr)
+            switchOffSide(left ? p->NewArmLeft : p->NewArmRight);
+    switchOffSide(poseArm);
+    for (SceneObject* arm : itemArms_[side]) setActive(arm, false);
+    if (holder.item) {
+        // The item draws its arm itself; a separate arm object of its own is shown with it.
+        if (auto* drag = holder.item->get<DragandDrop>()) {
+            SceneObject* arm = left ? drag->NewArmLeft : drag->NewArmRight;
+            setActive(arm, true);
+            if (arm && !contains(itemArms_[side], arm)) itemArms_[side].push_back(arm);
         }
+        return false;
     }
-    // The flags say the same as the arms shown, so records and the older rules read them right.
+    setActive(poseArm ? poseArm : base, true);
+    return !poseArm;
+}
+
+// The flags and pose lists say the same as the arms shown, so records and the older rules read
+// them right.
+void ActiveItems::matchArmFlags(const ArmHolders& hold, const bool bare[2]) {
     auto holdsWith = [&](int side, bool hands) {
         const BTN_Instantiate* b = hold[side].button;
         if (!b) return false;
@@ -154,7 +146,10 @@ void ActiveItems::FitArms(SceneObject* carried) {
         if (!contains(list, item)) list.push_back(item);
         setMask(item, MaskInteraction::None);
     }
-    // Long sleeves: cut exactly where the arm is not her hanging one.
+}
+
+// Long sleeves are cut exactly where the arm is not her hanging one.
+void ActiveItems::cutSleeves(const ArmHolders& hold, const bool bare[2]) {
     for (SceneObject* e : PlayerSelectedActiveItem) {
         if (!e || e == hold[0].item || e == hold[1].item) continue;
         SceneObject *leftMask = nullptr, *rightMask = nullptr;
@@ -172,6 +167,14 @@ void ActiveItems::FitArms(SceneObject* carried) {
         setActive(rightMask, !bare[1]);
         setMask(e, bare[0] && bare[1] ? MaskInteraction::None : MaskInteraction::VisibleOutsideMask);
     }
+}
+
+void ActiveItems::FitArms(SceneObject* carried) {
+    const ArmHolders hold = armHolders(carried);
+    const BTNItemWHands* pose = poseInForce();
+    const bool bare[2] = {showArm(0, hold[0], pose), showArm(1, hold[1], pose)};
+    matchArmFlags(hold, bare);
+    cutSleeves(hold, bare);
 }
 
 }  // namespace game
