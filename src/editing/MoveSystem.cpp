@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "editing/DragRules.hpp"
+#include "menus/PanelOpener.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -20,8 +21,9 @@ namespace {
 
 // The wardrobe panel slides away while an older item is carried.
 void closePanel(ActiveItems& r, bool close) {
-    if (auto* animator = r.PanelOpener ? r.PanelOpener->get<platform::Animator>() : nullptr)
-        animator->setBool("ClosePanel", close);
+    auto* opener = r.PanelOpener ? r.PanelOpener->get<game::PanelOpener>() : nullptr;
+    auto* animator = opener && opener->Panel ? opener->Panel->get<platform::Animator>() : nullptr;
+    if (animator && animator->hasParameter("ClosePanel")) animator->setBool("ClosePanel", close);
 }
 
 void tint(platform::SceneObject* bar, platform::Color c) {

@@ -48,6 +48,7 @@ struct PointerEvent {
     Vec2 screen;  // pixels, origin top left
     Vec2 world;   // world units through the main camera
     Vec2 delta;   // screen movement since the last event of this pointer
+    Vec2 press;   // where this pointer went down, pixels (the press itself for a press)
     int pointerId = 0;
 };
 

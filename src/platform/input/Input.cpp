@@ -114,6 +114,7 @@ PointerEvent Input::event(int id, Vec2 at, Vec2 delta) const {
     e.screen = at;
     e.delta = delta;
     e.pointerId = id;
+    if (auto it = pointers_.find(id); it != pointers_.end()) e.press = it->second.pressPosition;
     if (const Camera* camera = Camera::main(engine())) e.world = camera->screenToWorld(at);
     return e;
 }

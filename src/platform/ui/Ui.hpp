@@ -8,6 +8,7 @@
 #include "platform/ui/HorizontalLayout.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/RectClip.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Slider.hpp"
@@ -18,3 +19,4 @@
 #include "platform/ui/UiLayout.hpp"
 #include "platform/ui/UiRaycast.hpp"
 #include "platform/ui/UiRenderer.hpp"
+#include "platform/ui/WrapLayout.hpp"

@@ -11,6 +11,7 @@
 #include "platform/ui/HorizontalLayout.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Selectable.hpp"
+#include "platform/ui/WrapLayout.hpp"
 
 namespace platform {
 
@@ -110,6 +111,7 @@ void UiLayout::visit(SceneObject* o, const Rect& parent, const Affine& toFrame, 
     for (const auto& b : o->behaviours())
         if (auto* control = dynamic_cast<Selectable*>(b.get())) control->refreshTransition();
     if (auto* row = o->get<HorizontalLayout>(); row && row->isActiveAndEnabled()) row->apply(r);
+    if (auto* grid = o->get<WrapLayout>(); grid && grid->isActiveAndEnabled()) grid->apply(r);
     for (SceneObject* child : o->children()) visit(child, r, m, canvas, false, height);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectClip.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiGraphic.hpp"
 #include "platform/ui/UiGroup.hpp"
@@ -29,6 +30,10 @@ void visit(SceneObject* o, Vec2 p, UiHit& hit) {
                 hit.element = o, hit.graphic = g;
                 break;
             }
+    // Nothing below a clip is reached outside its window.
+    if (const RectClip* clip = o->get<RectClip>();
+        clip && clip->isActiveAndEnabled() && t && !t->lastCovers(p))
+        return;
     for (SceneObject* child : o->children()) visit(child, p, hit);
 }
 

@@ -4,12 +4,21 @@
 
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectClip.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiGraphic.hpp"
 #include "platform/ui/UiGroup.hpp"
 #include "platform/ui/UiLayout.hpp"
 
 namespace platform {
+
+namespace {
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
 
 void UiRenderer::drawOverlay(cairo_t* cr, int width, int height) {
     UiLayout& layout = UiLayout::of(engine_);
@@ -28,7 +37,21 @@ void UiRenderer::drawTree(cairo_t* cr, SceneObject* o, float alpha, float scale)
         for (const auto& b : o->behaviours())
             if (auto* g = dynamic_cast<UiGraphic*>(b.get()); g && g->drawn())
                 drawGraphic(cr, *g, *t, alpha, scale);
-    for (SceneObject* child : o->children()) drawTree(cr, child, alpha, scale);
+    const RectClip* clip = o->get<RectClip>();
+    if (!clip || !clip->isActiveAndEnabled() || !t || !t->laidOut()) {
+        for (SceneObject* child : o->children()) drawTree(cr, child, alpha, scale);
+        return;
+    }
+    const Rect window = t->lastScreenRect();
+    cairo_save(cr);
+    cairo_rectangle(cr, window.x, window.y, window.w, window.h);
+    cairo_clip(cr);
+    for (SceneObject* child : o->children()) {
+        const RectTransform* c = child->get<RectTransform>();
+        if (c && c->laidOut() && !overlaps(c->lastScreenRect(), window)) continue;
+        drawTree(cr, child, alpha, scale);
+    }
+    cairo_restore(cr);
 }
 
 void UiRenderer::drawGraphic(cairo_t* cr, UiGraphic& graphic, const RectTransform& t, float alpha,
