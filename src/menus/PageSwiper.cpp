@@ -55,7 +55,7 @@ float PageSwiper::pageWidth() const {
     return window ? window->canvasRect().w : 0.0f;
 }
 
-bool PageSwiper::sliding() const { return slide_ && !slide_.done(); }
+bool PageSwiper::sliding() const { return moving_ && slide_ && !slide_.done(); }
 
 // Every page is as large as the window, so one page step is exactly the window's width; the
 // layout's spacing then makes up whatever the page's own width lacks.
@@ -96,7 +96,7 @@ void PageSwiper::onEnable() { MarkShownPage(); }
 
 // A strip switched off mid-slide would stay between two pages: it goes to where it was heading.
 void PageSwiper::onDisable() {
-    if (sliding()) setPosition(panelLocation);
+    if (std::exchange(moving_, false)) setPosition(panelLocation);
     slide_ = {};
 }
 
@@ -112,6 +112,7 @@ void PageSwiper::update() {
 void PageSwiper::onBeginDrag(const platform::PointerEvent&) {
     if (sliding()) stopRoutine(slide_);
     slide_ = {};
+    moving_ = false;
     dragging_ = true;
     dragStartX_ = position().x;
 }
@@ -147,10 +148,13 @@ void PageSwiper::onEndDrag(const platform::PointerEvent& e) {
 void PageSwiper::slideTo(Vec3 target) {
     if (sliding()) stopRoutine(slide_);
     slide_ = {};
-    if (isActiveAndEnabled())
+    moving_ = false;
+    if (isActiveAndEnabled()) {
+        moving_ = true;
         slide_ = startRoutine(SmoothMove(position(), target, easing));
-    else
+    } else {
         setPosition(target);
+    }
 }
 
 platform::Routine PageSwiper::SmoothMove(Vec3 start, Vec3 end, float seconds) {
@@ -161,7 +165,10 @@ platform::Routine PageSwiper::SmoothMove(Vec3 start, Vec3 end, float seconds) {
         const float k = std::clamp(t, 0.0f, 1.0f);
         const float s = k * k * (3 - 2 * k);
         setPosition({start.x + (end.x - start.x) * s, start.y + (end.y - start.y) * s, 0});
-        if (t > 1) co_return;
+        if (t > 1) {
+            moving_ = false;
+            co_return;
+        }
         co_await platform::nextFrame();
     }
 }

@@ -69,7 +69,7 @@ class PageSwiper : public platform::BehaviourOf<PageSwiper> {
     platform::RoutineHandle slide_;
     float dragStartX_ = 0;
     float fittedWidth_ = 0, fittedHeight_ = 0;
-    bool dragging_ = false;
+    bool dragging_ = false, moving_ = false;
 };
 
 }  // namespace game

@@ -76,7 +76,9 @@ void TabButton::start() {
 }
 
 void TabButton::setPicture(const platform::Sprite& sprite) {
-    if (auto* image = background ? background->get<platform::UiImage>() : nullptr) image->setSprite(sprite);
+    // Before its first frame the button's own image is its background.
+    platform::SceneObject* shown = background ? background : object();
+    if (auto* image = shown ? shown->get<platform::UiImage>() : nullptr) image->setSprite(sprite);
 }
 
 void TabButton::ClickThis() {
