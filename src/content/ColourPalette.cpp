@@ -30,8 +30,9 @@ using platform::Vec2;
 using Map = std::shared_ptr<const platform::Image>;
 
 const Color kInk = Color::bytes(150, 84, 128);
-// The panel stands below the settings gear, clear of the colour bubble above the wardrobe.
-constexpr float kPanelLeft = 20, kPanelTop = 190, kPanelWidth = 336, kCardHeight = 530;
+// The panel stands below the settings gear and the palette button, clear of the colour bubble
+// above the wardrobe.
+constexpr float kPanelLeft = 20, kPanelTop = 320, kPanelWidth = 336, kCardHeight = 530;
 constexpr float kHeaderWidth = 96, kHeaderHeight = 80, kHeaderPitch = 80, kHeaderOverlap = 10;
 constexpr float kSwatch = 104, kSwatchPitch = 124;
 

@@ -1,11 +1,16 @@
 #include "content/StageInterface.hpp"
 
 #include <memory>
+#include <vector>
 
 #include "content/UiBuilder.hpp"
 #include "editing/Btn_DeleteDrag.hpp"
 #include "editing/CopySparkle.hpp"
+#include "menus/CloseWhenOutsideUI.hpp"
+#include "menus/FullScreenScript.hpp"
 #include "menus/HideItems.hpp"
+#include "menus/PanelSideOpener.hpp"
+#include "menus/ToggleTrueFalse.hpp"
 #include "menus/UIPointerHandle.hpp"
 #include "menus/UnderBubbles.hpp"
 #include "platform/anim/Animator.hpp"
@@ -68,6 +73,21 @@ void buildChoices(UiBuilder& ui, SceneObject* bubble, const std::string& name,
     }
 }
 
+constexpr float kSlideSeconds = 0.3f;
+constexpr float kSideOpenX = -86, kSideClosedX = 80, kPaletteOpenX = 20, kPaletteClosedX = -400;
+
+// An eased slide of the anchored x position (smoothstep in eight straight pieces).
+std::shared_ptr<platform::AnimationClip> slideX(float from, float to) {
+    auto clip = std::make_shared<platform::AnimationClip>();
+    std::vector<platform::Keyframe> keys;
+    for (int i = 0; i <= 8; ++i) {
+        const float t = static_cast<float>(i) / 8, k = t * t * (3 - 2 * t);
+        keys.push_back({t * kSlideSeconds, from + (to - from) * k});
+    }
+    clip->track("", platform::AnimatedProperty::AnchoredX, keys);
+    return clip;
+}
+
 std::shared_ptr<platform::AnimationClip> scaleClip(float from, float to) {
     auto clip = std::make_shared<platform::AnimationClip>();
     clip->track("", platform::AnimatedProperty::ScaleX, {{0, from}, {0.15f, to}});
@@ -88,13 +108,27 @@ void buildEditButtons(platform::Scene& scene, const Assets& assets, const StageP
     }
 }
 
+// A dim backdrop over the whole screen behind an overlay's card: a touch on it, outside the card,
+// closes the overlay.
+SceneObject* overlayWithBackdrop(UiBuilder& ui, const std::string& name, SceneObject* parent,
+                                 SceneObject* card) {
+    SceneObject* backdrop = ui.rect(name + "Backdrop", parent, {0, 0}, {1, 1});
+    ui.image(backdrop, Color::bytes(60, 30, 50, 110));
+    backdrop->setAsFirstSibling();
+    auto* seen = card->add<game::FullScreenScript>();
+    seen->ScreenshotCanvas = parent;
+    auto* closer = backdrop->add<game::CloseWhenOutsideUI>();
+    closer->goWithFullScreenScriptInIt = card;
+    closer->ScreenshotCanvas = parent;
+    return backdrop;
+}
+
 void buildSettings(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
     UiBuilder ui(scene, assets);
     SceneObject* holder = ui.rect("Settings", parts.canvas, {0, 0}, {1, 1});
-    holder->setAsFirstSibling();  // below the wardrobe panel in drawing, above the stage
-    holder->add<game::HideItems>();
     SceneObject* overlay = ui.rect("SettingsOverlay", holder, {0.5f, 0.62f}, {0.5f, 0.62f}, {}, {760, 420});
     ui.image(overlay, Color::bytes(255, 250, 253), "card");
+    overlayWithBackdrop(ui, "Settings", holder, overlay);
     ui.label(ui.rect("SettingsTitle", overlay, {0, 1}, {1, 1}, {0, -60}, {-60, 90}), "Settings", 56, kInk);
     ui.label(ui.rect("MagnetLabel", overlay, {0, 0.5f}, {0, 0.5f}, {190, -30}, {300, 80}), "Magnet", 44,
              kInk);
@@ -114,13 +148,15 @@ void buildSettings(platform::Scene& scene, const Assets& assets, const StagePart
     slider->onValueChanged.addListener(parts.scriptHolder, [](SceneObject* holderObject, float) {
         if (auto* registry = game::registryOf(holderObject)) registry->MagnetSliderValueChanged();
     });
+    holder->setActive(false);
     SceneObject* clear = roundButton(ui, "ClearBTN", parts.canvas, {0, 1}, {236, -90}, "\u21ba");
     clear->get<platform::Button>()->onClick.addListener(parts.scriptHolder, [](SceneObject* holderObject) {
         if (auto* registry = game::registryOf(holderObject)) registry->ResetGame();
     });
     SceneObject* gear = roundButton(ui, "SettingsBTN", parts.canvas, {0, 1}, {86, -90}, "\u2699");
-    gear->get<platform::Button>()->onClick.addListener(holder, [](SceneObject* h) {
-        if (auto* hideItems = h->get<game::HideItems>()) hideItems->TurnAllChildrenOn();
+    gear->add<game::ToggleTrueFalse>()->ObjectToToggle = holder;
+    gear->get<platform::Button>()->onClick.addListener(gear, [](SceneObject* g) {
+        if (auto* t = g->get<game::ToggleTrueFalse>()) t->ToggleOpen();
     });
 }
 
@@ -137,6 +173,62 @@ static void buildCopySparkle(platform::Scene& scene, const Assets& assets) {
     sound->playOnAwake = false;
     o->add<game::CopySparkle>();
     o->setActive(false);
+}
+
+// The full-screen picture view: a picture on a dim backdrop; a touch beside the picture closes it.
+void buildFullScreenView(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
+    UiBuilder ui(scene, assets);
+    SceneObject* view = ui.rect("ScreenshotCanvas", parts.canvas, {0, 0}, {1, 1});
+    SceneObject* frame = ui.rect("FullScreenPicture", view, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {900, 1600});
+    ui.image(frame, Color::bytes(255, 255, 255), "card");
+    ui.rect("Picture", frame, {0, 0}, {1, 1}, {}, {-40, -40})
+        ->add<platform::UiImage>()
+        ->setRaycastTarget(false);
+    overlayWithBackdrop(ui, "FullScreen", view, frame);
+    view->setActive(false);
+}
+
+// The side panel's handle and the palette's button, and their slides: the side panel stands open,
+// the palette folded away to the left so it never covers her until the player asks for it.
+void buildPanelControls(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
+    UiBuilder ui(scene, assets);
+    SceneObject* side = scene.findIncludingInactive("EditButtons");
+    SceneObject* palette = scene.findIncludingInactive("ColourPalette");
+    SceneObject* o = scene.create("PanelSideOpener", parts.canvas);
+    auto* opener = o->add<game::PanelSideOpener>();
+    opener->SidePanel = side;
+    opener->ColourPalette = palette;
+    if (side) {
+        auto* a = side->add<platform::Animator>();
+        a->addBool("Open", true);
+        a->setClip("Open", true, slideX(kSideClosedX, kSideOpenX));
+        a->setClip("Open", false, slideX(kSideOpenX, kSideClosedX));
+        SceneObject* handle = ui.rect("SidePanelHandle", side, {0, 1}, {0, 1}, {-34, -34}, {56, 96});
+        ui.image(handle, Color::bytes(255, 248, 252), "card");
+        SceneObject* arrow = ui.rect("SideArrow", handle, {0, 0}, {1, 1}, {}, {-10, -30});
+        ui.image(arrow, Color::bytes(255, 255, 255))->setSprite(ui.art("arrow"));
+        arrow->get<platform::UiImage>()->setRaycastTarget(false);
+        ui.button(handle)->onClick.addListener(o, [arrow](SceneObject* self) {
+            if (auto* s = self->get<game::PanelSideOpener>()) s->ToggleSidePanel();
+            arrow->setRotation(arrow->rotation() == 0 ? 180.0f : 0.0f);
+        });
+    }
+    if (palette) {
+        auto* a = palette->add<platform::Animator>();
+        a->addBool("ClosePalette", true);
+        a->setClip("ClosePalette", true, slideX(kPaletteOpenX, kPaletteClosedX));
+        a->setClip("ClosePalette", false, slideX(kPaletteClosedX, kPaletteOpenX));
+        auto* r = palette->get<platform::RectTransform>();
+        r->setAnchoredPosition({kPaletteClosedX, r->anchoredPosition().y});
+        SceneObject* button = ui.rect("PaletteBTN", parts.canvas, {0, 1}, {0, 1}, {86, -240}, {124, 124});
+        ui.image(button, Color::bytes(255, 255, 255))->setSprite(ui.art("palette"));
+        ui.button(button)->onClick.addListener(o, [](SceneObject* self) {
+            if (auto* s = self->get<game::PanelSideOpener>()) s->OpenCloseColourPalette();
+        });
+    }
+    buildFullScreenView(scene, assets, parts);
+    // Overlays draw over everything else.
+    if (SceneObject* settings = scene.findIncludingInactive("Settings")) settings->setAsLastSibling();
 }
 
 // The bar that appears while an item is carried: dropped on it, the item comes off.

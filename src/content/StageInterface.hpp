@@ -9,5 +9,8 @@ void buildEditButtons(platform::Scene& scene, const Assets& assets, const StageP
 void buildSettings(platform::Scene& scene, const Assets& assets, const StageParts& parts);
 void buildDeleteBar(platform::Scene& scene, const Assets& assets, const StageParts& parts);
 void buildColourBubble(platform::Scene& scene, const Assets& assets, const StageParts& parts);
+// The slides of the side panel and the palette with their handle and button, the full-screen
+// picture view; after the palette and the edit buttons are built.
+void buildPanelControls(platform::Scene& scene, const Assets& assets, const StageParts& parts);
 
 }  // namespace content

@@ -237,6 +237,9 @@ std::vector<platform::SceneManager::Step> stageSteps(
         },
         [b] {
             buildCamera(b->scene);
+            // The wings, stretched sideways behind the stage, fill windows wider than it.
+            b->builder.piece("StageWings", nullptr, "background_wings", "Background", -1)
+                ->setLocalScale(Vec3{5, 1, 1});
             b->builder.piece("Stage", nullptr, "background", "Background", 0);
             b->parts.scriptHolder = buildRegistry(b->scene);
             const Materials materials = makeMaterials();
@@ -256,6 +259,7 @@ std::vector<platform::SceneManager::Step> stageSteps(
         },
         [b] {
             buildColourChoices(b->scene, b->assets, b->parts);
+            buildPanelControls(b->scene, b->assets, b->parts);
             wireRegistry(b->scene, b->parts.scriptHolder, b->parts.plain);
         },
     };
@@ -273,6 +277,7 @@ std::vector<std::string> sceneNames() { return {kStageScene}; }
 void registerScenes(platform::SceneManager& scenes, const Assets& assets) {
     auto catalogue = std::make_shared<const std::vector<WardrobeCategory>>(
         loadCatalogue(assets.folder() / "wardrobe.json"));
+    checkWardrobeLayout(*catalogue);
     scenes.addSteppedToBuild(
         kStageScene, [assets, catalogue](Scene& scene) { return stageSteps(scene, assets, catalogue); });
 }

@@ -17,6 +17,12 @@ platform::SceneObject* UiBuilder::rect(const std::string& name, platform::SceneO
     return o;
 }
 
+platform::Sprite UiBuilder::art(const std::string& uiArt) const {
+    if (auto sprite = assets_.artCache().sized(assets_.folder() / "art" / "ui" / (uiArt + ".svg"), 200, 200))
+        return *sprite;
+    return {};
+}
+
 platform::UiImage* UiBuilder::image(platform::SceneObject* o, platform::Color color,
                                     const std::string& uiArt) {
     auto* image = o->add<platform::UiImage>();

@@ -28,6 +28,8 @@ class UiBuilder {
                            platform::Color color,
                            platform::TextAlignment alignment = platform::TextAlignment::MiddleCenter);
     platform::Button* button(platform::SceneObject* o);
+    // A picture of the interface's art (content/art/ui/NAME.svg); empty when it cannot be read.
+    platform::Sprite art(const std::string& uiArt) const;
 
    private:
     platform::Scene& scene_;

@@ -1,5 +1,6 @@
 #include "content/Wardrobe.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "content/Palette.hpp"
@@ -8,13 +9,21 @@
 #include "editing/AttachToHair.hpp"
 #include "editing/DragandDrop.hpp"
 #include "editing/sortingLayerTopScript.hpp"
-#include "menus/HideItems.hpp"
+#include "menus/CheckifAnimationEnded.hpp"
+#include "menus/PageNumberScript.hpp"
+#include "menus/PageSwiper.hpp"
+#include "menus/PanelOpener.hpp"
+#include "menus/Shop_Tabs.hpp"
+#include "menus/TabGroup.hpp"
+#include "menus/WornMark.hpp"
+#include "platform/anim/Animator.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/input/PointerArea.hpp"
 #include "platform/render/GradientMap.hpp"
 #include "platform/render/SpriteMask.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/SvgLoader.hpp"
+#include "stage/ActiveItems.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_Instantiate.hpp"
@@ -28,11 +37,14 @@ using platform::SceneObject;
 using platform::Vec2;
 
 constexpr float kArtPixelsPerUnit = 100.0f;
-constexpr float kTabWidth = 104, kTabHeight = 96, kItemSize = 168, kItemSpacing = 14;
-constexpr std::size_t kTabsPerRow = 9, kItemsPerRow = 5;
+// The panel covers the screen's lower third; its tabs wrap into two balanced rows above the pages.
+constexpr float kPanelTop = 0.34f;
+constexpr float kTabWidth = 96, kTabHeight = 84, kTabSpacing = 8, kTabsHeight = 2 * kTabHeight + kTabSpacing;
+constexpr float kItemSize = 190, kItemSpacing = 18, kArrowRoom = 70, kDotsRoom = 50;
+constexpr float kSlideSeconds = 0.3f;
 const Color kPage = Color::bytes(255, 248, 252);
 const Color kCard = Color::bytes(255, 255, 255);
-const Color kTab = Color::bytes(252, 226, 238);
+const Color kTabInk = Color::bytes(150, 84, 128);
 
 // Garments drawn in greys show their own colour as choice 0: the greys stay for the colour maps.
 platform::Sprite itemSprite(const platform::PlacedSprite& placed, const WardrobeItem& item) {
@@ -195,11 +207,24 @@ void wireButton(game::BTN_Instantiate& b, const WardrobeItem& item, SceneObject*
     }
 }
 
+// A tick in the corner of a wardrobe button while its item is worn.
+void addWornMark(UiBuilder& ui, SceneObject* button, const StageParts& parts) {
+    SceneObject* mark = ui.rect("Worn", button, {1, 1}, {1, 1}, {-26, -26}, {46, 46});
+    ui.image(mark, Color::bytes(255, 255, 255))->setSprite(ui.art("dot_on"));
+    mark->get<platform::UiImage>()->setRaycastTarget(false);
+    ui.label(ui.rect("Tick", mark, {0, 0}, {1, 1}), "\u2713", 30, Color::bytes(255, 255, 255))
+        ->setRaycastTarget(false);
+    mark->setActive(false);
+    auto* worn = button->add<game::WornMark>();
+    worn->Mark = mark;
+    worn->ScriptHolder = parts.scriptHolder;
+}
+
 // Icons of hair and eyes show through the same shared material as the pieces, so they recolour too.
 SceneObject* buildItemButton(UiBuilder& ui, SceneObject* page, const WardrobeItem& item,
                              const platform::Sprite& icon, bool piece,
                              std::shared_ptr<platform::Material> material) {
-    SceneObject* o = ui.rect(item.name + "BTN", page, {0, 0.5f}, {0, 0.5f}, {}, {kItemSize, kItemSize});
+    SceneObject* o = ui.rect(item.name + "BTN", page, {0, 1}, {0, 1}, {}, {kItemSize, kItemSize});
     ui.image(o, kCard, "card");
     ui.picture(ui.rect("Icon", o, {0, 0}, {1, 1}, {}, {-36, -36}), icon, std::move(material));
     auto* button = ui.button(o);
@@ -239,17 +264,14 @@ SceneObject* poseArm(platform::Scene& scene, const Assets& assets, const std::st
 }
 
 // The pose page's buttons are the page's own children, in pose order: the pose check reads them so.
-void buildPosePage(UiBuilder& ui, platform::Scene& scene, const Assets& assets, SceneObject* page,
-                   const WardrobeCategory& category, const StageParts& parts, platform::Sprite* first) {
-    auto* layout = page->add<platform::HorizontalLayout>();
-    layout->setSpacing(kItemSpacing);
-    layout->setChildAlignment(platform::TextAlignment::MiddleCenter);
+void buildPoseButtons(UiBuilder& ui, platform::Scene& scene, const Assets& assets, SceneObject* page,
+                      const WardrobeCategory& category, const StageParts& parts, platform::Sprite* first) {
     for (const WardrobeItem& item : category.items) {
         platform::Sprite icon;
         if (auto placed = assets.artCache().bodyGrid(assets.art(item.art), kArtPixelsPerUnit))
             icon = placed->sprite;
         if (!first->image) *first = icon;
-        SceneObject* o = ui.rect(item.name + "BTN", page, {0, 0.5f}, {0, 0.5f}, {}, {kItemSize, kItemSize});
+        SceneObject* o = ui.rect(item.name + "BTN", page, {0, 1}, {0, 1}, {}, {kItemSize, kItemSize});
         ui.image(o, kCard, "card");
         ui.picture(ui.rect("Icon", o, {0, 0}, {1, 1}, {}, {-36, -36}), icon, parts.skin);
         ui.button(o)->onClick.addListener(o, [](SceneObject* self) {
@@ -262,101 +284,294 @@ void buildPosePage(UiBuilder& ui, platform::Scene& scene, const Assets& assets, 
         pose->ArmRight = scene.findIncludingInactive("ArmRight");
         pose->NewArmLeft = poseArm(scene, assets, item.name + "ArmLeft", item.left, "left", parts);
         pose->NewArmRight = poseArm(scene, assets, item.name + "ArmRight", item.right, "right", parts);
+        addWornMark(ui, o, parts);
     }
 }
 
-// A page holds rows of up to five buttons, one above the other.
-SceneObject* buildPage(UiBuilder& ui, SceneObject* pages, const WardrobeCategory& category) {
-    const std::string name = category.page.empty() ? tabKey(category) + "Page" : category.page;
-    return ui.rect(name, pages, {0, 0}, {1, 1});
+// A slow pulse, three times, that draws the eye to an arrow that can act; it never loops.
+std::shared_ptr<platform::AnimationClip> attentionClip() {
+    auto clip = std::make_shared<platform::AnimationClip>();
+    std::vector<platform::Keyframe> keys;
+    for (int i = 0; i < 3; ++i) {
+        const float t = 0.6f * static_cast<float>(i);
+        keys.push_back({t, 1});
+        keys.push_back({t + 0.3f, 1.18f});
+    }
+    keys.push_back({1.8f, 1});
+    clip->track("", platform::AnimatedProperty::ScaleX, keys);
+    clip->track("", platform::AnimatedProperty::ScaleY, keys);
+    return clip;
 }
 
-SceneObject* pageRow(UiBuilder& ui, SceneObject* page, std::size_t index, std::size_t rows) {
-    const float pitch = kItemSize + kItemSpacing;
-    const float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(index)) * pitch;
-    SceneObject* row =
-        ui.rect("Row" + std::to_string(index + 1), page, {0, 0.5f}, {1, 0.5f}, {0, y}, {0, kItemSize});
-    auto* layout = row->add<platform::HorizontalLayout>();
-    layout->setSpacing(kItemSpacing);
-    layout->setChildAlignment(platform::TextAlignment::MiddleCenter);
-    return row;
+// The area of one tab: a window onto a strip of pages, and with more than one page the arrows
+// beside it and a row of page tabs below.
+struct Area {
+    SceneObject* area = nullptr;
+    SceneObject* strip = nullptr;
+    std::vector<SceneObject*> pages;
+};
+
+Area buildArea(UiBuilder& ui, SceneObject* areas, const WardrobeCategory& category, std::size_t pageCount) {
+    const std::string key = tabKey(category);
+    const bool paged = pageCount > 1;
+    Area a;
+    a.area = ui.rect(key + "Area", areas, {0, 0}, {1, 1});
+    const float arrows = paged ? 2 * kArrowRoom : 0, dots = paged ? kDotsRoom : 0;
+    SceneObject* window =
+        ui.rect(key + "Window", a.area, {0, 0}, {1, 1}, {0, dots / 2}, {-arrows - 20, -dots});
+    window->add<platform::RectClip>();
+    a.strip = ui.rect(key + "Strip", window, {0, 0}, {1, 1});
+    a.strip->add<platform::HorizontalLayout>();
+    auto* swiper = a.strip->add<game::PageSwiper>();
+    swiper->NoOfPanels = static_cast<int>(pageCount);
+    swiper->layoutGroup = a.strip;
+    const std::string first = category.page.empty() ? key + "Page" : category.page;
+    for (std::size_t k = 0; k < pageCount; ++k) {
+        SceneObject* page =
+            ui.rect(k == 0 ? first : first + std::to_string(k + 1), a.strip, {0, 1}, {0, 1}, {}, {1000, 400});
+        auto* grid = page->add<platform::WrapLayout>();
+        grid->setCellSize({kItemSize, kItemSize});
+        grid->setSpacing({kItemSpacing, kItemSpacing});
+        page->add<game::PageNumberScript>()->PageNumber = static_cast<int>(k + 1);
+        a.pages.push_back(page);
+    }
+    swiper->widthofthePage = a.pages.front();
+    swiper->SelectedPanel = a.pages.front();
+    if (!paged) return a;
+    SceneObject* tabs =
+        ui.rect(key + "PageTabs", a.area, {0.5f, 0}, {0.5f, 0}, {0, kDotsRoom / 2}, {600, kDotsRoom - 8});
+    auto* row = tabs->add<platform::HorizontalLayout>();
+    row->setSpacing(18);
+    row->setChildAlignment(platform::TextAlignment::MiddleCenter);
+    for (std::size_t k = 0; k < pageCount; ++k) {
+        SceneObject* dot =
+            ui.rect(key + "PageTab" + std::to_string(k + 1), tabs, {0, 1}, {0, 1}, {}, {34, 34});
+        ui.image(dot, Color::bytes(255, 255, 255))->setSprite(ui.art("dot_off"));
+        const int number = static_cast<int>(k + 1);
+        ui.button(dot)->onClick.addListener(a.strip, [number](SceneObject* strip) {
+            if (auto* s = strip->get<game::PageSwiper>()) s->OnTab(number);
+        });
+        auto* shop = dot->add<game::Shop_Tabs>();
+        shop->SelectedImage = ui.art("dot_on");
+        shop->DeselectedImage = ui.art("dot_off");
+        shop->TABGROUP = tabs;
+        shop->Swiper = a.strip;
+        a.pages[k]->get<game::PageNumberScript>()->attachedTab = dot;
+    }
+    const auto arrow = [&](const char* name, float side, void (game::PageSwiper::*go)()) {
+        SceneObject* o = ui.rect(key + name, a.area, {side, 0.5f}, {side, 0.5f},
+                                 {side == 0 ? kArrowRoom / 2 + 4 : -kArrowRoom / 2 - 4, dots / 2}, {64, 110});
+        ui.image(o, Color::bytes(255, 255, 255))->setSprite(ui.art("arrow"));
+        if (side == 0) o->setRotation(180);
+        ui.button(o)->onClick.addListener(a.strip, [go](SceneObject* strip) {
+            if (auto* s = strip->get<game::PageSwiper>()) (s->*go)();
+        });
+        auto* animator = o->add<platform::Animator>();
+        animator->setClip("Attention", true, attentionClip());
+        return o;
+    };
+    swiper->PrevArrow = arrow("PrevArrow", 0, &game::PageSwiper::OnPrevPage);
+    swiper->NextArrow = arrow("NextArrow", 1, &game::PageSwiper::OnNextPage);
+    return a;
 }
 
-void buildTab(UiBuilder& ui, SceneObject* tabs, SceneObject* pages, SceneObject* page,
-              const WardrobeCategory& category, const platform::Sprite& icon,
-              std::shared_ptr<platform::Material> material) {
+struct Tabs {
+    SceneObject* row = nullptr;
+    game::TabGroup* group = nullptr;
+};
+
+SceneObject* buildTab(UiBuilder& ui, const Tabs& tabs, const WardrobeCategory& category,
+                      const platform::Sprite& icon, std::shared_ptr<platform::Material> material) {
     SceneObject* tab =
-        ui.rect(tabKey(category) + "Tab", tabs, {0, 0.5f}, {0, 0.5f}, {}, {kTabWidth, kTabHeight});
-    ui.image(tab, kTab, "card");
-    ui.picture(ui.rect("Icon", tab, {0, 0}, {1, 1}, {}, {-22, -22}), icon, std::move(material));
-    // Showing one page hides the others: the pages' HideItems keeps only its chosen child on.
-    ui.button(tab)->onClick.addListener(pages, [page](SceneObject* holder) {
-        if (auto* hide = holder->get<game::HideItems>()) {
-            hide->ObjectToShow = page;
-            hide->TurnAllChildrenOff();
-        }
+        ui.rect(tabKey(category) + "Tab", tabs.row, {0, 1}, {0, 1}, {}, {kTabWidth, kTabHeight});
+    ui.image(tab, Color::bytes(255, 255, 255))->setSprite(tabs.group->tabIdle);
+    ui.picture(ui.rect("Icon", tab, {0, 0}, {1, 1}, {0, 10}, {-30, -40}), icon, std::move(material));
+    // The icon says less than the word for some tabs (back hair, hair extras, under-garments).
+    ui.label(ui.rect("Label", tab, {0, 0}, {1, 0}, {0, 16}, {-8, 26}), category.tab, 16, kTabInk)
+        ->setRaycastTarget(false);
+    ui.button(tab);
+    auto* b = tab->add<game::TabButton>();
+    b->tabGroup = tabs.row;
+    b->background = tab;
+    return tab;
+}
+
+// The wardrobe's shared material for a category's icons: hair and eyes recolour with the pieces.
+void wireMenuFields(game::ActiveItems* r, SceneObject* tab, const WardrobeCategory& category) {
+    if (!r) return;
+    if (!r->mainPanelFirstTab) r->mainPanelFirstTab = tab;
+    if (category.page == "BTN_HairContent") r->mainPanelTabhair = tab;
+    if (category.page == "BTN_HairBackContent") r->mainPanelTabhairBack = tab;
+    if (category.page == "BTN_HairExtraContent") r->mainPanelTabhairExtra = tab;
+}
+
+Tabs buildTabRow(UiBuilder& ui, SceneObject* panel, SceneObject* areas, const StageParts& parts) {
+    Tabs tabs;
+    tabs.row = ui.rect("WardrobeTabs", panel, {0, 1}, {1, 1}, {0, -12}, {-30, kTabsHeight}, {0.5f, 1});
+    auto* grid = tabs.row->add<platform::WrapLayout>();
+    grid->setCellSize({kTabWidth, kTabHeight});
+    grid->setSpacing({kTabSpacing, kTabSpacing});
+    grid->setBalanced(true);
+    tabs.group = tabs.row->add<game::TabGroup>();
+    tabs.group->PageArea = areas;
+    tabs.group->ScriptHolder = parts.scriptHolder;
+    tabs.group->tabIdle = ui.art("tab_idle");
+    tabs.group->tabHover = ui.art("tab_hover");
+    tabs.group->tabActive = ui.art("tab_active");
+    return tabs;
+}
+
+std::shared_ptr<platform::AnimationClip> easedClip(platform::AnimatedProperty property, float from,
+                                                   float to) {
+    auto clip = std::make_shared<platform::AnimationClip>();
+    std::vector<platform::Keyframe> keys;
+    // Smoothstep in eight straight pieces: eased at both ends.
+    for (int i = 0; i <= 8; ++i) {
+        const float t = static_cast<float>(i) / 8, s = t * t * (3 - 2 * t);
+        keys.push_back({t * kSlideSeconds, from + (to - from) * s});
+    }
+    clip->track("", property, keys);
+    return clip;
+}
+
+// The flag's events: the closing move raises the object's "ended" flag at its end, the opening
+// move lowers it as it begins.
+void flagEvents(platform::AnimationClip& closing, platform::AnimationClip& opening) {
+    closing.event(kSlideSeconds, "TriggerboolClosed", [](platform::Animator& a) {
+        if (auto* f = a.object()->get<game::CheckifAnimationEnded>()) f->TriggerboolClosed();
     });
+    opening.event(0, "TriggerboolOpen", [](platform::Animator& a) {
+        if (auto* f = a.object()->get<game::CheckifAnimationEnded>()) f->TriggerboolOpen();
+    });
+}
+
+// The panel slides down by its own height, so its handle, above its top edge, stays in view.
+void animatePanel(SceneObject* panel, SceneObject* opener) {
+    panel->add<game::CheckifAnimationEnded>();
+    auto close = easedClip(platform::AnimatedProperty::AnchoredYOfHeight, 0, -1);
+    auto open = easedClip(platform::AnimatedProperty::AnchoredYOfHeight, -1, 0);
+    flagEvents(*close, *open);
+    close->event(kSlideSeconds, "PanelClosed", [opener](platform::Animator&) {
+        if (auto* o = opener->get<game::PanelOpener>()) o->TriggerboolClosed();
+    });
+    open->event(0, "PanelOpening", [opener](platform::Animator&) {
+        if (auto* o = opener->get<game::PanelOpener>()) o->TriggerboolOpen();
+    });
+    auto* animator = panel->add<platform::Animator>();
+    animator->setClip("ClosePanel", true, close);
+    animator->setClip("ClosePanel", false, open);
+}
+
+// With the panel away she steps down and grows to fill the freed screen, her head still in view.
+void animateGirl(SceneObject* girl) {
+    constexpr float kDownY = -4.0f, kDownScale = 1.4f;
+    girl->add<game::CheckifAnimationEnded>();
+    auto down = easedClip(platform::AnimatedProperty::PositionY, 0, kDownY);
+    auto up = easedClip(platform::AnimatedProperty::PositionY, kDownY, 0);
+    for (auto property : {platform::AnimatedProperty::ScaleX, platform::AnimatedProperty::ScaleY}) {
+        down->tracks.push_back(easedClip(property, 1, kDownScale)->tracks.front());
+        up->tracks.push_back(easedClip(property, kDownScale, 1)->tracks.front());
+    }
+    flagEvents(*down, *up);
+    auto* animator = girl->add<platform::Animator>();
+    animator->setClip("isDown", true, down);
+    animator->setClip("isDown", false, up);
+}
+
+void buildPanelOpener(UiBuilder& ui, platform::Scene& scene, SceneObject* panel, const StageParts& parts) {
+    SceneObject* handle = ui.rect("PanelHandle", panel, {0.5f, 1}, {0.5f, 1}, {300, 34}, {150, 68});
+    ui.image(handle, kPage, "card");
+    SceneObject* arrow = ui.rect("PanelArrow", handle, {0, 0}, {1, 1}, {0, -6}, {-90, -10});
+    ui.image(arrow, Color::bytes(255, 255, 255))->setSprite(ui.art("arrow"));
+    arrow->get<platform::UiImage>()->setPreserveAspect(true);
+    arrow->get<platform::UiImage>()->setRaycastTarget(false);
+    arrow->setRotation(270);  // points down: a tap slides the panel away
+    SceneObject* o = scene.create("PanelOpener", parts.canvas);
+    auto* opener = o->add<game::PanelOpener>();
+    opener->Panel = panel;
+    opener->Girl = parts.girl;
+    opener->ArrowIMG = arrow;
+    opener->Bubble = scene.findIncludingInactive("ClothingColourBubble");
+    opener->ScriptHolder = parts.scriptHolder;
+    ui.button(handle)->onClick.addListener(o, [](SceneObject* self) {
+        if (auto* p = self->get<game::PanelOpener>()) p->OpenPanel();
+    });
+    animatePanel(panel, o);
+    animateGirl(parts.girl);
 }
 
 }  // namespace
 
+// How many pages a category's buttons fill: poses stay on one page, whose buttons the pose check
+// reads in order.
+std::size_t pagesOf(const WardrobeCategory& category) {
+    if (category.kind == "pose") return 1;
+    return std::max<std::size_t>(1, (category.items.size() + kItemsPerPage - 1) / kItemsPerPage);
+}
+
+void checkWardrobeLayout(const std::vector<WardrobeCategory>& catalogue) {
+    for (const WardrobeCategory& category : catalogue) {
+        const std::string where = "wardrobe: tab \"" + category.tab + "\"";
+        if (category.kind == "pose" && category.items.size() > kPosesPerPage)
+            throw CatalogueError(where + " has " + std::to_string(category.items.size()) +
+                                 " poses, but its one page holds " + std::to_string(kPosesPerPage));
+        if (pagesOf(category) > kMaxPages)
+            throw CatalogueError(where + " fills " + std::to_string(pagesOf(category)) + " pages of " +
+                                 std::to_string(kItemsPerPage) + " items, but its page tabs serve " +
+                                 std::to_string(kMaxPages));
+    }
+}
+
 void buildWardrobe(platform::Scene& scene, const Assets& assets,
                    const std::vector<WardrobeCategory>& catalogue, const StageParts& parts) {
+    checkWardrobeLayout(catalogue);
     UiBuilder ui(scene, assets);
-    SceneObject* panel = ui.rect("WardrobePanel", parts.canvas, {0, 0}, {1, 0.34f});
+    SceneObject* panel = ui.rect("WardrobePanel", parts.canvas, {0, 0}, {1, kPanelTop});
     ui.image(panel, kPage);
-    const std::size_t tabRows = (catalogue.size() + kTabsPerRow - 1) / kTabsPerRow;
-    std::vector<SceneObject*> tabRow;
-    for (std::size_t i = 0; i < tabRows; ++i) {
-        const float y = -14 - static_cast<float>(i) * (kTabHeight + 8);
-        SceneObject* row = ui.rect("WardrobeTabs" + std::to_string(i + 1), panel, {0, 1}, {1, 1}, {0, y},
-                                   {-20, kTabHeight}, {0.5f, 1});
-        auto* layout = row->add<platform::HorizontalLayout>();
-        layout->setSpacing(8);
-        layout->setChildAlignment(platform::TextAlignment::MiddleCenter);
-        tabRow.push_back(row);
-    }
-    const float tabsHeight = 14 + static_cast<float>(tabRows) * (kTabHeight + 8);
-    SceneObject* pages =
-        ui.rect("WardrobePages", panel, {0, 0}, {1, 1}, {0, -tabsHeight / 2}, {-20, -tabsHeight - 10});
-    auto* hide = pages->add<game::HideItems>();
-    for (std::size_t c = 0; c < catalogue.size(); ++c) {
-        const WardrobeCategory& category = catalogue[c];
+    // The handle above the panel's top edge, with the arrow that turns as it slides.
+    SceneObject* areas = ui.rect("WardrobeAreas", panel, {0, 0}, {1, 1}, {0, -(kTabsHeight + 24) / 2},
+                                 {0, -(kTabsHeight + 24)});
+    const Tabs tabs = buildTabRow(ui, panel, areas, parts);
+    auto* registry = parts.scriptHolder ? parts.scriptHolder->get<game::ActiveItems>() : nullptr;
+    for (const WardrobeCategory& category : catalogue) {
         SceneObject* holder =
             category.holder.empty() ? nullptr : scene.findIncludingInactive(category.holder);
         if (!holder && !category.holder.empty()) holder = scene.create(category.holder, parts.girl);
-        SceneObject* page = buildPage(ui, pages, category);
-        if (!hide->ObjectToShow) hide->ObjectToShow = page;
+        const Area area = buildArea(ui, areas, category, pagesOf(category));
+        platform::Sprite first;
         if (category.kind == "pose") {
-            platform::Sprite first;
-            buildPosePage(ui, scene, assets, page, category, parts, &first);
-            buildTab(ui, tabRow[c / kTabsPerRow], pages, page, category, first, parts.skin);
+            buildPoseButtons(ui, scene, assets, area.pages.front(), category, parts, &first);
+            wireMenuFields(registry, buildTab(ui, tabs, category, first, parts.skin), category);
             continue;
         }
-        const std::size_t rows = (category.items.size() + kItemsPerRow - 1) / kItemsPerRow;
-        platform::Sprite first;
         for (std::size_t i = 0; i < category.items.size(); ++i) {
             const WardrobeItem& item = category.items[i];
-            SceneObject* row = i % kItemsPerRow == 0 ? pageRow(ui, page, i / kItemsPerRow, rows)
-                                                     : page->child(page->childCount() - 1);
+            SceneObject* page = area.pages[i / kItemsPerPage];
             platform::Sprite icon;
             SceneObject* templ = buildTemplate(scene, assets, category, item, holder, parts, &icon);
             if (!first.image) first = icon;
             const bool piece = category.kind == "piece";
-            SceneObject* button = buildItemButton(ui, row, item, icon, piece, materialFor(category, parts));
+            SceneObject* button = buildItemButton(ui, page, item, icon, piece, materialFor(category, parts));
             if (piece)
                 wirePieceButton(*button->add<game::BTNHair>(), item, templ, holder, parts, scene, assets);
             else
                 wireButton(*button->add<game::BTN_Instantiate>(), item, templ, holder, parts, scene);
+            addWornMark(ui, button, parts);
         }
-        buildTab(ui, tabRow[c / kTabsPerRow], pages, page, category, first, materialFor(category, parts));
+        wireMenuFields(registry, buildTab(ui, tabs, category, first, materialFor(category, parts)), category);
     }
+    // The tab group opens area i for the tab at place i: one of each, in the same order.
+    if (tabs.row->childCount() != areas->childCount())
+        throw CatalogueError("wardrobe: " + std::to_string(tabs.row->childCount()) + " tabs but " +
+                             std::to_string(areas->childCount()) + " areas");
+    for (std::size_t i = 1; i < areas->childCount(); ++i) areas->child(i)->setActive(false);
     // Companions are wired once every button exists.
     for (const WardrobeCategory& category : catalogue)
         for (const WardrobeItem& item : category.items)
             if (!item.companion.empty())
                 if (auto* b = scene.findIncludingInactive(item.name + "BTN")->get<game::BTN_Instantiate>())
                     b->attachedButtonToTurnOn = scene.findIncludingInactive(item.companion + "BTN");
+    buildPanelOpener(ui, scene, panel, parts);
 }
 
 }  // namespace content

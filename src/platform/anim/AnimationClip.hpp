@@ -9,7 +9,8 @@
 //
 // A track drives one property of the animator's object ("" path) or of a child found by path
 // ("Frame/Icon"): local position x/y/z, rotation, local scale x/y, the UiGroup's alpha, or the
-// RectTransform's anchored position x/y. Between keys the value is linear; before the first and
+// RectTransform's anchored position x/y (or y in units of the element's height as last laid out, so
+// one clip slides a panel of any size out of view). Between keys the value is linear; before the first and
 // after the last key it holds. The clip lasts until its last key or event unless a length is set;
 // it plays once unless `loop` is set. Events get the playing Animator, so a clip shared by copies of
 // a template acts on each copy's own objects. Clips are immutable once shared (shared_ptr<const>).
@@ -31,6 +32,7 @@ enum class AnimatedProperty {
     GroupAlpha,
     AnchoredX,
     AnchoredY,
+    AnchoredYOfHeight,  // the anchored position's y in units of the element's own height
 };
 
 struct Keyframe {

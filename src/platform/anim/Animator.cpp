@@ -7,6 +7,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiGroup.hpp"
 
@@ -48,6 +49,13 @@ void setProperty(SceneObject& o, AnimatedProperty property, float v) {
                 Vec2 a = r->anchoredPosition();
                 (property == AnimatedProperty::AnchoredX ? a.x : a.y) = v;
                 r->setAnchoredPosition(a);
+            }
+            return;
+        case AnimatedProperty::AnchoredYOfHeight:
+            if (auto* r = o.get<RectTransform>()) {
+                const Canvas* c = r->laidOut() ? r->canvas() : nullptr;
+                const float h = c && c->scaleFactor() > 0 ? r->lastLayoutRect().h / c->scaleFactor() : 0;
+                r->setAnchoredPosition({r->anchoredPosition().x, v * h});
             }
             return;
     }
