@@ -99,8 +99,12 @@ std::shared_ptr<platform::AnimationClip> scaleClip(float from, float to) {
 
 void buildEditButtons(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
     UiBuilder ui(scene, assets);
-    SceneObject* column =
-        ui.rect("EditButtons", parts.canvas, {1, 1}, {1, 1}, {-86, -150}, {150, 900}, {0.5f, 1});
+    // The dock is the screen beside the wardrobe: all of it upright, the left part in landscape. It
+    // cuts off the side panel when that slides out past its edge.
+    SceneObject* dock = ui.rect("SideDock", parts.canvas, {0, 0}, {1, 1});
+    dock->add<platform::ShapeAnchors>()->landscape = {{0, 0}, {1, 1}, {-1080, 0}, {0, 0.5f}};
+    dock->add<platform::RectClip>();
+    SceneObject* column = ui.rect("EditButtons", dock, {1, 1}, {1, 1}, {-86, -150}, {150, 900}, {0.5f, 1});
     float y = -70;
     for (const EditButton& e : kEditButtons) {
         roundButton(ui, e.field, column, {0.5f, 1}, {0, y}, e.symbol);
@@ -234,7 +238,9 @@ void buildPanelControls(platform::Scene& scene, const Assets& assets, const Stag
 // The bar that appears while an item is carried: dropped on it, the item comes off.
 void buildDeleteBar(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
     UiBuilder ui(scene, assets);
-    SceneObject* bar = ui.rect("deletebtn", parts.canvas, {0, 0.34f}, {1, 0.34f}, {0, 90}, {-360, 150});
+    SceneObject* dock = scene.findIncludingInactive("SideDock");
+    SceneObject* bar =
+        ui.rect("deletebtn", dock ? dock : parts.canvas, {0, 0.34f}, {1, 0.34f}, {0, 90}, {-360, 150});
     SceneObject* watch = ui.rect("DeleteBtnDrag", bar, {0, 0}, {1, 1});
     ui.image(watch, Color::bytes(213, 56, 79, 255), "card");
     watch->add<game::Btn_DeleteDrag>();

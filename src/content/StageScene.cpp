@@ -15,6 +15,7 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/input/PointerArea.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/ShapePosition.hpp"
 #include "platform/render/SortingLayers.hpp"
 #include "platform/render/SpriteMask.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -35,7 +36,11 @@ using platform::Vec3;
 // covers the rest. Every piece of art is drawn on this grid (see content/art/README.md).
 constexpr float kCameraSize = 12.0f;
 constexpr float kCameraY = -3.3f;
+// With no panel below her in landscape she stands higher in the middle, room kept for her to step
+// down and grow when the panel slides away.
+constexpr float kWideCameraY = -1.8f;
 constexpr float kArtPixelsPerUnit = 100.0f;
+constexpr float kWardrobeWorldWidth = 1080.0f / 1920.0f * 2 * kCameraSize;
 
 // Category holders, in the order their items stack on her (back to front).
 const std::vector<std::string> kCategoryHolders = {
@@ -147,6 +152,12 @@ void buildCamera(Scene& scene) {
     auto* camera = o->add<platform::Camera>();
     camera->setOrthographicSize(kCameraSize);
     camera->setBackgroundColor(platform::Color::bytes(250, 236, 244));
+    // In landscape the wardrobe (1080 canvas units, 13.5 world units at any width) stands on the
+    // right: the camera moves half that way so she stands in the middle of the rest.
+    auto* shape = scene.create("CameraFraming")->add<platform::ShapePosition>();
+    shape->target = o;
+    shape->upright = Vec3{0, kCameraY, -10};
+    shape->wide = Vec3{kWardrobeWorldWidth / 2, kWideCameraY, -10};
 }
 
 // Objects that the registry's fields refer to carry the field's name.
@@ -188,7 +199,8 @@ void wireRegistry(Scene& scene, SceneObject* holder, std::shared_ptr<platform::M
 
 SceneObject* buildCanvas(Scene& scene) {
     SceneObject* canvas = scene.create("Canvas");
-    canvas->add<platform::Canvas>();
+    // A landscape window keeps the layout's full height; the wardrobe then stands beside the stage.
+    canvas->add<platform::Canvas>()->setScaleMode(platform::CanvasScale::Expand);
     canvas->add<platform::RectTransform>();
     return canvas;
 }

@@ -526,8 +526,11 @@ void buildWardrobe(platform::Scene& scene, const Assets& assets,
                    const std::vector<WardrobeCategory>& catalogue, const StageParts& parts) {
     checkWardrobeLayout(catalogue);
     UiBuilder ui(scene, assets);
-    SceneObject* panel = ui.rect("WardrobePanel", parts.canvas, {0, 0}, {1, kPanelTop});
+    // Upright the panel covers the screen's lower third; in landscape it stands on the right at full
+    // height, but for a strip above it where its handle stays in view when it has slid away.
+    SceneObject* panel = ui.rect("WardrobePanel", parts.canvas, {0, 0}, {1, kPanelTop}, {}, {}, {0.5f, 0});
     ui.image(panel, kPage);
+    panel->add<platform::ShapeAnchors>()->landscape = {{1, 0}, {1, 1}, {1080, -120}, {1, 0}};
     // The handle above the panel's top edge, with the arrow that turns as it slides.
     SceneObject* areas = ui.rect("WardrobeAreas", panel, {0, 0}, {1, 1}, {0, -(kTabsHeight + 24) / 2},
                                  {0, -(kTabsHeight + 24)});

@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.hpp"
 
+#include <algorithm>
+
 namespace platform {
 
 void Canvas::setReferenceResolution(Vec2 size) {
@@ -14,12 +16,21 @@ void Canvas::setSortOrder(int order) {
     markVisualChange();
 }
 
-float Canvas::scaleFor(int frameWidth) const {
-    return frameWidth > 0 ? float(frameWidth) / reference_.x : 1.f;
+void Canvas::setScaleMode(CanvasScale mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    markVisualChange();
+}
+
+float Canvas::scaleFor(int frameWidth, int frameHeight) const {
+    if (frameWidth <= 0) return 1.f;
+    const float byWidth = float(frameWidth) / reference_.x;
+    if (mode_ != CanvasScale::Expand || frameHeight <= 0) return byWidth;
+    return std::min(byWidth, float(frameHeight) / reference_.y);
 }
 
 Rect Canvas::rectFor(int frameWidth, int frameHeight) const {
-    const float s = scaleFor(frameWidth);
+    const float s = scaleFor(frameWidth, frameHeight);
     return {0, 0, float(frameWidth) / s, float(frameHeight) / s};
 }
 

@@ -7,9 +7,12 @@
 //   canvas->setSortOrder(10);                       // higher draws later, on top
 //   root->add<platform::RectTransform>();           // optional: children anchor to the canvas
 //
-// Layouts are written in reference pixels. The canvas matches the frame's width: its scale factor is
-// frame width / reference width, so a 540-pixel-wide window shows a 1080-wide layout at half size and
-// any window size shows the same layout; the canvas is as tall as the frame allows at that scale. The
+// Layouts are written in reference pixels. By default the canvas matches the frame's width: its scale
+// factor is frame width / reference width, so a 540-pixel-wide window shows a 1080-wide layout at half
+// size and any window size shows the same layout; the canvas is as tall as the frame allows at that
+// scale. With CanvasScale::Expand the reference rectangle always fits the frame (the scale is the
+// smaller of the two ratios), so a frame wider than the reference shape gives a wider canvas rather
+// than a shorter one: a landscape window keeps the layout's full height. The
 // only render mode is a screen overlay (drawn by UiRenderer after the world). Canvases draw by sort
 // order, then in tree order (persistent scene, then the active one); a Canvas under another canvas
 // is drawn as part of the outer one. Setters mark a visual change.
@@ -19,6 +22,7 @@
 namespace platform {
 
 enum class CanvasRenderMode { ScreenSpaceOverlay };
+enum class CanvasScale { MatchWidth, Expand };
 
 class Canvas : public BehaviourOf<Canvas> {
    public:
@@ -28,8 +32,10 @@ class Canvas : public BehaviourOf<Canvas> {
     void setSortOrder(int order);
     CanvasRenderMode renderMode() const { return CanvasRenderMode::ScreenSpaceOverlay; }
 
-    // Frame pixels per canvas unit for a frame this wide.
-    float scaleFor(int frameWidth) const;
+    CanvasScale scaleMode() const { return mode_; }
+    void setScaleMode(CanvasScale mode);
+    // Frame pixels per canvas unit for a frame of that size (a height of 0 matches the width).
+    float scaleFor(int frameWidth, int frameHeight = 0) const;
     // The canvas rectangle in canvas units (origin bottom-left) for a frame of that size.
     Rect rectFor(int frameWidth, int frameHeight) const;
     // As of the last layout pass.
@@ -43,6 +49,7 @@ class Canvas : public BehaviourOf<Canvas> {
     friend class UiLayout;
     Vec2 reference_{1080, 1920};
     int sortOrder_ = 0;
+    CanvasScale mode_ = CanvasScale::MatchWidth;
     float scale_ = 1;
     int frameHeight_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/RectClip.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Selectable.hpp"
+#include "platform/ui/ShapeAnchors.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "platform/ui/UiGraphic.hpp"

@@ -11,6 +11,7 @@
 #include "platform/ui/HorizontalLayout.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Selectable.hpp"
+#include "platform/ui/ShapeAnchors.hpp"
 #include "platform/ui/WrapLayout.hpp"
 
 namespace platform {
@@ -84,9 +85,11 @@ void UiLayout::layout(int width, int height) {
 }
 
 void UiLayout::layoutCanvas(Canvas& canvas, int width, int height) {
-    canvas.scale_ = canvas.scaleFor(width);
+    canvas.scale_ = canvas.scaleFor(width, height);
     canvas.frameHeight_ = height;
-    visit(canvas.object(), canvas.rectFor(width, height), Affine{}, canvas, true, height);
+    const Rect whole = canvas.rectFor(width, height);
+    wide_ = whole.w > whole.h;
+    visit(canvas.object(), whole, Affine{}, canvas, true, height);
 }
 
 // `parent` is the parent's rectangle in canvas units before any scale or turn; `toFrame` is what
@@ -97,6 +100,8 @@ void UiLayout::visit(SceneObject* o, const Rect& parent, const Affine& toFrame, 
     Rect r = parent;
     Affine m = toFrame;
     if (RectTransform* t = o->get<RectTransform>()) {
+        if (auto* shape = o->get<ShapeAnchors>(); shape && shape->isActiveAndEnabled())
+            shape->applyFor(wide_);
         if (!root) r = t->rectIn(parent);
         const float s = canvas.scale_;
         const Rect frame{r.x * s, float(height) - (r.y + r.h) * s, r.w * s, r.h * s};

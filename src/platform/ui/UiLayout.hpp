@@ -9,7 +9,8 @@
 // A pass walks every active root canvas of the engine's live scenes (the persistent scene, then the
 // active one) and stores in each active RectTransform its rectangle in canvas units and in frame
 // pixels, with the matrix that its own and its parents' scales and turns make; on the way it applies
-// HorizontalLayouts (before their children) and refreshes the state tints of controls. ensure() runs a pass
+// HorizontalLayouts (before their children), puts each ShapeAnchors' placement for the canvas's shape on
+// its element, and refreshes the state tints of controls. ensure() runs a pass
 // only when the engine's visualRevision() moved or the frame size changed since the last one, so drawing, hit
 // testing and rectangle queries in between all read one layout: the one that was drawn. The default frame
 // size is the screen size the engine's cameras see (Engine::screenWidth/Height), which the Renderer keeps
@@ -49,6 +50,7 @@ class UiLayout {
     std::uint64_t revision_ = 0;
     int width_ = 0, height_ = 0;
     bool running_ = false;
+    bool wide_ = false;  // the canvas being laid out is wider than tall
 };
 
 }  // namespace platform
