@@ -92,7 +92,12 @@ platform::Routine PageSwiper::LateStart() {
     showPage(SelectedPanel);
 }
 
-void PageSwiper::onEnable() { MarkShownPage(); }
+// An area that shows again may have been laid out for another window size while it was off; its
+// pages are fitted at once, so a tap right after the tab switch finds the buttons where they show.
+void PageSwiper::onEnable() {
+    fitPages();
+    MarkShownPage();
+}
 
 // A strip switched off mid-slide would stay between two pages: it goes to where it was heading.
 void PageSwiper::onDisable() {

@@ -13,6 +13,7 @@
 #include "app/Targets.hpp"
 #include "editing/Btn_DeleteDrag.hpp"
 #include "editing/DragandDrop.hpp"
+#include "menus/PageNumberScript.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/Png.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -64,6 +65,14 @@ class Stage {
         return "";
     }
     app::GameHost& host() { return host_; }
+    // Script lines that tap the page tab of the button's page, as a player turns to it, and wait
+    // for the page to slide in; none when its tab has one page.
+    std::string turnToPageOf(const std::string& button) {
+        SceneObject* b = find(button);
+        auto* page = b && b->parent() ? b->parent()->get<game::PageNumberScript>() : nullptr;
+        if (!page || !page->attachedTab) return "";
+        return "tap " + page->attachedTab->path() + "\nwait 0.6\n";
+    }
 
    private:
     static app::HostConfig config(const std::filesystem::path& data) {
@@ -100,8 +109,12 @@ std::string describe(const Step& s) {
 std::string act(Stage& stage, const Step& s) {
     switch (s.kind) {
         case Step::PutOn:
-        case Step::Tap:
-            return stage.run(std::string("tap ") + s.thing.tab + "Tab\ntap " + s.thing.name + "BTN\n");
+        case Step::Tap: {
+            if (std::string error = stage.run(std::string("tap ") + s.thing.tab + "Tab\n"); !error.empty())
+                return error;
+            const std::string button = std::string(s.thing.name) + "BTN";
+            return stage.run(stage.turnToPageOf(button) + "tap " + button + "\n");
+        }
         case Step::Pose:
             return stage.run(std::string("tap PosesTab\ntap ") + s.thing.name + "BTN\n");
         case Step::Delete:
