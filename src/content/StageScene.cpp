@@ -40,6 +40,8 @@ constexpr float kCameraY = -3.3f;
 // down and grow when the panel slides away.
 constexpr float kWideCameraY = -1.8f;
 constexpr float kArtPixelsPerUnit = 100.0f;
+// The stage art is 13.5 units wide; each wing, 15 units of art stretched, reaches 33 units beyond it.
+constexpr float kStageHalfWidth = 6.75f, kWingHalfWidth = 7.5f, kWingStretch = 2.2f, kWingOverlap = 0.1f;
 constexpr float kWardrobeWorldWidth = 1080.0f / 1920.0f * 2 * kCameraSize;
 
 // Category holders, in the order their items stack on her (back to front).
@@ -249,9 +251,19 @@ std::vector<platform::SceneManager::Step> stageSteps(
         },
         [b] {
             buildCamera(b->scene);
-            // The wings, stretched sideways behind the stage, fill windows wider than it.
-            b->builder.piece("StageWings", nullptr, "background_wings", "Background", -1)
-                ->setLocalScale(Vec3{5, 1, 1});
+            // The wings, stretched sideways either side of the stage, fill windows wider than it;
+            // in a phone's shape they lie off the picture and cost nothing to draw.
+            for (const float side : {-1.0f, 1.0f}) {
+                SceneObject* wing = b->builder.piece(side < 0 ? "StageWingLeft" : "StageWingRight", nullptr,
+                                                     "background_wings", "Background", -1);
+                wing->setLocalScale(Vec3{kWingStretch, 1, 1});
+                const Vec3 at = wing->localPosition();
+                wing->setLocalPosition(Vec3{
+                    side * (kStageHalfWidth + kWingHalfWidth * kWingStretch - kWingOverlap), at.y, at.z});
+            }
+            // Above the stage, curtain that meets its valance (off the picture in a phone's shape).
+            b->builder.piece("StageTop", nullptr, "background_top", "Background", -1)
+                ->setLocalScale(Vec3{3 * kWingStretch, 1, 1});
             b->builder.piece("Stage", nullptr, "background", "Background", 0);
             b->parts.scriptHolder = buildRegistry(b->scene);
             const Materials materials = makeMaterials();
