@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/MoveSystem.hpp"
 #include "menus/BGpatternscript.hpp"
 #include "menus/CheckifAnimationEnded.hpp"
 #include "menus/CloseWhenOutsideUI.hpp"
@@ -373,4 +374,17 @@ TEST_F(Panels, TheBackgroundPatternLiesInTheScreenPlaneAndRepeats) {
     EXPECT_NE(a->child(0)->rotation(), a->child(1)->rotation());
     EXPECT_EQ(lay(0, 4, 7)->childCount(), 0u);
     EXPECT_EQ(lay(4, 0, 7)->childCount(), 0u);
+}
+
+TEST_F(Panels, CarryingAnOlderItemSlidesTheWardrobePanelAwayUntilItIsLetGo) {
+    registry->PanelOpener = opener->object();
+    auto* scarf = addItem("Scarf", registry->AccessoryCategory, {.olderDrag = true});
+    scarf->TurnItemOn();
+    auto* carried = copyOf(scarf)->get<game::MoveSystem>();
+    ASSERT_NE(carried, nullptr);
+    carried->moving = true;
+    frames(1);
+    EXPECT_TRUE(closed()) << "the panel behind the registry's opener slides away";
+    carried->onPointerUp({});
+    EXPECT_FALSE(closed()) << "and comes back when the item is let go";
 }
