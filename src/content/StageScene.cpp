@@ -36,7 +36,7 @@ using platform::Vec3;
 // covers the rest. Every piece of art is drawn on this grid (see content/art/README.md).
 constexpr float kCameraSize = 12.0f;
 constexpr float kCameraY = -3.3f;
-// With no panel below her in landscape she stands higher in the middle, room kept for her to step
+// With no panel below her in landscape she stands higher in the middle, room kept for her to move
 // down and grow when the panel slides away.
 constexpr float kWideCameraY = -1.8f;
 constexpr float kArtPixelsPerUnit = 100.0f;

@@ -462,7 +462,7 @@ void animatePanel(SceneObject* panel, SceneObject* opener) {
     animator->setClip("ClosePanel", false, open);
 }
 
-// With the panel away she steps down and grows to fill the freed screen, her head still in view.
+// With the panel away she moves down and grows to fill the freed screen, her head still in view.
 void animateGirl(SceneObject* girl) {
     constexpr float kDownY = -4.0f, kDownScale = 1.4f;
     girl->add<game::CheckifAnimationEnded>();

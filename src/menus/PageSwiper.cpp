@@ -57,7 +57,7 @@ float PageSwiper::pageWidth() const {
 
 bool PageSwiper::sliding() const { return moving_ && slide_ && !slide_.done(); }
 
-// Every page is as large as the window, so one page step is exactly the window's width; the
+// Every page is as large as the window, so one page's move is exactly the window's width; the
 // layout's spacing then makes up whatever the page's own width lacks.
 void PageSwiper::fitPages() {
     const RectTransform* window = rectOf(object()->parent());

@@ -1,7 +1,7 @@
 #pragma once
 // PageSwiper: slides a strip of pages sideways one page width W at a time, by a swipe, by the
 // arrows or by the page tabs, and keeps the arrows, SelectedPanel, CurrentPage and the page tabs'
-// highlight in step.
+// highlight together.
 //
 // The strip is this object: its RectTransform's anchored position, in canvas units, is where it
 // stands; its parent is the window the pages show through, and W is that window's width in canvas
@@ -50,7 +50,7 @@ class PageSwiper : public platform::BehaviourOf<PageSwiper> {
     // The slide routine, from `start` to `end` over `seconds`, smoothstep-eased.
     platform::Routine SmoothMove(platform::Vec3 start, platform::Vec3 end, float seconds);
 
-    // The width of one page step, in canvas units, as laid out now.
+    // How far the strip moves for one page, in canvas units, as laid out now.
     float pageWidth() const;
     bool sliding() const;
 

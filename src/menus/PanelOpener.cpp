@@ -22,7 +22,7 @@ platform::Animator* animatorWith(platform::SceneObject* o, const char* flag) {
 
 }  // namespace
 
-// The steps every operation shares: no panel, nothing; the bubble closes; the panel's animator.
+// What every operation does first: no panel, nothing; the bubble closes; the panel's animator.
 platform::Animator* PanelOpener::begin() {
     if (!Panel) return nullptr;
     if (auto* bubble = Bubble ? Bubble->get<UnderBubbles>() : nullptr) bubble->TurnchildImageOff();

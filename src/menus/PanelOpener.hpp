@@ -3,7 +3,7 @@
 // "ClosePanel" (true: closed away), the girl's the flag "isDown" (true while the panel is away,
 // when she fills the freed screen); the arrow on the handle turns half a circle at each toggle, and
 // the registry's MainPanelClosed follows the panel. Every operation first closes the colour bubble.
-// A reference left unset skips the step that needs it; without a panel nothing happens at all.
+// A reference left unset skips only what needs it; without a panel nothing happens at all.
 #include "platform/core/Behaviour.hpp"
 
 namespace platform {

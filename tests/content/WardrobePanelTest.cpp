@@ -12,7 +12,7 @@
 #include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
-TEST(WardrobePanel, ItsSlideRaisesTheFlagsTheSaveAndPictureStepsWaitOn) {
+TEST(WardrobePanel, ItsSlideRaisesTheFlagsTheSaveAndPictureRoutinesWaitOn) {
     testsupport::TempDir dir;
     const auto run = testsupport::runScript(
         "frames 2\n"

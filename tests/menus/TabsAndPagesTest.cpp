@@ -292,13 +292,13 @@ TEST_F(WardrobeMenus, OneSlideRunsAtATimeAndADragStopsIt) {
     swiper->OnNextPage();
     frames(3);
     swiper->OnNextPage();  // the second slide starts where the first one stands
-    std::vector<float> steps{stripX()};
+    std::vector<float> xs{stripX()};
     for (int i = 0; i < 40; ++i) {
         frames(1);
-        steps.push_back(stripX());
+        xs.push_back(stripX());
     }
-    for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_LE(steps[i], steps[i - 1]) << "step " << i;
-    EXPECT_FLOAT_EQ(steps.back(), -2160.0f);
+    for (std::size_t i = 1; i < xs.size(); ++i) EXPECT_LE(xs[i], xs[i - 1]) << "frame " << i;
+    EXPECT_FLOAT_EQ(xs.back(), -2160.0f);
     swiper->OnPrevPage();
     frames(5);
     const Vec2 at = centre(window);
