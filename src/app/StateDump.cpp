@@ -12,6 +12,8 @@
 #include "platform/render/Material.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Ui.hpp"
+#include "saving/HistoryStates.hpp"
+#include "saving/Player.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace app {
@@ -145,6 +147,19 @@ nlohmann::json accepts(game::ActiveItems& r) {
     return out;
 }
 
+// The slot controller: the file number selected, the page shown and the page's three slots.
+nlohmann::json player(game::ActiveItems& r) {
+    auto* p = r.PlayerwithScript ? r.PlayerwithScript->get<game::Player>() : nullptr;
+    if (!p) return nullptr;
+    nlohmann::json slots = nlohmann::json::array();
+    for (platform::SceneObject* o : {p->SectionNumber, p->SectionNumber2, p->SectionNumber3}) {
+        const auto* number = o ? o->get<game::SaveSlotNumber>() : nullptr;
+        slots.push_back(number ? nlohmann::json(number->Filenumber) : nlohmann::json());
+    }
+    return {
+        {"SelectedSection", game::Player::SelectedSection}, {"CurrentPage", r.CurrentPage}, {"slots", slots}};
+}
+
 }  // namespace
 
 nlohmann::json gameState(GameHost& host) {
@@ -157,6 +172,12 @@ nlohmann::json gameState(GameHost& host) {
         ValueDump values;
         r->references(values);
         state["registry"] = values.out;
+        if (auto* history = r->object()->get<game::HistoryStates>()) {
+            ValueDump fields;
+            history->references(fields);
+            state["history"] = fields.out;
+        }
+        if (auto slots = player(*r); !slots.is_null()) state["player"] = slots;
         state["accepts"] = accepts(*r);
     }
     if (auto volumes = audio(host); !volumes.is_null()) state["audio"] = volumes;

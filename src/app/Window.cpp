@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/HistoryKeys.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Image.hpp"
@@ -55,6 +56,7 @@ class Window {
     bool open();
     void fitToWindow();
     void handle(const SDL_Event& e);
+    bool historyShortcut(const SDL_Keysym& key);
     platform::Vec2 toPicture(float drawableX, float drawableY) const;
     platform::Vec2 fromWindow(int x, int y) const;
     void present();
@@ -136,6 +138,12 @@ platform::Vec2 Window::fromWindow(int x, int y) const {
     return toPicture(x * static_cast<float>(dw) / ww, y * static_cast<float>(dh) / wh);
 }
 
+bool Window::historyShortcut(const SDL_Keysym& key) {
+    const char letter = key.sym == SDLK_z ? 'z' : key.sym == SDLK_y ? 'y' : 0;
+    const HistoryKey which = historyKeyFor(letter, (key.mod & KMOD_CTRL) != 0, (key.mod & KMOD_SHIFT) != 0);
+    return which != HistoryKey::None && pressHistoryKey(*host_, which);
+}
+
 void Window::handle(const SDL_Event& e) {
     platform::Input& in = host_->input();
     int dw = 1, dh = 1;
@@ -170,6 +178,7 @@ void Window::handle(const SDL_Event& e) {
                          toPicture(e.tfinger.x * dw, e.tfinger.y * dh));
             break;
         case SDL_KEYDOWN:
+            if (historyShortcut(e.key.keysym)) break;
             if (const char* name = keyName(e.key.keysym.sym)) in.keyDown(name);
             break;
         case SDL_TEXTINPUT:

@@ -21,6 +21,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/SvgLoader.hpp"
 #include "platform/system/Prefs.hpp"
+#include "saving/HistoryStates.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace content {
@@ -110,6 +111,14 @@ void buildEditButtons(platform::Scene& scene, const Assets& assets, const StageP
         roundButton(ui, e.field, column, {0.5f, 1}, {0, y}, e.symbol);
         y -= kRoundButton + 22;
     }
+    auto bind = [&](const char* name, void (game::HistoryStates::*step)()) {
+        scene.findIncludingInactive(name)->get<platform::Button>()->onClick.addListener(
+            parts.scriptHolder, [step](SceneObject* holder) {
+                if (auto* history = holder->get<game::HistoryStates>()) (history->*step)();
+            });
+    };
+    bind("ButtonUndo", &game::HistoryStates::Undo);
+    bind("ButtonRedo", &game::HistoryStates::Redo);
 }
 
 // A dim backdrop over the whole screen behind an overlay's card: a touch on it, outside the card,

@@ -1,5 +1,6 @@
 // The stage scene: the background, the girl on the body grid, the category holders that later
 // hold her clothes, the registry's object, the camera and the wardrobe panel's canvas.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@
 #include "platform/render/SvgLoader.hpp"
 #include "platform/ui/Ui.hpp"
 #include "saving/HistoryStates.hpp"
+#include "saving/Player.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/BTNHair.hpp"
+#include "stage/BTN_Instantiate.hpp"
 
 namespace content {
 
@@ -199,6 +203,36 @@ void wireRegistry(Scene& scene, SceneObject* holder, std::shared_ptr<platform::M
     }
 }
 
+// The slot controller on an object of its own. Its wardrobe pages are whatever objects hold item
+// buttons directly, wherever the wardrobe's layout puts them, and the pose page.
+void buildPlayer(Scene& scene, SceneObject* holder) {
+    SceneObject* o = scene.create("Player");
+    auto* player = o->add<game::Player>();
+    player->ScriptHolder = holder;
+    auto addPage = [player](SceneObject* page) {
+        if (page && std::find(player->Btn_Content_Array.begin(), player->Btn_Content_Array.end(), page) ==
+                        player->Btn_Content_Array.end())
+            player->Btn_Content_Array.push_back(page);
+    };
+    for (SceneObject* each : scene.listDepthFirst())
+        if (each->get<game::BTNHair>() || each->get<game::BTN_Instantiate>()) addPage(each->parent());
+    auto* registry = holder->get<game::ActiveItems>();
+    addPage(registry->BTN_PoseContent);
+    // Page 1 shows the slots with file numbers 0, 1 and 2.
+    const char* slots[] = {"SectionNumber", "SectionNumber2", "SectionNumber3"};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* slot = scene.create(slots[i], o);
+        slot->add<game::SaveSlotNumber>()->Filenumber = i;
+    }
+    player->SectionNumber = o->child(0);
+    player->SectionNumber2 = o->child(1);
+    player->SectionNumber3 = o->child(2);
+    registry->PlayerwithScript = o;
+    auto* history = holder->get<game::HistoryStates>();
+    history->ScriptHolder = holder;
+    history->Player = o;
+}
+
 SceneObject* buildCanvas(Scene& scene) {
     SceneObject* canvas = scene.create("Canvas");
     // A landscape window keeps the layout's full height; the wardrobe then stands beside the stage.
@@ -285,6 +319,7 @@ std::vector<platform::SceneManager::Step> stageSteps(
             buildColourChoices(b->scene, b->assets, b->parts);
             buildPanelControls(b->scene, b->assets, b->parts);
             wireRegistry(b->scene, b->parts.scriptHolder, b->parts.plain);
+            buildPlayer(b->scene, b->parts.scriptHolder);
         },
     };
 }

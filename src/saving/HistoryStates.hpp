@@ -1,21 +1,39 @@
 #pragma once
-// HistoryStates: the undo controller on "ScriptHolder". It records the look as numbered undo
-// states; the registry asks it for one after every change of the look. A recording fills the
-// working fields below, which then become one HistoryData record in the state's file.
+// HistoryStates: the undo controller on "ScriptHolder". After every change of the look the registry
+// asks it to record the look as the next undo state, one file each ("<s>history.temp"), in a ring
+// of MaxHistoryStateVersion states; the undo and redo buttons step back and forth through them and
+// rebuild the stage from their files. Its place in the ring and its counters live only in memory
+// and start afresh with every run.
+//
+// Beside the counters that decide when the buttons light up, the controller keeps how many states
+// with a file lie behind and ahead of the one shown (HistoryStatesBehind, HistoryStatesAhead): a
+// button lights only when a state waits on its side, so after a reset, a slot load or a new change
+// there is nothing stale to step into. A restore reads its file before it clears the stage: a
+// missing or damaged file changes nothing, puts the state number back and unlights that button.
 #include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.hpp"
 #include "saving/KeyedTable.hpp"
+#include "saving/SaveRecords.hpp"
 
 namespace game {
 
+class ActiveItems;
+
 class HistoryStates : public platform::BehaviourOf<HistoryStates> {
    public:
-    // One set per run of the game.
+    // One set per run of the game: a controller's first record starts them afresh.
     static inline int HistoryStateVersion = 0;
     static inline bool HistoryOverwriteHistory = false;
     static inline bool HistoryStateFileExists = false;
+
+    platform::SceneObject* ScriptHolder = nullptr;
+    platform::SceneObject* Player = nullptr;  // carries the Player whose Btn_List a restore presses
+    int MaxHistoryStateVersion = 20;
+    int HistoryUndoCount = 0, HistoryRedoCount = 0, HistoryRedoMax = 0, HistoryUndoMemory = 0;
+    // States with a file that undo (behind) and redo (ahead) can reach from the one shown.
+    int HistoryStatesBehind = 0, HistoryStatesAhead = 0;
 
     IntTable savedints;
     PositionTable itemVector;
@@ -26,10 +44,42 @@ class HistoryStates : public platform::BehaviourOf<HistoryStates> {
          HistoryCustomPoseButNoHandsRight = false, HistoryEyesCovered = false,
          HistoryCustomPoseAndHandsLeft = false, HistoryCustomPoseAndHandsRight = false,
          ThereHasBeenMovement = false;
+    platform::SceneObject* tempObj = nullptr;
 
-    // Records the current look as a new undo state. Undo states come with the undo step.
-    void saveHistorystate() {}
-    void DeleteAllHistoryStates() {}
+    // Records the current look as the next state.
+    void saveHistorystate();
+    // Writes the current look over the state shown, without moving: a slot load makes its look
+    // the first state of the history the reset before it started.
+    void RecordOverCurrentState();
+    void Undo();
+    void Redo();
+    // Sets the button flags and counters for the state number as it stands.
+    void HistoryCheckIfFileExists();
+    // Rebuilds the stage from the file of the current state; false (and nothing changed) when there
+    // is no usable record in it.
+    bool LoadPrevious();
+    void DeleteAllHistoryStates();
+
+    void start() override;
+    void onQuit() override;
+
+    void references(platform::RefVisitor& v) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
+
+   private:
+    ActiveItems* registry() const;
+    void beginRun();
+    void fillFromStage(ActiveItems& r);
+    bool writeState();
+    // The counters' check, then no button lit without a state on its side.
+    void lightByStates(ActiveItems& r);
+    void refresh(ActiveItems& r);
+    void steppedBack();
+    void steppedForward();
+    void restore(const HistoryData& data, ActiveItems& r);
+
+    bool runBegun_ = false;
+    bool shownStateKept_ = false;  // the state shown has its file
 };
 
 }  // namespace game

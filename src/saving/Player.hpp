@@ -2,6 +2,11 @@
 // Player: the save-slot controller on the "Player" object. A slot save copies the look into its
 // working fields and tables, which then become one PlayerData record in the slot's file; the file
 // number of the next save, load or delete is SelectedSection.
+//
+// The rebuild of a look from a record's tables (RebuildItems) serves a slot load and an undo or
+// redo restore alike: it presses the wardrobe buttons of Btn_List for the recorded items, then
+// puts back their places, drawing orders and flips. A load reads its file before it touches the
+// stage, so a missing or damaged file leaves the look as it was.
 #include <string>
 #include <vector>
 
@@ -10,11 +15,22 @@
 
 namespace game {
 
+class ActiveItems;
+class BTN_Instantiate;
+
+// The file number of one slot widget of the save page.
+class SaveSlotNumber : public platform::BehaviourOf<SaveSlotNumber> {
+   public:
+    int Filenumber = 0;
+    void references(platform::RefVisitor& v) override { v.value("Filenumber", Filenumber); }
+};
+
 class Player : public platform::BehaviourOf<Player> {
    public:
     static inline int SelectedSection = 0;
 
     platform::SceneObject* ScriptHolder = nullptr;
+    platform::SceneObject *SectionNumber = nullptr, *SectionNumber2 = nullptr, *SectionNumber3 = nullptr;
 
     int saveslot = 0, selectedPose = 0, selectedColour = 0, SecondSelectedColour = 0, SelectedEyeColour = 0,
         SelectedSkinColour = 0, SelectedShirtColour = 0, SelectedJacketColour = 0, SelectedDressColour = 0,
@@ -32,7 +48,36 @@ class Player : public platform::BehaviourOf<Player> {
     FloatTable savedpos;
     std::vector<float> savedPosList;
 
-    void references(platform::RefVisitor& v) override { v.ref("ScriptHolder", ScriptHolder); }
+    // The pages whose children are the wardrobe buttons, and those buttons, gathered at creation.
+    std::vector<platform::SceneObject*> Btn_Content_Array, Btn_List;
+    platform::SceneObject* tempObj = nullptr;
+
+    // Gathers Btn_List from the pages; the creation step does it once.
+    void GatherButtons();
+    void awake() override;
+
+    // False when the slot's file could not be written (the old file is kept).
+    bool SavePlayer();
+    // False, with the stage as it was, when the slot's file holds no look.
+    bool LoadPlayer();
+    void Selectedslot1();
+    void Selectedslot2();
+    void Selectedslot3();
+
+    // Puts on the recorded items over what is on the stage now, in the record's order, and sets
+    // their places, drawing orders and flips; `current` follows the item being placed.
+    void RebuildItems(const PositionTable& itemPos, const IntTable& storedValues, const BoolTable& flips,
+                      platform::SceneObject*& current);
+
+    void references(platform::RefVisitor& v) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
+
+   private:
+    ActiveItems* registry() const;
+    void select(platform::SceneObject* slotNumber);
+    platform::SceneObject* copyFor(const std::string& key, BTN_Instantiate& button, ActiveItems& r);
+    platform::SceneObject* pressFor(const std::string& key, ActiveItems& r);
+    void countCopies(ActiveItems& r);
 };
 
 }  // namespace game

@@ -33,7 +33,8 @@ SaveFolder SaveFolder::of(const platform::Engine* engine) {
     return storage ? SaveFolder(*storage) : SaveFolder();
 }
 
-bool writeRecordFile(const SaveFolder& folder, const std::string& path, const platform::nrbf::Value& root) {
+bool writeRecordFile(const SaveFolder& folder, const std::string& path, const platform::nrbf::Value& root,
+                     platform::Durability durability) {
     if (!folderSet(folder, path)) return false;
     platform::nrbf::Writer writer(kSaveLibrary);
     std::vector<std::uint8_t> bytes = writer.write(root);
@@ -42,7 +43,7 @@ bool writeRecordFile(const SaveFolder& folder, const std::string& path, const pl
                              "; the file is left as it was: " + writer.error());
         return false;
     }
-    return folder.storage()->writeFileSafely(path, bytes);
+    return folder.storage()->writeFileSafely(path, bytes, durability);
 }
 
 std::string unreadableFate(platform::Unreadable whenUnreadable) {

@@ -46,7 +46,9 @@ class SaveFolder {
     std::string path_;
 };
 
-bool writeRecordFile(const SaveFolder& folder, const std::string& path, const platform::nrbf::Value& root);
+// Files that only live while the game runs (undo states) are written Replaceable: no flush.
+bool writeRecordFile(const SaveFolder& folder, const std::string& path, const platform::nrbf::Value& root,
+                     platform::Durability durability = platform::Durability::Flushed);
 // A read file's value, and the byte budget its size allows for copying records out of it.
 struct RecordFile {
     platform::nrbf::Value root;

@@ -15,7 +15,9 @@ std::string SaveHistory::statePath(const SaveFolder& folder) { return folder.pat
 bool SaveHistory::SaveTempState(const SaveFolder& folder, const HistoryStates& states) {
     std::string path = statePath(folder);
     platform::Log::info("Saved to /" + fileName());
-    return writeRecordFile(folder, path, toNrbf(HistoryData(states)));
+    // A state lives only while the game runs and is never read by a later run: a tap must not
+    // wait for the disk.
+    return writeRecordFile(folder, path, toNrbf(HistoryData(states)), platform::Durability::Replaceable);
 }
 
 std::optional<HistoryData> SaveHistory::LoadTempState(const SaveFolder& folder) {

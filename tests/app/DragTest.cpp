@@ -43,17 +43,17 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
 
 TEST(Dragging, DroppingOnTheDeleteBarTakesTheItemOffAndShortsComeBack) {
     testsupport::TempDir dir;
-    const auto run = testsupport::runScript(std::string("frames 2\ntap TopsTab\ntap TShirtBTN\n") +
-                                                "drag TShirt(Clone) " + kBar + "\nquery TShirt(Clone)\n" +
-                                                "drag DefaultShort(Clone) " + kBar + "\nstate -\n",
-                                            dir.path());
+    const auto run =
+        testsupport::runScript(std::string("frames 2\ntap TopsTab\ntap TShirtBTN\n") + "drag TShirt " + kBar +
+                                   "\nquery TShirt\n" + "drag DefaultShort " + kBar + "\nstate -\n",
+                               dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     const auto lines = jsonLines(run.out);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["shown"], false);
     const auto names = worn(lines[1]);
-    EXPECT_FALSE(contains(names, "TShirt(Clone)"));
-    EXPECT_EQ(names.front(), "DefaultShort(Clone)") << "removing the shorts puts the default shorts back on";
+    EXPECT_FALSE(contains(names, "TShirt"));
+    EXPECT_EQ(names.front(), "DefaultShort") << "removing the shorts puts the default shorts back on";
     EXPECT_EQ(lines[1]["stage"][0]["active"], true) << "and they show";
     EXPECT_EQ(lines[1]["services"]["sounds"]["Sound_Bin"], 2);
 }
@@ -66,9 +66,9 @@ TEST(Dragging, TheMagnetSnapsItemsHomeButLeavesAccessoryCopiesAndPetsWhereTheyFa
         bool staysWhereDropped;
     };
     const Case cases[] = {
-        {"TopsTab", "TShirtBTN", "TShirt(Clone)", false},
+        {"TopsTab", "TShirtBTN", "TShirt", false},
         {"ExtrasTab", "FlowerBTN", "Flower(Clone)ACNumber1", true},
-        {"PetsTab", "HandbagBTN", "Handbag(Clone)", true},
+        {"PetsTab", "HandbagBTN", "Handbag", true},
     };
     for (const Case& c : cases) {
         testsupport::TempDir dir;
@@ -96,9 +96,8 @@ TEST(Reset, TheClearButtonBringsBackTheDefaultLookAndRestartsAccessoryNumbers) {
     const auto second = out.find("\n{", 1);
     ASSERT_NE(second, std::string::npos);
     const auto afterReset = nlohmann::json::parse(out.substr(0, second));
-    EXPECT_EQ(worn(afterReset), (std::vector<std::string>{"DefaultShort(Clone)", "DefaultMouth(Clone)",
-                                                          "DefaultEyebrows(Clone)", "DefaultHairBack(Clone)",
-                                                          "DefaultHair(Clone)", "DefaultEye(Clone)"}));
+    EXPECT_EQ(worn(afterReset), (std::vector<std::string>{"DefaultShort", "DefaultMouth", "DefaultEyebrows",
+                                                          "DefaultHairBack", "DefaultHair", "DefaultEye"}));
     EXPECT_EQ(afterReset["registry"]["SelectedColour"], 5);
     EXPECT_EQ(afterReset["registry"]["defaultShirtToggle"], true);
     const auto afterTap = nlohmann::json::parse(out.substr(second + 1));

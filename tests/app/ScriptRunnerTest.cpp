@@ -86,9 +86,8 @@ TEST(ScriptRunner, DressingByTapsShowsInStateAndQueries) {
     for (const auto& e : state["stage"]) worn.push_back(e["name"]);
     EXPECT_EQ(worn,
               (std::vector<std::string>{"Flower(Clone)ACNumber3", "Flower(Clone)ACNumber2",
-                                        "Flower(Clone)ACNumber1", "TShirt(Clone)", "DefaultShort(Clone)",
-                                        "DefaultMouth(Clone)", "DefaultEyebrows(Clone)",
-                                        "DefaultHairBack(Clone)", "DefaultHair(Clone)", "DefaultEye(Clone)"}))
+                                        "Flower(Clone)ACNumber1", "TShirt", "DefaultShort", "DefaultMouth",
+                                        "DefaultEyebrows", "DefaultHairBack", "DefaultHair", "DefaultEye"}))
         << "the default look, then what was tapped on; the sneakers came off again with their second tap";
     EXPECT_EQ(state["stage"][0]["order"], 10);
     EXPECT_EQ(state["accepts"]["ButtonDelete"], true);

@@ -59,14 +59,14 @@ TEST(WardrobePieces, APressOnAHairOrFacePieceBringsItToTheFront) {
         std::string tab = c.tab;
         std::erase(tab, ' ');
         const auto run = testsupport::runScript("frames 2\ntap " + tab + "Tab\ntap PieceBTN\ntap TopsTab\n" +
-                                                    "tap TeeBTN\nstate -\ntap Piece(Clone)\nstate -\n",
+                                                    "tap TeeBTN\nstate -\ntap Piece\nstate -\n",
                                                 dir / "data", dir / "content");
         ASSERT_EQ(run.status, 0) << run.err;
         const auto second = run.out.find("\n{");
         ASSERT_NE(second, std::string::npos) << run.out;
         const auto before = nlohmann::json::parse(run.out.substr(0, second));
         const auto after = nlohmann::json::parse(run.out.substr(second + 1));
-        ASSERT_EQ(before["stage"][0]["name"].get<std::string>(), "Tee(Clone)") << "the garment went on last";
-        EXPECT_EQ(after["stage"][0]["name"].get<std::string>(), "Piece(Clone)") << after["stage"].dump();
+        ASSERT_EQ(before["stage"][0]["name"].get<std::string>(), "Tee") << "the garment went on last";
+        EXPECT_EQ(after["stage"][0]["name"].get<std::string>(), "Piece") << after["stage"].dump();
     }
 }

@@ -192,7 +192,7 @@ TEST_F(Registry, TheNextLabelsWriteKeepsWhatTheLastRunsSaved) {
 
 TEST_F(Registry, TheGirlStartsInTheDefaultLookWithTheEditButtonsOff) {
     open();
-    EXPECT_EQ(worn(), std::vector<std::string>{"Shorts(Clone)"});
+    EXPECT_EQ(worn(), std::vector<std::string>{"Shorts"});
     EXPECT_TRUE(isWorn(copyOf(shorts)));
     EXPECT_FALSE(registry->JustPressedLoad);
     EXPECT_EQ(registry->CurrentPage, 1);
@@ -286,14 +286,24 @@ TEST_F(Registry, EveryChangeRefreshesTheEditButtons) {
         bool accepts;
     };
     const Case cases[] = {
-        {"undo with a state to go back to", &ActiveItems::ButtonUndo,
-         [](ActiveItems& r) { r.UndoBtnActive = true; }, true},
-        {"undo without one", &ActiveItems::ButtonUndo, [](ActiveItems& r) { r.UndoBtnActive = false; },
+        {"undo with the state before the change to go back to", &ActiveItems::ButtonUndo,
+         [](ActiveItems& r) { r.UndoBtnActive = false; }, true},
+        {"undo once the history was cleared", &ActiveItems::ButtonUndo,
+         [this](ActiveItems& r) {
+             r.UndoBtnActive = true;
+             history->DeleteAllHistoryStates();
+         },
          false},
-        {"redo with a state to go forward to", &ActiveItems::ButtonRedo,
-         [](ActiveItems& r) { r.RedoBtnActive = true; }, true},
-        {"redo without one", &ActiveItems::ButtonRedo, [](ActiveItems& r) { r.RedoBtnActive = false; },
+        {"redo after a change, though an undo had left a state ahead", &ActiveItems::ButtonRedo,
+         [this](ActiveItems& r) {
+             gatherButtons();
+             r.ThingsThatUpdateEveryClick();
+             history->Undo();
+             ASSERT_TRUE(r.RedoBtnActive) << "the undo left a state to go forward to";
+             r.PlayerSelectedActiveItem = {copyOf(shorts)};
+         },
          false},
+        {"redo without one", &ActiveItems::ButtonRedo, [](ActiveItems& r) { r.RedoBtnActive = true; }, false},
         {"magnet after a drag", &ActiveItems::ButtonMagnet,
          [](ActiveItems& r) { r.ThereHasBeenMovement = true; }, true},
         {"magnet before any drag", &ActiveItems::ButtonMagnet,

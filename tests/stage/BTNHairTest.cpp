@@ -119,7 +119,7 @@ TEST_F(HairPieces, PressingTheWornPieceAgainOnlyBringsItToTheFront) {
     auto* vest = addItem("Vest", registry->TopCategory);
     fringe->ClickedOnItem();
     vest->TurnItemOn();
-    ASSERT_EQ(worn(), (std::vector<std::string>{"Vest(Clone)", "Fringe(Clone)", "Shorts(Clone)"}));
+    ASSERT_EQ(worn(), (std::vector<std::string>{"Vest", "Fringe", "Shorts"}));
 
     SceneObject* copy = copyOf(fringe);
     struct Case {
@@ -132,7 +132,7 @@ TEST_F(HairPieces, PressingTheWornPieceAgainOnlyBringsItToTheFront) {
         EXPECT_FALSE(bookkeepingRan([&] { fringe->ClickedOnItem(); }));
         EXPECT_EQ(copyOf(fringe), copy) << "no second copy";
         EXPECT_TRUE(isWorn(copy));
-        EXPECT_EQ(worn(), (std::vector<std::string>{"Fringe(Clone)", "Vest(Clone)", "Shorts(Clone)"}));
+        EXPECT_EQ(worn(), (std::vector<std::string>{"Fringe", "Vest", "Shorts"}));
         EXPECT_EQ(orders(), c.orders);
         EXPECT_FALSE(fringe->turneveryclickupdateoff);
     }
@@ -157,9 +157,9 @@ TEST_F(HairPieces, APieceTakenOffComesBackAtTheFrontUnlessItWasDroppedFromTheLis
         EXPECT_EQ(copyOf(fringe), copy);
         EXPECT_FALSE(fringe->alreadybeenremovedfromlist);
         if (dropped) {
-            EXPECT_EQ(worn(), (std::vector<std::string>{"Vest(Clone)", "Shorts(Clone)"}));
+            EXPECT_EQ(worn(), (std::vector<std::string>{"Vest", "Shorts"}));
         } else {
-            EXPECT_EQ(worn(), (std::vector<std::string>{"Fringe(Clone)", "Vest(Clone)", "Shorts(Clone)"}));
+            EXPECT_EQ(worn(), (std::vector<std::string>{"Fringe", "Vest", "Shorts"}));
             EXPECT_EQ(orders(), (std::vector<int>{3, 1, 0}));
             EXPECT_EQ(fringe->sprite.name, "Fringe");
         }
@@ -348,12 +348,11 @@ TEST_F(HairPieces, APressPurgesEveryItemSwitchedOffAndRenumbersTheList) {
     vest->TurnItemOn();
     socks->TurnItemOn();
     boots->TurnItemOn();
-    ASSERT_EQ(worn(),
-              (std::vector<std::string>{"Boots(Clone)", "Socks(Clone)", "Vest(Clone)", "Shorts(Clone)"}));
+    ASSERT_EQ(worn(), (std::vector<std::string>{"Boots", "Socks", "Vest", "Shorts"}));
     copyOf(socks)->setActive(false);  // two neighbours, switched off without leaving the list
     copyOf(vest)->setActive(false);
     mouth->ClickedOnItem();
-    EXPECT_EQ(worn(), (std::vector<std::string>{"Mouth(Clone)", "Boots(Clone)", "Shorts(Clone)"}));
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Mouth", "Boots", "Shorts"}));
     EXPECT_EQ(orders(), (std::vector<int>{3, 2, 1}));
 }
 
@@ -396,8 +395,7 @@ struct DefaultLook : StageFixture {
 
 TEST_F(DefaultLook, TheStageOpensInTheDefaultFaceAndHairWithoutBookkeeping) {
     open();
-    EXPECT_EQ(worn(), (std::vector<std::string>{"Shorts(Clone)", "Mouth(Clone)", "Brows(Clone)",
-                                                "HairBack(Clone)", "Hair(Clone)", "Eye(Clone)"}))
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Shorts", "Mouth", "Brows", "HairBack", "Hair", "Eye"}))
         << "pressed eye, hair, back hair, eyebrows, mouth, then the shorts";
     EXPECT_EQ(orders(), (std::vector<int>{6, 5, 4, 3, 2, 1}));
     for (BTNHair* b : {eye, hair, back, brows, mouth}) EXPECT_TRUE(isWorn(b->attachedClothingItemClone));

@@ -46,7 +46,7 @@ TEST_F(Wardrobe, AFirstTapPutsACopyOnWhereTheTemplateStands) {
     jeans->TurnItemOn();
     SceneObject* copy = copyOf(jeans);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(worn(), std::vector<std::string>{"Jeans(Clone)"}) << "the default shorts come off";
+    EXPECT_EQ(worn(), std::vector<std::string>{"Jeans"}) << "the default shorts come off";
     EXPECT_FALSE(copyOf(shorts)->activeSelf());
     EXPECT_TRUE(copy->activeInHierarchy());
     EXPECT_EQ(copy->parent(), registry->PantsCategory);
@@ -122,7 +122,7 @@ TEST_F(Wardrobe, AccessoryCopiesAreNumberedUpToTheLimit) {
     BTN_Instantiate* bow = addAccessory("Bow", registry->AccessoryCategory, 3);
     for (int i = 0; i < 3; ++i) tapOn(bow->object());
     EXPECT_EQ(worn(), (std::vector<std::string>{"Bow(Clone)ACNumber3", "Bow(Clone)ACNumber2",
-                                                "Bow(Clone)ACNumber1", "Shorts(Clone)"}))
+                                                "Bow(Clone)ACNumber1", "Shorts"}))
         << "an accessory takes nothing else off";
     for (SceneObject* o : registry->PlayerSelectedActiveItem) {
         EXPECT_TRUE(o->activeInHierarchy()) << o->name();
@@ -169,11 +169,11 @@ TEST_F(Wardrobe, AGarmentComesOnInFrontOfItsCompanionAndLeavesItOn) {
     auto* coat = addItem("Coat", registry->JacketCategory);
     coat->attachedButtonToTurnOn = vest->object();
     coat->TurnItemOn();
-    EXPECT_EQ(worn(), (std::vector<std::string>{"Coat(Clone)", "Vest(Clone)", "Shorts(Clone)"}));
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Coat", "Vest", "Shorts"}));
     EXPECT_GT(orderOf(copyOf(coat)), orderOf(copyOf(vest)));
     EXPECT_GT(orderOf(copyOf(vest)), orderOf(copyOf(shorts)));
     coat->TurnItemOn();
-    EXPECT_EQ(worn(), (std::vector<std::string>{"Vest(Clone)", "Shorts(Clone)"}));
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Vest", "Shorts"}));
     EXPECT_TRUE(isWorn(copyOf(vest)));
 }
 
@@ -266,10 +266,10 @@ TEST_F(Wardrobe, AWornColourableGarmentStaysOnComesToTheFrontAndReopensTheBubble
     jeans->TurnItemOn();
     EXPECT_FALSE(choices->activeSelf()) << "an item without colours closes the bubble";
     EXPECT_FALSE(bubbleAnimator->getBool("isOpen"));
-    ASSERT_EQ(worn().front(), "Jeans(Clone)");
+    ASSERT_EQ(worn().front(), "Jeans");
 
     tee->TurnItemOn();
-    EXPECT_EQ(worn(), (std::vector<std::string>{"Tee(Clone)", "Jeans(Clone)"}));
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Tee", "Jeans"}));
     EXPECT_TRUE(isWorn(copyOf(tee)));
     EXPECT_EQ(bubbleControl->ThingToFade, choices);
     EXPECT_TRUE(choices->activeSelf());
@@ -300,14 +300,14 @@ TEST_F(Wardrobe, ALegsItemTakesSocksAndShoesOffAndAShoeTakesItOff) {
     socks->TurnItemOn();
     boots->TurnItemOn();
     tail->TurnItemOn();
-    EXPECT_EQ(worn(), std::vector<std::string>{"Tail(Clone)"});
+    EXPECT_EQ(worn(), std::vector<std::string>{"Tail"});
     EXPECT_FALSE(copyOf(socks)->activeSelf());
     EXPECT_FALSE(copyOf(boots)->activeSelf());
     EXPECT_TRUE(registry->BaseLegsHidden);
     EXPECT_EQ(registry->CustomLegs, game::ObjectList{copyOf(tail)});
 
     boots->TurnItemOn();
-    EXPECT_EQ(worn(), std::vector<std::string>{"Boots(Clone)"});
+    EXPECT_EQ(worn(), std::vector<std::string>{"Boots"});
     EXPECT_FALSE(copyOf(tail)->activeSelf());
     EXPECT_FALSE(registry->BaseLegsHidden);
     EXPECT_TRUE(registry->CustomLegs.empty());
@@ -318,17 +318,15 @@ TEST_F(Wardrobe, NewItemsGoInFrontAndTheRestStepBack) {
     boots->TurnItemOn();
     vest->TurnItemOn();
     socks->TurnItemOn();
-    EXPECT_EQ(worn(), (std::vector<std::string>{"Socks(Clone)", "Vest(Clone)", "Shorts(Clone)"}));
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Socks", "Vest", "Shorts"}));
     EXPECT_EQ(orders(), (std::vector<int>{3, 2, 1}));
 
     boots->TurnItemOn();  // its copy exists already and comes back
-    EXPECT_EQ(worn(),
-              (std::vector<std::string>{"Boots(Clone)", "Socks(Clone)", "Vest(Clone)", "Shorts(Clone)"}));
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Boots", "Socks", "Vest", "Shorts"}));
     EXPECT_EQ(orders(), (std::vector<int>{4, 2, 1, 0}));
 
     jeans->TurnItemOn();  // a new copy, in place of the shorts
-    EXPECT_EQ(worn(),
-              (std::vector<std::string>{"Jeans(Clone)", "Boots(Clone)", "Socks(Clone)", "Vest(Clone)"}));
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Jeans", "Boots", "Socks", "Vest"}));
     EXPECT_EQ(orders(), (std::vector<int>{4, 3, 2, 1}));
 }
 

@@ -45,6 +45,7 @@
 #include "platform/system/Storage.hpp"
 #include "platform/ui/Ui.hpp"
 #include "saving/HistoryStates.hpp"
+#include "saving/Player.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTNItemWHands.hpp"
@@ -93,6 +94,8 @@ struct StageFixture : ::testing::Test {
     platform::Scene* scene = nullptr;
     SceneObject* holder = nullptr;  // "ScriptHolder"
     game::ActiveItems* registry = nullptr;
+    game::HistoryStates* history = nullptr;  // on "ScriptHolder"
+    game::Player* player = nullptr;          // on "Player"; its page is the canvas
     SceneObject* girl = nullptr;
     SceneObject* canvas = nullptr;
     SceneObject* bubble = nullptr;
@@ -135,6 +138,9 @@ struct StageFixture : ::testing::Test {
     void addLongSleeves(game::BTN_Instantiate* item);
     // A hidden template child below `parent`.
     SceneObject* addChild(const std::string& name, SceneObject* parent, const std::string& layer = "Tops");
+
+    // Btn_List again, for buttons added after the creation step.
+    void gatherButtons() { player->GatherButtons(); }
 
     // What the girl wears, front first, and the sprite orders in the same order.
     std::vector<std::string> worn() const;

@@ -1,0 +1,19 @@
+#pragma once
+// The keyboard's undo and redo: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, as the undo and redo
+// buttons would (nothing while a button does not accept taps, nor while a text field is being
+// edited, where the keys belong to the text).
+#include <string_view>
+
+namespace app {
+
+class GameHost;
+
+enum class HistoryKey { None, Undo, Redo };
+
+// `key` is the letter pressed, in lower case.
+HistoryKey historyKeyFor(char key, bool ctrl, bool shift);
+
+// Presses the undo or redo button of the stage shown; false when the key did nothing.
+bool pressHistoryKey(GameHost& host, HistoryKey key);
+
+}  // namespace app

@@ -1,0 +1,350 @@
+#include "saving/Player.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editing/DragandDrop.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Button.hpp"
+#include "saving/HistoryStates.hpp"
+#include "saving/ItemKeys.hpp"
+#include "saving/SaveSystem.hpp"
+#include "stage/ActiveItems.hpp"
+#include "stage/BTNHair.hpp"
+#include "stage/BTN_Instantiate.hpp"
+#include "stage/StageObjects.hpp"
+
+namespace game {
+
+namespace {
+
+void playSound(platform::SceneObject* source) {
+    if (auto* s = source ? source->get<platform::AudioSource>() : nullptr) s->play();
+}
+
+bool wornNow(const ActiveItems& r, platform::SceneObject* o) {
+    return o && o->activeSelf() && contains(r.PlayerSelectedActiveItem, o);
+}
+
+const std::string& templateName(const BTN_Instantiate& b) {
+    static const std::string none;
+    return b.attachedClothingItem ? b.attachedClothingItem->name() : none;
+}
+
+// Whether `name` is a copy that `button` makes: "<its template>(Clone)ACNumber<n>".
+bool isCopyOf(const std::string& name, const BTN_Instantiate& button) {
+    if (classifyKey(name) != KeyKind::Copy || !button.attachedClothingItem) return false;
+    auto templ = copyTemplateName(name);
+    return templ && *templ == templateName(button);
+}
+
+}  // namespace
+
+ActiveItems* Player::registry() const { return registryOf(ScriptHolder); }
+
+void Player::awake() { GatherButtons(); }
+
+void Player::GatherButtons() {
+    Btn_List.clear();
+    for (platform::SceneObject* page : Btn_Content_Array)
+        if (page)
+            for (platform::SceneObject* b : page->children()) Btn_List.push_back(b);
+    platform::Log::info("Count of Btn_List" + std::to_string(Btn_List.size()));
+}
+
+bool Player::SavePlayer() {
+    ActiveItems* r = registry();
+    if (!r) return false;
+    platform::Log::info("=================SAVING====================");
+    playSound(r->BTNSound);
+    storage.clear(), savedints.clear(), savedpos.clear(), savedPosList.clear(), itemVector.clear(),
+        savedflip.clear();
+    saveslot = r->SaveSlot;
+    selectedPose = r->SelectedPose;
+    selectedColour = r->SelectedColour;
+    SecondSelectedColour = r->SecondSelectedColour;
+    SelectedEyeColour = r->SelectedEyeColour;
+    SelectedSkinColour = r->SelectedSkinColour;
+    SelectedShirtColour = r->SelectedShirtColour;
+    SelectedJacketColour = r->SelectedJacketColour;
+    SelectedDressColour = r->SelectedDressColour;
+    SelectedBottomColour = r->SelectedBottomColour;
+    BaseLegsHidden = r->BaseLegsHidden;
+    CustomPoseButNoHandsLeft = r->CustomPoseButNoHandsLeft;
+    CustomPoseButNoHandsRight = r->CustomPoseButNoHandsRight;
+    EyesCovered = r->EyesCovered;
+    CustomPoseAndHandsLeft = r->CustomPoseAndHandsLeft;
+    CustomPoseAndHandsRight = r->CustomPoseAndHandsRight;
+    for (platform::SceneObject* e : r->FlippableItems) {
+        auto* drag = e ? e->get<DragandDrop>() : nullptr;
+        if (!drag) continue;
+        if (std::find(r->FlippedNames.begin(), r->FlippedNames.end(), e->name()) == r->FlippedNames.end())
+            r->FlippedNames.push_back(e->name());
+        if (drag->ThisisFlipped) savedflip.set(e->name(), true);
+    }
+    for (platform::SceneObject* e : r->PlayerSelectedActiveItem) {
+        if (!e || !e->activeInHierarchy()) continue;
+        const std::string key = recordingKey(*e);
+        auto* sprite = spriteOf(e);
+        savedints.set(key, sprite ? sprite->sortingOrder() : 0);
+        const platform::Vec3 at = e->position();
+        itemVector.set(key, {at.x, at.y, at.z});
+    }
+    const bool written = SaveSystem::SavePlayer(SaveFolder::of(engine()), *this);
+    platform::Log::info("=================END SAVING====================");
+    return written;
+}
+
+bool Player::LoadPlayer() {
+    ActiveItems* r = registry();
+    if (!r) return false;
+    platform::Log::info("=================LOADING====================");
+    // The record first: without one the look on the stage stays whole.
+    auto data = SaveSystem::LoadPlayer(SaveFolder::of(engine()));
+    if (!data) {
+        r->JustPressedLoad = false;
+        platform::Log::error("Slot " + std::to_string(SelectedSection) +
+                             " holds no look to load; the stage is left as it was");
+        return false;
+    }
+    r->ResetGame();
+    r->JustPressedLoad = true;
+    playSound(r->BTNSound);
+    platform::Log::info("storedValues " + std::to_string(data->storedValues.size()) + ", itemPos " +
+                        std::to_string(data->itemPos.size()) + ", savedflip " +
+                        std::to_string(data->savedflip.size()));
+    if (auto* animator = r->PanelOpener ? r->PanelOpener->get<platform::Animator>() : nullptr)
+        animator->setBool("ClosePanel", true);
+    r->SelectedPose = data->selectedPose;
+    r->SelectedColour = data->selectedColour;
+    r->CustomPoseButNoHandsLeft = data->CustomPoseButNoHandsLeft;
+    r->CustomPoseButNoHandsRight = data->CustomPoseButNoHandsRight;
+    r->CustomPoseAndHandsLeft = data->CustomPoseAndHandsLeft;
+    r->CustomPoseAndHandsRight = data->CustomPoseAndHandsRight;
+    r->CheckPoses();
+    r->SecondSelectedColour = data->SecondSelectedColour;
+    r->SelectedEyeColour = data->SelectedEyeColour;
+    r->SelectedSkinColour = data->SelectedSkinColour;
+    r->SelectedShirtColour = data->SelectedShirtColour;
+    r->SelectedJacketColour = data->SelectedJacketColour;
+    r->SelectedDressColour = data->SelectedDressColour;
+    r->SelectedBottomColour = data->SelectedBottomColour;
+    r->MainPanelClosed = data->MainPanelClosed;
+    r->GetSelectedHairColour();
+    r->GetSelectedColour();
+    r->BaseLegsHidden = data->BaseLegsHidden;
+    r->CheckBaseLegs();
+    r->EyesCovered = data->EyesCovered;
+    r->CheckCoverEyes();
+    RebuildItems(data->itemPos, data->storedValues, data->savedflip, tempObj);
+    r->GetSelectedColour();
+    r->JustPressedLoad = false;
+    r->ActivateDeactivateMagnetButton();
+    r->ActivateDeactivateFlipButton();
+    r->ActivateDeactivateBringToTopButton();
+    r->ActivateDeactivateDelButton();
+    // Undo from the next change comes back to this look, not to the reset's.
+    if (auto* history = r->object()->get<HistoryStates>()) history->RecordOverCurrentState();
+    platform::Log::info("=================END LOADING====================");
+    return true;
+}
+
+void Player::select(platform::SceneObject* slotNumber) {
+    auto* number = slotNumber ? slotNumber->get<SaveSlotNumber>() : nullptr;
+    if (!number) return;
+    SelectedSection = number->Filenumber;
+    platform::Log::info("Selected Slot" + std::to_string(SelectedSection));
+}
+
+void Player::Selectedslot1() { select(SectionNumber); }
+void Player::Selectedslot2() { select(SectionNumber2); }
+void Player::Selectedslot3() { select(SectionNumber3); }
+
+// A recorded copy comes back once: the hidden copy of that name if there is one (a deleted copy,
+// or one the restore switched off), else a new copy from its button, whatever its count says.
+platform::SceneObject* Player::copyFor(const std::string& key, BTN_Instantiate& button, ActiveItems& r) {
+    auto hidden = [&](platform::SceneObject* o) {
+        return o && !o->activeSelf() && o->name() == key && !contains(r.PlayerSelectedActiveItem, o);
+    };
+    platform::SceneObject* found = nullptr;
+    for (platform::SceneObject* o : r.InactiveItemsList)
+        if (hidden(o)) found = found ? found : o;
+    if (!found && button.CategoryParent)
+        for (platform::SceneObject* o : button.CategoryParent->children())
+            if (hidden(o) && o != button.attachedClothingItem) {
+                found = o;
+                break;
+            }
+    if (found) {
+        std::erase(r.InactiveItemsList, found);
+        found->setActive(true);
+        r.BringToFront(found);
+        return found;
+    }
+    // The button shows its last copy again before it makes the next; that one stays as it was.
+    platform::SceneObject* last = button.attachedClothingItemClone;
+    const bool lastShown = last && last->activeSelf();
+    if (button.InstantiateCount >= button.MaxTimesToInstantiate)
+        button.InstantiateCount = button.MaxTimesToInstantiate - 1;
+    button.TurnACCon();
+    platform::SceneObject* made = button.attachedClothingItemClone;
+    if (last && last != made && !lastShown) last->setActive(false);
+    return made != last ? made : nullptr;
+}
+
+// The first button of Btn_List whose template carries the key's name puts its item on, unless
+// the item is on already: a second press would take it off (the default shorts after a reset, a
+// companion its garment put on).
+platform::SceneObject* Player::pressFor(const std::string& key, ActiveItems& r) {
+    for (platform::SceneObject* o : Btn_List) {
+        if (!o) continue;
+        if (auto* hair = o->get<BTNHair>()) {
+            if (!hair->attachedClothingItem || hair->attachedClothingItem->name() != key) continue;
+            hair->ClickedOnItem();
+            return hair->attachedClothingItemClone;
+        }
+        auto* b = o->get<BTN_Instantiate>();
+        if (!b || templateName(*b) != key) continue;
+        if (!wornNow(r, b->attachedClothingItemClone)) b->TurnItemOn();
+        if (b->ThishasExtraColours) {
+            const std::pair<platform::SceneObject*, ObjectList*> lists[] = {
+                {r.TopCategory, &r.shirtToColour},
+                {r.DressCategory, &r.dressToColour},
+                {r.JacketCategory, &r.jacketToColour},
+                {r.PantsCategory, &r.bottomToColour}};
+            for (const auto& [category, list] : lists)
+                if (category && b->CategoryParent == category) {
+                    list->clear();
+                    list->push_back(b->attachedClothingItemClone);
+                    break;
+                }
+        }
+        return b->attachedClothingItemClone;
+    }
+    return nullptr;
+}
+
+// Each accessory button counts the copies worn, so its limit is what the look shows.
+void Player::countCopies(ActiveItems& r) {
+    for (platform::SceneObject* o : Btn_List) {
+        auto* b = o ? o->get<BTN_Instantiate>() : nullptr;
+        if (!b || !(b->ThisisAnAccessory || b->MaxTimesToInstantiate > 0)) continue;
+        b->InstantiateCount = static_cast<int>(std::count_if(
+            r.PlayerSelectedActiveItem.begin(), r.PlayerSelectedActiveItem.end(),
+            [b](platform::SceneObject* e) { return e && e->activeSelf() && isCopyOf(e->name(), *b); }));
+        if (b->InstantiateCount < b->MaxTimesToInstantiate)
+            if (auto* button = o->get<platform::Button>()) button->setInteractable(true);
+    }
+}
+
+void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedValues, const BoolTable& flips,
+                          platform::SceneObject*& current) {
+    ActiveItems* registry = this->registry();
+    if (!registry) return;
+    ActiveItems& r = *registry;
+    if (!r.CustomLegs.empty() && (!r.CustomLegs.front() || !r.CustomLegs.front()->activeInHierarchy())) {
+        r.CustomLegs.clear();
+        setMask(r.BaseBody, platform::MaskInteraction::None);
+        r.BaseLegsHidden = false;
+    }
+    // The object each key brought back, in record order.
+    std::vector<std::pair<std::string, platform::SceneObject*>> made;
+    if (itemPos.empty()) platform::Log::info("No items in dictionary");
+    for (const auto& [key, place] : itemPos) {
+        current = nullptr;
+        switch (classifyKey(key)) {
+            case KeyKind::Copy: {
+                const auto templ = copyTemplateName(key);
+                for (platform::SceneObject* o : Btn_List) {
+                    auto* b = o ? o->get<BTN_Instantiate>() : nullptr;
+                    if (b && templ && templateName(*b) == *templ) {
+                        current = copyFor(key, *b, r);
+                        break;
+                    }
+                }
+                break;
+            }
+            case KeyKind::Stray:
+                platform::Log::error(
+                    "Shouldnt be saving a (Clone) without ACNumber. Fix the error in Save Player.");
+                break;
+            case KeyKind::Template:
+                current = pressFor(key, r);
+                break;
+        }
+        if (!current) continue;
+        if (place.size() >= 3) current->setPosition(platform::Vec3{place[0], place[1], place[2]});
+        made.emplace_back(key, current);
+    }
+    countCopies(r);
+    // The stage list in the record's order, front first; what the record does not hold (a default
+    // the reset put on) stays behind it.
+    ObjectList ordered;
+    for (const auto& [key, o] : made)
+        if (wornNow(r, o) && !contains(ordered, o)) ordered.push_back(o);
+    for (platform::SceneObject* o : r.PlayerSelectedActiveItem)
+        if (!contains(ordered, o)) ordered.push_back(o);
+    r.PlayerSelectedActiveItem = std::move(ordered);
+    auto madeFor = [&made](const std::string& key) -> platform::SceneObject* {
+        for (const auto& [k, o] : made)
+            if (k == key) return o;
+        return nullptr;
+    };
+    for (const auto& [key, order] : storedValues) {
+        for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
+            if (e && (e->name() == key || e->name() == key + "(Clone)" || e == madeFor(key)))
+                if (auto* s = spriteOf(e)) s->setSortingOrder(order);
+    }
+    // A flip is the sign of the x scale as recorded: an instance shown again may be mirrored already.
+    for (const auto& [key, o] : made) {
+        auto* drag = o->get<DragandDrop>();
+        if (!drag) continue;
+        const bool flipped = flips.contains(key);
+        drag->ThisisFlipped = flipped;
+        platform::Vec3 scale = o->localScale();
+        scale.x = flipped ? -std::fabs(scale.x) : std::fabs(scale.x);
+        o->setLocalScale(scale);
+    }
+    for (const auto& [key, on] : flips) {
+        platform::SceneObject* o = madeFor(key);
+        if (!o)
+            for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
+                if (e && e->name() == key) o = e;
+        if (o && !o->get<DragandDrop>()) platform::Log::error("Doesn't contain DragandDrop Script.");
+    }
+}
+
+void Player::references(platform::RefVisitor& v) {
+    v.ref("ScriptHolder", ScriptHolder);
+    v.ref("SectionNumber", SectionNumber);
+    v.ref("SectionNumber2", SectionNumber2);
+    v.ref("SectionNumber3", SectionNumber3);
+    v.refs("Btn_Content_Array", Btn_Content_Array);
+    v.refs("Btn_List", Btn_List);
+    v.ref("tempObj", tempObj);
+    v.value("SelectedSection", SelectedSection);
+    v.value("level", level);
+    v.value("health", health);
+}
+
+platform::InvokeResult Player::invoke(std::string_view operation, std::string_view) {
+    if (operation == "SavePlayer")
+        SavePlayer();
+    else if (operation == "LoadPlayer")
+        LoadPlayer();
+    else if (operation == "Selectedslot1")
+        Selectedslot1();
+    else if (operation == "Selectedslot2")
+        Selectedslot2();
+    else if (operation == "Selectedslot3")
+        Selectedslot3();
+    else
+        return platform::InvokeResult::UnknownOperation;
+    return platform::InvokeResult::Done;
+}
+
+}  // namespace game
