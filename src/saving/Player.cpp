@@ -42,6 +42,13 @@ bool isCopyOf(const std::string& name, const BTN_Instantiate& button) {
     return templ && *templ == templateName(button);
 }
 
+int copyNumber(const std::string& name) {
+    std::size_t start = name.size();
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
+    const std::string digits = name.substr(start, 9);
+    return digits.empty() ? 0 : std::stoi(digits);
+}
+
 }  // namespace
 
 ActiveItems* Player::registry() const { return registryOf(ScriptHolder); }
@@ -236,6 +243,10 @@ void Player::countCopies(ActiveItems& r) {
         b->InstantiateCount = static_cast<int>(std::count_if(
             r.PlayerSelectedActiveItem.begin(), r.PlayerSelectedActiveItem.end(),
             [b](platform::SceneObject* e) { return e && e->activeSelf() && isCopyOf(e->name(), *b); }));
+        // A copy shown again keeps its number: the button's next copy must not take it too.
+        for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
+            if (e && e->activeSelf() && isCopyOf(e->name(), *b))
+                b->UniqueACNumber = std::max(b->UniqueACNumber, copyNumber(e->name()));
         if (b->InstantiateCount < b->MaxTimesToInstantiate)
             if (auto* button = o->get<platform::Button>()) button->setInteractable(true);
     }
@@ -289,16 +300,17 @@ void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedVa
     for (platform::SceneObject* o : r.PlayerSelectedActiveItem)
         if (!contains(ordered, o)) ordered.push_back(o);
     r.PlayerSelectedActiveItem = std::move(ordered);
-    auto madeFor = [&made](const std::string& key) -> platform::SceneObject* {
+    // An object made for a key takes that key's order and flip, whatever its own name now says;
+    // the rest go by name.
+    auto isFor = [&made](platform::SceneObject* e, const std::string& key) {
         for (const auto& [k, o] : made)
-            if (k == key) return o;
-        return nullptr;
+            if (o == e) return k == key;
+        return e->name() == key || e->name() == key + "(Clone)";
     };
-    for (const auto& [key, order] : storedValues) {
+    for (const auto& [key, order] : storedValues)
         for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
-            if (e && (e->name() == key || e->name() == key + "(Clone)" || e == madeFor(key)))
+            if (e && isFor(e, key))
                 if (auto* s = spriteOf(e)) s->setSortingOrder(order);
-    }
     // A flip is the sign of the x scale as recorded: an instance shown again may be mirrored already.
     for (const auto& [key, o] : made) {
         auto* drag = o->get<DragandDrop>();
@@ -309,13 +321,10 @@ void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedVa
         scale.x = flipped ? -std::fabs(scale.x) : std::fabs(scale.x);
         o->setLocalScale(scale);
     }
-    for (const auto& [key, on] : flips) {
-        platform::SceneObject* o = madeFor(key);
-        if (!o)
-            for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
-                if (e && e->name() == key) o = e;
-        if (o && !o->get<DragandDrop>()) platform::Log::error("Doesn't contain DragandDrop Script.");
-    }
+    for (const auto& [key, on] : flips)
+        for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
+            if (e && isFor(e, key) && !e->get<DragandDrop>())
+                platform::Log::error("Doesn't contain DragandDrop Script.");
 }
 
 void Player::references(platform::RefVisitor& v) {

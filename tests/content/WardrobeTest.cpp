@@ -2,10 +2,16 @@
 // script runner on the real stage builders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/core/Scene.hpp"
+#include "saving/Player.hpp"
+#include "stage/BTNHair.hpp"
+#include "stage/BTNItemWHands.hpp"
+#include "stage/BTN_Instantiate.hpp"
 #include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
@@ -69,4 +75,26 @@ TEST(WardrobePieces, APressOnAHairOrFacePieceBringsItToTheFront) {
         ASSERT_EQ(before["stage"][0]["name"].get<std::string>(), "Tee") << "the garment went on last";
         EXPECT_EQ(after["stage"][0]["name"].get<std::string>(), "Piece") << after["stage"].dump();
     }
+}
+
+// A button list without the wardrobe's buttons would rebuild nothing from a save or an undo state.
+TEST(WardrobePages, TheSlotControllerListsEveryWardrobeButton) {
+    testsupport::TempDir dir;
+    app::HostConfig config;
+    config.dataDir = dir.path();
+    config.contentDir = DRESSUP_CONTENT_DIR;
+    app::GameHost host(config);
+    ASSERT_FALSE(host.start());
+    platform::Scene* scene = host.engine().activeScene();
+    const auto* player = scene->findIncludingInactive("Player")->get<game::Player>();
+    ASSERT_NE(player, nullptr);
+    std::vector<platform::SceneObject*> buttons;
+    for (platform::SceneObject* o : scene->listDepthFirst())
+        if (o->get<game::BTNHair>() || o->get<game::BTN_Instantiate>() || o->get<game::BTNItemWHands>())
+            buttons.push_back(o);
+    ASSERT_GT(buttons.size(), 50u);
+    std::vector<platform::SceneObject*> listed = player->Btn_List;
+    std::sort(buttons.begin(), buttons.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, buttons);
 }

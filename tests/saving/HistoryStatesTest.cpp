@@ -1,0 +1,501 @@
+// Undo and redo through the ring of undo states, and slot saves and loads: which look each step
+// brings back, when the buttons light up, and what a missing or damaged file leaves alone.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "saving/SaveRecords.hpp"
+#include "saving/SaveSystem.hpp"
+#include "support/StageFixture.hpp"
+
+using namespace stagetest;
+using game::BTN_Instantiate;
+using game::HistoryStates;
+
+namespace {
+
+// One item of a look as the player sees it.
+struct Worn {
+    std::string name;
+    float x, y;
+    int order;
+    bool flipped;  // mirrored on screen, and the drag behaviour knows it
+    bool operator==(const Worn&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Worn& w) {
+    return os << "{" << w.name << " at " << w.x << "," << w.y << " order " << w.order
+              << (w.flipped ? " flipped" : "") << "}";
+}
+
+struct History : StageFixture {
+    BTN_Instantiate *vest = nullptr, *jeans = nullptr, *coat = nullptr, *bow = nullptr, *balloon = nullptr;
+    // looks[k]: the look after the k-th change (looks[0] is the start).
+    std::vector<std::vector<Worn>> looks;
+
+    void SetUp() override {
+        StageFixture::SetUp();
+        // Built with the scene, so a relaunched run has them too.
+        beforeLoad = [this] {
+            vest = addItem("Vest", registry->TopCategory);
+            vest->Flippable = true;
+            jeans = addItem("Jeans", registry->PantsCategory, {.layer = "Pants"});
+            coat = addItem("Coat", registry->JacketCategory);
+            coat->attachedButtonToTurnOn = vest->object();
+            bow = addAccessory("Bow", registry->AccessoryCategory, 3);
+            bow->Flippable = true;
+            balloon = addItem("Balloon", registry->AccessoryClothesEtcCategory, {.layer = "ACCESSORIES"});
+            balloon->ThishasPosenumber = true;
+            balloon->PoseNumber = 2;
+        };
+        HistoryStates::HistoryStateVersion = 7;  // left by another run: the first record starts afresh
+        HistoryStates::HistoryOverwriteHistory = true;
+        open();
+        looks = {look()};
+    }
+
+    std::vector<Worn> look() const {
+        std::vector<Worn> out;
+        for (SceneObject* o : registry->PlayerSelectedActiveItem) {
+            const auto* drag = o->get<game::DragandDrop>();
+            const bool mirrored = o->localScale().x < 0;
+            out.push_back({o->name(), o->position().x, o->position().y, orderOf(o),
+                           mirrored && (!drag || drag->ThisisFlipped)});
+        }
+        return out;
+    }
+    // A change the player makes: the shorts dragged to x = k, then the bookkeeping.
+    void change(int k) {
+        copyOf(shorts)->setPosition(Vec3{static_cast<float>(k), 0.5f, 0});
+        registry->ThingsThatUpdateEveryClick();
+        looks.push_back(look());
+    }
+    void changes(int n) {
+        for (int i = 0; i < n; ++i) change(static_cast<int>(looks.size()));
+    }
+    void flip(SceneObject* o) {
+        auto* drag = o->get<game::DragandDrop>();
+        drag->ThisisFlipped = !drag->ThisisFlipped;
+        Vec3 s = o->localScale();
+        o->setLocalScale(Vec3{-s.x, s.y, s.z});
+        registry->ThingsThatUpdateEveryClick();
+    }
+    std::filesystem::path stateFile(int s) const {
+        return storage.saveFolder() / (std::to_string(s) + "history.temp");
+    }
+    bool undoLit() const { return accepts(registry->ButtonUndo); }
+    bool redoLit() const { return accepts(registry->ButtonRedo); }
+    int shownState() const { return HistoryStates::HistoryStateVersion; }
+};
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST_F(History, TheRingOfStatesStepsBackAndForthAndWraps) {
+    struct Case {
+        const char* name;
+        std::function<void(History&)> steps;
+        int state;
+        bool wrapped;
+        bool undo, redo;
+        int shows;  // the index of the look on the stage
+    };
+    const auto undos = [](int n) {
+        return [n](History& h) {
+            for (int i = 0; i < n; ++i) h.history->Undo();
+        };
+    };
+    const Case cases[] = {
+        {"right after start", [](History&) {}, 1, false, false, false, 0},
+        {"two changes", [](History& h) { h.changes(2); }, 3, false, true, false, 2},
+        {"two changes and an undo",
+         [](History& h) {
+             h.changes(2);
+             h.history->Undo();
+         },
+         2, false, true, true, 1},
+        {"two changes and two undos",
+         [&](History& h) {
+             h.changes(2);
+             undos(2)(h);
+         },
+         1, false, false, true, 0},
+        {"two changes, two undos and two redos",
+         [&](History& h) {
+             h.changes(2);
+             undos(2)(h);
+             h.history->Redo();
+             h.history->Redo();
+         },
+         3, false, true, false, 2},
+        {"the 20th record", [](History& h) { h.changes(19); }, 20, false, true, false, 19},
+        {"the 21st record wraps and redo stays off", [](History& h) { h.changes(20); }, 1, true, true, false,
+         20},
+        {"a wrapped undo from state 1",
+         [](History& h) {
+             h.changes(20);
+             h.history->Undo();
+         },
+         20, true, true, true, 19},
+        {"19 undos in a row when wrapped, and no 20th",
+         [&](History& h) {
+             h.changes(20);
+             undos(20)(h);
+         },
+         2, true, false, true, 1},
+        {"a new change after undos ends the redo branch",
+         [&](History& h) {
+             h.changes(3);
+             undos(2)(h);
+             h.change(100);
+         },
+         3, false, true, false, 4},
+        {"a change after a wrapped undo ends the redo branch too",
+         [&](History& h) {
+             h.changes(22);
+             undos(3)(h);
+             h.change(100);
+         },
+         1, true, true, false, 23},
+        {"redo into state 20 restores it",
+         [&](History& h) {
+             h.changes(19);
+             h.history->Undo();
+             h.history->Redo();
+         },
+         20, false, true, false, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        looks = {look()};
+        c.steps(*this);
+        EXPECT_EQ(shownState(), c.state);
+        EXPECT_EQ(HistoryStates::HistoryOverwriteHistory, c.wrapped);
+        EXPECT_EQ(undoLit(), c.undo);
+        EXPECT_EQ(redoLit(), c.redo);
+        EXPECT_EQ(look(), looks[static_cast<std::size_t>(c.shows)]);
+    }
+}
+
+TEST_F(History, AResetLeavesOneStateAndNeitherButtonLit) {
+    changes(3);
+    history->Undo();
+    registry->ResetGame();
+    EXPECT_EQ(shownState(), 1);
+    EXPECT_TRUE(HistoryStates::HistoryOverwriteHistory);
+    EXPECT_FALSE(undoLit()) << "the wrapped ring holds nothing behind";
+    EXPECT_FALSE(redoLit());
+    for (int s = 2; s <= 20; ++s) EXPECT_FALSE(std::filesystem::exists(stateFile(s))) << s;
+    EXPECT_TRUE(std::filesystem::exists(stateFile(1)));
+    history->Undo();
+    EXPECT_EQ(shownState(), 1) << "an undo with nothing behind stays";
+}
+
+TEST_F(History, AStepIntoAStateWithoutAUsableFileChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(History&)> spoil;  // done to state 2's file, shown at state 3
+        bool undo;                            // the step that meets it
+    };
+    const Case cases[] = {
+        {"missing, on undo", [](History& h) { std::filesystem::remove(h.stateFile(2)); }, true},
+        {"damaged, on undo", [](History& h) { writeBytes(h.stateFile(2), "not a look"); }, true},
+        {"missing, on redo", [](History& h) { std::filesystem::remove(h.stateFile(2)); }, false},
+        {"a slot's record, on redo",
+         [](History& h) {
+             game::Player::SelectedSection = 0;
+             h.player->SavePlayer();
+             std::filesystem::copy_file(game::SaveSystem::outfitPath(game::SaveFolder(h.storage)),
+                                        h.stateFile(2), std::filesystem::copy_options::overwrite_existing);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        looks = {look()};
+        changes(2);
+        if (!c.undo) {
+            history->Undo();
+            history->Undo();
+            ASSERT_EQ(shownState(), 1);
+        }
+        const auto before = look();
+        const int state = shownState();
+        c.spoil(*this);
+        if (c.undo)
+            history->Undo();
+        else
+            history->Redo();
+        EXPECT_EQ(look(), before) << "the stage is not cleared";
+        EXPECT_EQ(shownState(), state) << "the state number still names the look shown";
+        EXPECT_FALSE(c.undo ? undoLit() : redoLit()) << "that way leads nowhere now";
+        EXPECT_FALSE(registry->ThisisBeingLoadedHistory);
+    }
+}
+
+TEST_F(History, AFailedStateWriteLeavesNoOlderLookToRestore) {
+    changes(3);
+    history->Undo();
+    history->Undo();  // at state 2; state 3's file holds the third look
+    {
+        platform::ScopedStorageFault fault(storage, platform::StorageFaults::Step::Rename, EIO);
+        change(50);
+    }
+    EXPECT_EQ(shownState(), 3);
+    EXPECT_FALSE(std::filesystem::exists(stateFile(3))) << "its old look would be restored by mistake";
+    change(60);
+    EXPECT_EQ(shownState(), 4);
+    EXPECT_FALSE(undoLit()) << "undo cannot step over the state that was not written";
+    history->Undo();
+    EXPECT_EQ(look(), looks.back());
+}
+
+TEST_F(History, LeftoverStatesOfAnEarlierRunAreDeletedBeforeTheFirstRecord) {
+    writeBytes(stateFile(5), "an earlier run's state");
+    writeBytes(stateFile(20), "another");
+    relaunch();
+    EXPECT_FALSE(std::filesystem::exists(stateFile(5)));
+    EXPECT_FALSE(std::filesystem::exists(stateFile(20)));
+    EXPECT_TRUE(std::filesystem::exists(stateFile(1)));
+    EXPECT_EQ(shownState(), 1);
+    EXPECT_FALSE(HistoryStates::HistoryOverwriteHistory);
+}
+
+TEST_F(History, QuittingDeletesEveryState) {
+    changes(3);
+    engine.quit();
+    for (int s = 0; s <= 20; ++s) EXPECT_FALSE(std::filesystem::exists(stateFile(s))) << s;
+}
+
+TEST_F(History, AccessoryCopiesComeBackOnceAndAsManyAsTheRecordHolds) {
+    gatherButtons();
+    for (int i = 0; i < 3; ++i) bow->TurnACCon();
+    looks.push_back(look());
+    ASSERT_EQ(bow->InstantiateCount, 3);
+    // The newest copy deleted, as a drop on the delete bar does.
+    SceneObject* newest = copyOf(bow);
+    newest->setActive(false);
+    std::erase(registry->PlayerSelectedActiveItem, newest);
+    registry->InactiveItemsList = {newest};
+    bow->InstantiateCount -= 1;
+    registry->ThingsThatUpdateEveryClick();
+    auto shownCopies = [this] {
+        int n = 0;
+        for (SceneObject* o : registry->AccessoryCategory->children())
+            if (o->activeSelf()) {
+                ++n;
+                EXPECT_TRUE(isWorn(o)) << o->name() << " shows outside the stage list";
+            }
+        return n;
+    };
+    struct Step {
+        const char* name;
+        bool undo;  // else redo
+        int copies;
+    };
+    const Step steps[] = {
+        {"undo of the deletion", true, 3},
+        {"undo of the third copy", true, 2},
+        {"undo of the second copy", true, 1},
+        {"redo", false, 2},
+        {"redo", false, 3},
+        {"redo of the deletion", false, 2},
+        {"undo again", true, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.undo)
+            history->Undo();
+        else
+            history->Redo();
+        EXPECT_EQ(shownCopies(), step.copies);
+        EXPECT_EQ(bow->InstantiateCount, step.copies) << "the count is what she wears";
+    }
+    EXPECT_EQ(look(), looks.back()) << "the three copies under their own names";
+    history->Undo();
+    history->Undo();
+    EXPECT_TRUE(accepts(bow->object())) << "one copy worn: the button makes more again";
+}
+
+TEST_F(History, AFlipIsTheSignTheRecordGivesAndStaysSet) {
+    gatherButtons();
+    vest->TurnItemOn();
+    flip(copyOf(vest));
+    auto mirrored = [this] {
+        return std::pair{copyOf(vest)->localScale().x < 0,
+                         copyOf(vest)->get<game::DragandDrop>()->ThisisFlipped};
+    };
+    struct Step {
+        const char* name;
+        bool undo;  // else redo
+        std::pair<bool, bool> flipped;
+    };
+    const Step steps[] = {
+        {"undo of the flip", true, {false, false}},
+        {"redo of the flip", false, {true, true}},
+        {"undo again", true, {false, false}},
+        {"redo again, onto the same instance", false, {true, true}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.undo)
+            history->Undo();
+        else
+            history->Redo();
+        EXPECT_EQ(mirrored(), step.flipped);
+    }
+}
+
+TEST_F(History, ALoadReadsItsSlotBeforeItTouchesTheStage) {
+    struct Case {
+        const char* name;
+        std::function<void(History&)> slot;  // what slot 4 holds
+    };
+    const Case cases[] = {
+        {"no file", [](History&) {}},
+        {"a damaged file",
+         [](History& h) { writeBytes(game::SaveSystem::outfitPath(game::SaveFolder(h.storage)), "junk"); }},
+        {"an undo state",
+         [](History& h) {
+             std::filesystem::copy_file(h.stateFile(1),
+                                        game::SaveSystem::outfitPath(game::SaveFolder(h.storage)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        gatherButtons();
+        game::Player::SelectedSection = 4;
+        std::filesystem::remove(game::SaveSystem::outfitPath(game::SaveFolder(storage)));
+        jeans->TurnItemOn();
+        const auto before = look();
+        const int state = shownState();
+        c.slot(*this);
+        EXPECT_FALSE(player->LoadPlayer());
+        EXPECT_EQ(look(), before) << "she is not left bare";
+        EXPECT_FALSE(registry->JustPressedLoad) << "changes record again";
+        EXPECT_EQ(shownState(), state) << "nothing was recorded";
+        vest->TurnItemOn();
+        EXPECT_EQ(shownState(), state + 1);
+    }
+}
+
+TEST_F(History, UndoAfterALoadComesBackToTheLoadedLook) {
+    gatherButtons();
+    jeans->TurnItemOn();
+    coat->TurnItemOn();
+    copyOf(coat)->setPosition(Vec3{-3, 2, 0});
+    registry->ThingsThatUpdateEveryClick();
+    game::Player::SelectedSection = 2;
+    ASSERT_TRUE(player->SavePlayer());
+    const auto saved = look();
+    registry->ResetGame();
+    ASSERT_TRUE(player->LoadPlayer());
+    EXPECT_EQ(look(), saved);
+    EXPECT_FALSE(undoLit()) << "nothing lies behind the loaded look";
+    EXPECT_FALSE(redoLit());
+    balloon->TurnItemOn();
+    history->Undo();
+    EXPECT_EQ(look(), saved) << "not the default look of the reset the load began with";
+}
+
+TEST_F(History, ASaveSaysWhenItsFileWasNotWritten) {
+    game::Player::SelectedSection = 1;
+    EXPECT_TRUE(player->SavePlayer());
+    platform::ScopedStorageFault fault(storage, platform::StorageFaults::Step::Write, ENOSPC);
+    EXPECT_FALSE(player->SavePlayer());
+}
+
+TEST_F(History, ALookComesBackWholeThroughSaveLoadUndoAndRedo) {
+    struct Case {
+        const char* name;
+        std::function<void(History&)> away;  // takes the look away
+        std::function<void(History&)> back;  // brings it back
+        bool sameCopies;                     // the copies of the look are still there to show again
+    };
+    const Case cases[] = {
+        {"a slot in the same run", [](History& h) { h.registry->ResetGame(); },
+         [](History& h) { ASSERT_TRUE(h.player->LoadPlayer()); }, true},
+        {"a slot in the next run", [](History& h) { h.relaunch(); },
+         [](History& h) { ASSERT_TRUE(h.player->LoadPlayer()); }, false},
+        {"undo and redo",
+         [](History& h) {
+             h.jeans->TurnItemOn();
+             h.history->Undo();
+             h.history->Undo();
+         },
+         [](History& h) { h.history->Redo(); }, true},
+    };
+    // New copies take the button's next numbers.
+    auto withoutCopyNumbers = [](std::vector<Worn> look) {
+        for (Worn& w : look)
+            if (auto at = w.name.find("ACNumber"); at != std::string::npos) w.name.erase(at + 8);
+        return look;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        coat->TurnItemOn();  // and its companion, the vest
+        bow->TurnACCon();
+        bow->TurnACCon();
+        balloon->TurnItemOn();
+        copyOf(balloon)->setPosition(Vec3{4, -2, 0});
+        flip(registry->PlayerSelectedActiveItem[1]);  // the second copy
+        copyOf(coat)->setPosition(Vec3{-1.5f, 0.25f, 0});
+        registry->ThingsThatUpdateEveryClick();
+        game::Player::SelectedSection = 6;
+        ASSERT_TRUE(player->SavePlayer());
+        const auto saved = look();
+        ASSERT_EQ(registry->SelectedPose, 2);
+        c.away(*this);
+        ASSERT_NE(look(), saved);
+        c.back(*this);
+        if (c.sameCopies)
+            EXPECT_EQ(look(), saved);
+        else
+            EXPECT_EQ(withoutCopyNumbers(look()), withoutCopyNumbers(saved));
+        EXPECT_EQ(registry->SelectedPose, 2) << "the pose";
+        EXPECT_TRUE(isWorn(copyOf(shorts))) << "the default shorts stay on";
+        EXPECT_TRUE(isWorn(copyOf(vest))) << "the companion stays on";
+        EXPECT_EQ(bow->InstantiateCount, 2);
+        bow->TurnACCon();
+        EXPECT_EQ(worn().front(), "Bow(Clone)ACNumber3") << "the next copy takes a number of its own";
+    }
+}
+
+TEST_F(History, CopiesMadeAnewTakeTheirRecordsOrderAndFlip) {
+    gatherButtons();
+    for (int i = 0; i < 3; ++i) bow->TurnACCon();
+    // Copies 2 and 3 are what the look keeps; 3 is mirrored.
+    SceneObject* first = registry->PlayerSelectedActiveItem[2];
+    first->setActive(false);
+    registry->PurgeAndRenumber();
+    flip(registry->PlayerSelectedActiveItem[0]);
+    game::Player::SelectedSection = 9;
+    ASSERT_TRUE(player->SavePlayer());
+    const auto saved = look();
+    ASSERT_EQ(saved[0].name, "Bow(Clone)ACNumber3");
+    relaunch();  // no copy of the last run to show again: the button makes copies 1 and 2
+    gatherButtons();
+    ASSERT_TRUE(player->LoadPlayer());
+    const auto loaded = look();
+    ASSERT_EQ(loaded.size(), saved.size());
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        SCOPED_TRACE(saved[i].name);
+        EXPECT_EQ(loaded[i].order, saved[i].order);
+        EXPECT_EQ(loaded[i].flipped, saved[i].flipped);
+        EXPECT_EQ(loaded[i].x, saved[i].x);
+    }
+    EXPECT_EQ(loaded[0].name, "Bow(Clone)ACNumber1");
+    EXPECT_EQ(loaded[1].name, "Bow(Clone)ACNumber2");
+}
