@@ -130,8 +130,8 @@ void HistoryStates::RecordOverCurrentState() {
 void HistoryStates::refresh(ActiveItems& r) { r.ActivateDeactivateUndoButtons(); }
 
 void HistoryStates::lightByStates(ActiveItems& r) {
-    if (HistoryStatesBehind <= 0) r.UndoBtnActive = false;
-    if (HistoryStatesAhead <= 0) r.RedoBtnActive = false;
+    r.UndoBtnActive = undoLit_ && HistoryStatesBehind > 0;
+    r.RedoBtnActive = redoLit_ && HistoryStatesAhead > 0;
     refresh(r);
 }
 
@@ -154,51 +154,51 @@ void HistoryStates::HistoryCheckIfFileExists() {
     // The undo half.
     if (wrapped) {
         if (U < M - 1) {
-            r.UndoBtnActive = true;
+            undoLit_ = true;
         } else {
             RM = U, UM = U, U = 0;
-            r.UndoBtnActive = false;
+            undoLit_ = false;
         }
     } else if (s > 1 && s < M) {
         if (!fileThere()) {
-            r.UndoBtnActive = false;
+            undoLit_ = false;
             U = 0;
         } else if (U < M - 1) {
-            r.UndoBtnActive = true;
+            undoLit_ = true;
             RM = UM;
         } else {
-            r.UndoBtnActive = false;
+            undoLit_ = false;
             U = 0;
             RM = M - 1;
         }
     } else if (s <= 0) {
         s = 1;
-        r.UndoBtnActive = false;
+        undoLit_ = false;
         U = 0;
     } else if (s == 1) {
-        r.UndoBtnActive = false;
+        undoLit_ = false;
     }
     // The redo half.
     if (wrapped) {
-        r.RedoBtnActive = true;
+        redoLit_ = true;
     } else if (s > 1 && s < M) {
         if (!fileThere()) {
-            r.RedoBtnActive = false;
+            redoLit_ = false;
         } else if (U >= M - 1) {
             RM = M - 1;
         } else if (R < UM) {
             RM = UM;
-            r.RedoBtnActive = true;
+            redoLit_ = true;
         } else {
             RM = UM;
-            r.RedoBtnActive = false;
+            redoLit_ = false;
             R = 0;
         }
     } else if (s <= 0) {
         s = 1;
     } else if (s >= M) {
         s = M;
-        r.RedoBtnActive = false;
+        redoLit_ = false;
         R = 0;
     }
     // A lit button needs a state on its side, whatever the counters say.
@@ -234,14 +234,14 @@ void HistoryStates::Undo() {
     auto stepBack = [&](int to) {
         const int from = s;
         s = to;
-        if (!r.UndoBtnActive) {
+        if (!undoLit_ || HistoryStatesBehind <= 0) {
             s = from;
             return false;
         }
         if (!LoadPrevious()) {
             s = from;
             HistoryStatesBehind = 0;
-            r.UndoBtnActive = false;
+            undoLit_ = false;
             return false;
         }
         steppedBack();
@@ -260,19 +260,19 @@ void HistoryStates::Undo() {
             }
         } else {
             RM = U, UM = U, U = 0;
-            r.UndoBtnActive = false;
+            undoLit_ = false;
         }
     } else {
         if (s == 2) {
-            r.UndoBtnActive = HistoryStatesBehind > 0;
+            undoLit_ = HistoryStatesBehind > 0;
             if (stepBack(1)) {
                 RM = UM = U + 1;
                 U = 0, R = 0;
             }
-            r.UndoBtnActive = false;
+            undoLit_ = false;
         }
         if (s < 3) {
-            r.UndoBtnActive = false;
+            undoLit_ = false;
             U = 0;
         } else {
             const int from = s;
@@ -283,7 +283,7 @@ void HistoryStates::Undo() {
             if (stepBack(to)) U += 1, R = 0, RM = U, UM = U;
         }
     }
-    if (R == 0 && RM == 1) r.RedoBtnActive = true;
+    if (R == 0 && RM == 1) redoLit_ = true;
     r.ThisisBeingLoadedHistory = false;
     lightByStates(r);
 }
@@ -307,7 +307,7 @@ void HistoryStates::Redo() {
         if (!LoadPrevious()) {
             s = from;
             HistoryStatesAhead = 0;
-            r.RedoBtnActive = false;
+            redoLit_ = false;
             return;
         }
         steppedForward();
@@ -317,22 +317,22 @@ void HistoryStates::Redo() {
     if (HistoryOverwriteHistory) {
         s = s == M ? 1 : s + 1;
         HistoryCheckIfFileExists();
-        stepForward(r.RedoBtnActive);
+        stepForward(redoLit_);
     } else if (s < M) {
         s += 1;
         HistoryCheckIfFileExists();
         // The last state of the ring is restored like any other, though the check unlights redo there.
-        bool lit = r.RedoBtnActive;
+        bool lit = redoLit_;
         if (s == M) {
             SaveHistory::CheckFileExists(SaveFolder::of(engine()));
             lit = HistoryStateFileExists;
         }
         stepForward(lit);
     } else {
-        r.RedoBtnActive = false;
+        redoLit_ = false;
         R = 0;
     }
-    if (R >= HistoryRedoMax) r.RedoBtnActive = false;
+    if (R >= HistoryRedoMax) redoLit_ = false;
     r.ThisisBeingLoadedHistory = false;
     lightByStates(r);
 }
@@ -414,8 +414,8 @@ void HistoryStates::DeleteAllHistoryStates() {
 
 void HistoryStates::start() {
     if (ActiveItems* r = registry()) {
-        r->UndoBtnActive = false;
-        refresh(*r);
+        undoLit_ = false;
+        lightByStates(*r);
     }
 }
 

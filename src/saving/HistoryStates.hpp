@@ -71,13 +71,15 @@ class HistoryStates : public platform::BehaviourOf<HistoryStates> {
     void beginRun();
     void fillFromStage(ActiveItems& r);
     bool writeState();
-    // The counters' check, then no button lit without a state on its side.
+    // The buttons: lit by the counters' rules and with a state on their side.
     void lightByStates(ActiveItems& r);
     void refresh(ActiveItems& r);
     void steppedBack();
     void steppedForward();
     void restore(const HistoryData& data, ActiveItems& r);
 
+    // What the counters' rules light; a button shows lit only with a state on its side as well.
+    bool undoLit_ = false, redoLit_ = false;
     bool runBegun_ = false;
     bool shownStateKept_ = false;  // the state shown has its file
 };

@@ -1,0 +1,71 @@
+// The undo history played by taps on the real stage: every step's state shows where the ring
+// stands, which buttons are lit and which look is on her.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/ScriptRun.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+struct Expected {
+    std::string step;
+    int state;
+    bool wrapped, undo, redo;
+    std::string shoes;  // the shoes she wears, "" for none
+};
+
+std::string shoesWorn(const nlohmann::json& state) {
+    for (const auto& e : state["stage"])
+        if (e["parent"] == "ShoeCategory") return e["name"];
+    return "";
+}
+
+}  // namespace
+
+TEST(HistoryScript, TwentyOneChangesNineteenUndosARedoAndAReset) {
+    testsupport::TempDir dir;
+    std::ifstream file(std::string(DRESSUP_E2E_DIR) + "/history.script");
+    const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto run = testsupport::runScript(script, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<nlohmann::json> states;
+    std::istringstream in(run.out);
+    while (in >> std::ws && in.peek() != EOF) {
+        nlohmann::json j;
+        in >> j;
+        states.push_back(j);
+    }
+    // Change k puts on the sneakers when k is odd, the boots when it is even; the state after
+    // change k is k + 1 until the 20th record, and the ring then starts again at 1.
+    auto shoesOf = [](int change) { return change == 0 ? "" : change % 2 ? "Sneakers" : "Boots"; };
+    std::vector<Expected> expected = {{"start", 1, false, false, false, ""}};
+    for (int k = 1; k <= 21; ++k)
+        expected.push_back(
+            {"change " + std::to_string(k), k <= 19 ? k + 1 : k - 19, k >= 20, true, false, shoesOf(k)});
+    // State s now holds change s - 1, but states 1 and 2 hold changes 20 and 21.
+    for (int n = 1; n <= 19; ++n) {
+        const int s = ((2 - n - 1) % 20 + 20) % 20 + 1;
+        const int change = s == 1 ? 20 : s == 2 ? 21 : s - 1;
+        expected.push_back({"undo " + std::to_string(n), s, true, n < 19, true, shoesOf(change)});
+    }
+    expected.push_back({"redo", 4, true, true, true, "Sneakers"});
+    expected.push_back({"reset", 1, true, false, false, ""});
+    ASSERT_EQ(states.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Expected& e = expected[i];
+        const nlohmann::json& s = states[i];
+        SCOPED_TRACE(e.step);
+        EXPECT_EQ(s["history"]["HistoryStateVersion"], e.state);
+        EXPECT_EQ(s["history"]["HistoryOverwriteHistory"], e.wrapped);
+        EXPECT_EQ(s["accepts"]["ButtonUndo"], e.undo);
+        EXPECT_EQ(s["accepts"]["ButtonRedo"], e.redo);
+        EXPECT_EQ(shoesWorn(s), e.shoes);
+        EXPECT_EQ(s["player"]["slots"], nlohmann::json({0, 1, 2}));
+    }
+}
