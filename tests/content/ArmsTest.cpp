@@ -47,9 +47,10 @@ class Stage {
     }
     SceneObject* find(const std::string& name) { return app::resolveTarget(host_, name, true); }
     game::ActiveItems& registry() { return *find("ScriptHolder")->get<game::ActiveItems>(); }
+    // Recording a change names an instance after its template; before that it ends in "(Clone)".
     SceneObject* worn(const std::string& item) {
         for (SceneObject* e : registry().PlayerSelectedActiveItem)
-            if (e && e->activeInHierarchy() && e->name() == item + "(Clone)") return e;
+            if (e && e->activeInHierarchy() && (e->name() == item || e->name() == item + "(Clone)")) return e;
         return nullptr;
     }
     // Drops a worn item on the delete bar, as a drag released over it does.
