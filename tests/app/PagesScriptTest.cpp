@@ -44,7 +44,8 @@ TEST(PagesScript, ASwipeShowsTheSecondPageAndItsItemGoesOn) {
         EXPECT_EQ(queries[1]["fields"]["PageSwiper.CurrentPage"], 2) << "the swipe changed the page";
         EXPECT_EQ(queries[2]["shown"], true) << "the button shows its item is worn";
         bool worn = false;
-        for (const auto& e : state["stage"]) worn = worn || e["name"] == "MermaidTail(Clone)";
+        // Recording the change names the instance after its template.
+        for (const auto& e : state["stage"]) worn = worn || e["name"] == "MermaidTail";
         EXPECT_TRUE(worn) << "the second page's item is on her";
     }
 }
