@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "editing/DragandDrop.hpp"
-#include "platform/anim/Animator.hpp"
+#include "menus/PanelOpener.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -124,8 +124,8 @@ bool Player::LoadPlayer() {
     platform::Log::info("storedValues " + std::to_string(data->storedValues.size()) + ", itemPos " +
                         std::to_string(data->itemPos.size()) + ", savedflip " +
                         std::to_string(data->savedflip.size()));
-    if (auto* animator = r->PanelOpener ? r->PanelOpener->get<platform::Animator>() : nullptr)
-        animator->setBool("ClosePanel", true);
+    if (auto* opener = r->PanelOpener ? r->PanelOpener->get<game::PanelOpener>() : nullptr)
+        opener->ClosePanel();
     r->SelectedPose = data->selectedPose;
     r->SelectedColour = data->selectedColour;
     r->CustomPoseButNoHandsLeft = data->CustomPoseButNoHandsLeft;
