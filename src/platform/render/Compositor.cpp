@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/CairoImage.hpp"
 #include "platform/render/DerivedImages.hpp"
 #include "platform/render/SpriteMask.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -10,13 +11,6 @@
 namespace platform {
 
 namespace {
-
-// cairo reads source surfaces only; the const_cast is for its C signature.
-cairo_surface_t* wrap(const Image& image) {
-    return cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.data())), CAIRO_FORMAT_ARGB32,
-        image.width(), image.height(), image.stride());
-}
 
 std::uint8_t toByte(float c) { return std::uint8_t(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
 
@@ -55,8 +49,13 @@ void Compositor::compose(cairo_surface_t* target, int width, int height, const A
     resetMasks(width, height);
     worldToPixel_ = worldToPixel;
     cairo_t* cr = cairo_create(target);
+    // Whatever lies under an opaque picture that covers the whole frame would be painted only to be
+    // painted over: a backdrop's wings behind the stage cost two full-frame blends otherwise.
+    std::size_t first = list.items.size();
+    while (first > 0 && !coversFrame(list.items[first - 1])) --first;
     clear(cr, background);
-    for (const DrawItem& item : list.items) drawItem(cr, item, list);
+    for (std::size_t i = first == 0 ? 0 : first - 1; i < list.items.size(); ++i)
+        drawItem(cr, list.items[i], list);
     cairo_destroy(cr);
     cairo_surface_flush(target);
     if (lastSize_.size() > 8192) lastSize_.clear();  // stale keys only cost a resample decision
@@ -88,6 +87,21 @@ void Compositor::drawItem(cairo_t* cr, const DrawItem& item, const DrawList& lis
     drawImage(cr, image, m, mask, bakeAlpha ? 1.0 : std::clamp(c.a, 0.f, 1.f));
 }
 
+bool Compositor::coversFrame(const DrawItem& item) const {
+    const SpriteRenderer& r = *item.renderer;
+    const Sprite& sprite = r.sprite();
+    if (!sprite.image || !sprite.image->opaque() || r.maskInteraction() != MaskInteraction::None)
+        return false;
+    if (r.color().a < 1) return false;
+    if (r.material() && r.material()->activeGradientMap()) return false;  // a map may bring alpha
+    const Affine m = worldToPixel_ * r.pixelToWorld();
+    if (m.b != 0 || m.c != 0) return false;  // turned: its corners leave gaps
+    const Box box = pixelBox(m, float(sprite.image->width()), float(sprite.image->height()));
+    constexpr float kSlack = 1e-3f;
+    return box.x0 <= kSlack && box.y0 <= kSlack && box.x1 >= float(width_) - kSlack &&
+           box.y1 >= float(height_) - kSlack;
+}
+
 bool Compositor::wantsResample(const Image& image, int width, int height, bool mirrorX, bool mirrorY) {
     // Far larger than the target (a close zoom) is cheaper drawn directly than copied whole.
     if (double(width) * height > 4.0 * width_ * height_ + 65536.0) return false;
@@ -113,13 +127,13 @@ void Compositor::drawImage(cairo_t* cr, const std::shared_ptr<const Image>& imag
         const bool mirrorX = m.a < 0, mirrorY = m.d < 0;
         if (wantsResample(*image, sw, sh, mirrorX, mirrorY)) {
             shown = cache_->scaled(image, sw, sh, mirrorX, mirrorY);
-            surface = wrap(*shown);
+            surface = sourceSurface(*shown);
             const double left = mirrorX ? m.tx + m.a * w : m.tx, top = mirrorY ? m.ty + m.d * h : m.ty;
             cairo_set_source_surface(cr, surface, std::lround(left), std::lround(top));
         }
     }
     if (!surface) {
-        surface = wrap(*image);
+        surface = sourceSurface(*image);
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
         const Affine inv = m.inverse();  // pattern matrices map target pixels to image pixels
         cairo_matrix_t matrix{inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty};

@@ -50,6 +50,8 @@ class Compositor {
     void drawItem(cairo_t* cr, const DrawItem& item, const DrawList& list);
     void drawImage(cairo_t* cr, const std::shared_ptr<const Image>& image, const Affine& pixelToTarget,
                    cairo_surface_t* mask, double alpha);
+    // An opaque, unmasked, untinted-alpha picture over the whole frame: nothing under it shows.
+    bool coversFrame(const DrawItem& item) const;
     bool wantsResample(const Image& image, int width, int height, bool mirrorX, bool mirrorY);
     cairo_surface_t* maskFor(const DrawItem& item, const DrawList& list, bool outside, bool& empty);
     cairo_surface_t* takeMaskSurface();

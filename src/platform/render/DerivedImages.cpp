@@ -49,6 +49,8 @@ Image resample(const Image& source, int width, int height, bool mirrorX, bool mi
                 (mirrorY ? -1.0 : 1.0) * height / source.height());
     cairo_set_source_surface(cr, src, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    // Edges sample the edge pixels, not transparency: an opaque picture stays opaque to its border.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
@@ -56,6 +58,12 @@ Image resample(const Image& source, int width, int height, bool mirrorX, bool mi
     cairo_surface_flush(dst);
     cairo_surface_destroy(dst);
     return out;
+}
+
+// Derived images never change once made, so their opacity is found once, here.
+std::shared_ptr<const Image> finished(Image image) {
+    image.findOpaque();
+    return std::make_shared<const Image>(std::move(image));
 }
 
 std::uint64_t packRgba(Image::Rgba c) {
@@ -118,7 +126,7 @@ std::shared_ptr<const Image> DerivedImages::recoloured(const std::shared_ptr<con
     const Key key{Kind::Recolour, source.get(), gradientMap.get(), 0};
     if (auto hit = find(key)) return hit;
     ++recolourBuilds_;
-    auto value = std::make_shared<const Image>(applyGradientMap(*source, *gradientMap));
+    auto value = finished(applyGradientMap(*source, *gradientMap));
     store(key, source, gradientMap, value);
     return value;
 }
@@ -128,7 +136,7 @@ std::shared_ptr<const Image> DerivedImages::tinted(const std::shared_ptr<const I
     if (!source || t == Image::Rgba{255, 255, 255, 255}) return source;
     const Key key{Kind::Tint, source.get(), nullptr, packRgba(t)};
     if (auto hit = find(key)) return hit;
-    auto value = std::make_shared<const Image>(tint(*source, t));
+    auto value = finished(tint(*source, t));
     store(key, source, nullptr, value);
     return value;
 }
@@ -143,7 +151,7 @@ std::shared_ptr<const Image> DerivedImages::scaled(const std::shared_ptr<const I
     const Key key{Kind::Scale, source.get(), nullptr, parameter};
     if (auto hit = find(key)) return hit;
     ++scaleBuilds_;
-    auto value = std::make_shared<const Image>(resample(*source, width, height, mirrorX, mirrorY));
+    auto value = finished(resample(*source, width, height, mirrorX, mirrorY));
     store(key, source, nullptr, value);
     return value;
 }

@@ -30,6 +30,12 @@ void Image::setPixel(int x, int y, Rgba colour) {
     if (contains(x, y)) row(y)[x] = premultiply(colour);
 }
 
+void Image::findOpaque() {
+    std::uint32_t all = 0xFF000000u;
+    for (std::uint32_t word : pixels_) all &= word;
+    opaque_ = !pixels_.empty() && (all & 0xFF000000u) == 0xFF000000u;
+}
+
 std::uint32_t Image::premultiply(Rgba colour) {
     const std::uint32_t a = colour.a;
     return a << 24 | scaleByAlpha(colour.r, a) << 16 | scaleByAlpha(colour.g, a) << 8 |

@@ -12,6 +12,9 @@
 // format). Premultiplying rounds to nearest, as cairo does, so a straight colour read back is off by
 // at most 127.5 / alpha + 0.5 per channel: exact when opaque, lost entirely when fully transparent.
 // Coordinates outside the image read as transparent black and writes there are ignored.
+//
+// findOpaque() notes whether every pixel is fully opaque, so a renderer can hand cairo the pixels as
+// RGB24 and have them copied instead of blended; any access that could write forgets it again.
 #include <cstdint>
 #include <vector>
 
@@ -33,14 +36,18 @@ class Image {
     int stride() const { return width_ * 4; }
     bool empty() const { return pixels_.empty(); }
 
-    std::uint32_t* data() { return pixels_.data(); }
+    std::uint32_t* data() { return opaque_ = false, pixels_.data(); }
     const std::uint32_t* data() const { return pixels_.data(); }
-    unsigned char* bytes() { return reinterpret_cast<unsigned char*>(pixels_.data()); }
-    std::uint32_t* row(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    unsigned char* bytes() { return reinterpret_cast<unsigned char*>(data()); }
+    std::uint32_t* row(int y) { return data() + std::size_t(y) * std::size_t(width_); }
     const std::uint32_t* row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
 
     Rgba pixel(int x, int y) const;
     void setPixel(int x, int y, Rgba colour);
+
+    // True only after findOpaque() found every pixel opaque and nothing could have written since.
+    bool opaque() const { return opaque_; }
+    void findOpaque();
 
     static std::uint32_t premultiply(Rgba colour);
     static Rgba unpremultiply(std::uint32_t word);
@@ -51,6 +58,7 @@ class Image {
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;
+    bool opaque_ = false;
 };
 
 }  // namespace platform

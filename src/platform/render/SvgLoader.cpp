@@ -158,7 +158,9 @@ std::optional<PlacedSprite> rasteriseBodyGrid(const std::filesystem::path& path,
         why = "it draws nothing";
         return std::nullopt;
     }
-    auto image = std::make_shared<const Image>(crop(canvas, drawn));
+    Image cropped = crop(canvas, drawn);
+    cropped.findOpaque();
+    auto image = std::make_shared<const Image>(std::move(cropped));
     const Vec2 pivot{image->width() / 2.f, image->height() / 2.f};
     const double cx = area.x0 + drawn.x0 + pivot.x, cy = area.y0 + drawn.y0 + pivot.y;  // cairo pixels
     const Vec2 placement{float(cx / scale / kSvgUnitsPerWorldUnit),
@@ -177,6 +179,7 @@ std::optional<Sprite> rasteriseSized(const std::filesystem::path& path, int widt
     auto image = std::make_shared<Image>(widthPx, heightPx);
     const RsvgRectangle viewport{0, 0, double(widthPx), double(heightPx)};  // librsvg fits and centres
     if (!render(handle.get(), viewport, 0, 0, *image, why)) return std::nullopt;
+    image->findOpaque();
     return Sprite{std::move(image), {widthPx / 2.f, heightPx / 2.f}, 100, path.stem().string()};
 }
 
@@ -257,6 +260,7 @@ std::optional<PlacedSprite> decodeEntry(const std::vector<std::uint8_t>& bytes, 
     auto image = std::make_shared<Image>(int(h.width), int(h.height));
     for (int y = 0; y < image->height(); ++y)
         std::memcpy(image->row(y), bytes.data() + sizeof h + rowBytes * y, rowBytes);
+    image->findOpaque();
     return PlacedSprite{Sprite{std::move(image), {h.pivotX, h.pivotY}, h.pixelsPerUnit, name},
                         {h.placeX, h.placeY}};
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.hpp"
+#include "platform/render/CairoImage.hpp"
 #include "platform/render/DerivedImages.hpp"
 
 namespace platform {
@@ -11,13 +12,6 @@ namespace platform {
 namespace {
 
 std::uint8_t toByte(float c) { return std::uint8_t(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
-
-// cairo only reads a source surface; the const_cast is for its C signature.
-cairo_surface_t* wrap(const Image& image) {
-    return cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.data())), CAIRO_FORMAT_ARGB32,
-        image.width(), image.height(), image.stride());
-}
 
 }  // namespace
 
@@ -36,7 +30,7 @@ void drawSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, c
     if (w > 0 && h > 0 && (w != image->width() || h != image->height()))
         image = cache.scaled(image, w, h, false, false);
     const double x = std::round(dest.x), y = std::round(dest.y);
-    cairo_surface_t* surface = wrap(*image);
+    cairo_surface_t* surface = sourceSurface(*image);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     // Pattern matrices map user space to image pixels.
     cairo_matrix_t m;

@@ -171,3 +171,44 @@ TEST_F(RendererTest, WithoutAMainCameraTheFrameIsBlack) {
     camera->object()->setTag("Untagged");
     EXPECT_EQ(pixelAt(20, 20), kBlack);
 }
+
+// What lies under an opaque picture covering the frame is not drawn; every way the picture can let
+// something through keeps it drawn.
+TEST_F(RendererTest, OnlyAPictureThatHidesTheWholeFrameHidesWhatIsUnderIt) {
+    struct Case {
+        const char* what;
+        int hole;  // a transparent pixel at (hole, hole) of the cover, or -1
+        float alpha, rotation;
+        Vec2 at;
+        bool redAtCorner, redAtCentre;  // whether what lies under shows
+    };
+    const Case cases[] = {
+        {"opaque over the frame", -1, 1, 0, {0, 0}, false, false},
+        {"with a hole", 20, 1, 0, {0, 0}, false, true},
+        {"half see-through", -1, 0.5f, 0, {0, 0}, true, true},
+        {"moved off a corner", -1, 1, 0, {0.5f, 0}, true, false},
+        {"turned", -1, 1, 30, {0, 0}, true, false},
+    };
+    Image written = *solidImage(2, 2, kBlue);
+    written.findOpaque();
+    ASSERT_TRUE(written.opaque());
+    written.setPixel(0, 0, kRed);
+    EXPECT_FALSE(written.opaque()) << "a write may have brought transparency";
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpriteRenderer* under = addSprite("Under", solidImage(40, 40, kRed), {0, 0}, "Background");
+        auto picture = solidImage(40, 40, kBlue);
+        if (c.hole >= 0) picture->setPixel(c.hole, c.hole, {0, 0, 0, 0});
+        picture->findOpaque();
+        ASSERT_EQ(picture->opaque(), c.hole < 0);
+        SpriteRenderer* cover = addSprite("Cover", picture, c.at);
+        cover->setColor({1, 1, 1, c.alpha});
+        cover->object()->setRotation(c.rotation);
+        EXPECT_EQ(pixelAt(0, 0).r > 0, c.redAtCorner);
+        EXPECT_EQ(pixelAt(20, 20).r > 0, c.redAtCentre);
+        EXPECT_GT(pixelAt(20, 20).b + pixelAt(39, 39).b, 0) << "the cover itself is drawn";
+        scene->destroy(under->object());
+        scene->destroy(cover->object());
+    }
+}
