@@ -50,12 +50,19 @@ void Compositor::compose(cairo_surface_t* target, int width, int height, const A
     worldToPixel_ = worldToPixel;
     cairo_t* cr = cairo_create(target);
     // Whatever lies under an opaque picture that covers the whole frame would be painted only to be
-    // painted over: a backdrop's wings behind the stage cost two full-frame blends otherwise.
+    // painted over: a backdrop's wings behind the stage cost two full-frame blends otherwise, and the
+    // clear another. That picture replaces the frame instead of blending into it.
     std::size_t first = list.items.size();
     while (first > 0 && !coversFrame(list.items[first - 1])) --first;
-    clear(cr, background);
-    for (std::size_t i = first == 0 ? 0 : first - 1; i < list.items.size(); ++i)
-        drawItem(cr, list.items[i], list);
+    if (first == 0) {
+        clear(cr, background);
+        for (const DrawItem& item : list.items) drawItem(cr, item, list);
+    } else {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        drawItem(cr, list.items[first - 1], list);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        for (std::size_t i = first; i < list.items.size(); ++i) drawItem(cr, list.items[i], list);
+    }
     cairo_destroy(cr);
     cairo_surface_flush(target);
     if (lastSize_.size() > 8192) lastSize_.clear();  // stale keys only cost a resample decision

@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -49,12 +50,7 @@ void Label::setBold(bool bold) { change(bold_, bold); }
 void Label::setFontFamilies(std::string commaSeparated) { change(families_, std::move(commaSeparated)); }
 void Label::setCaret(int byteIndex) { change(caret_, std::max(-1, byteIndex)); }
 
-void Label::draw(cairo_t* cr, const UiDrawContext& context) {
-    const float pixels = fontSize_ * context.scale;
-    const Color c = shownColor();
-    const float alpha = std::clamp(c.a * context.alpha, 0.f, 1.f);
-    if (pixels <= 0 || alpha <= 0 || (text_.empty() && caret_ < 0)) return;
-
+PangoLayout* Label::shape(cairo_t* cr, float pixels, const Rect& r, double& x, double& y) const {
     // Shaped as if unturned and then drawn through the element's matrix: pango measures hinted
     // advances along the device axes, which pulls the letters apart under a stretch or a turn.
     cairo_matrix_t user;
@@ -70,7 +66,6 @@ void Label::draw(cairo_t* cr, const UiDrawContext& context) {
     pango_font_description_free(font);
     pango_layout_set_text(layout, text_.c_str(), int(text_.size()));
     pango_layout_set_alignment(layout, pangoAlignment(alignment_));
-    const Rect& r = context.rect;
     if (wrap_) {
         pango_layout_set_width(layout, int(r.w * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -78,8 +73,69 @@ void Label::draw(cairo_t* cr, const UiDrawContext& context) {
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     // With a wrap width pango places the lines itself; otherwise the block is placed here.
-    const double x = wrap_ ? r.x : r.x + (r.w - logical.width) * horizontalShare(alignment_) - logical.x;
-    const double y = r.y + (r.h - logical.height) * verticalShare(alignment_) - logical.y;
+    x = wrap_ ? r.x : r.x + (r.w - logical.width) * horizontalShare(alignment_) - logical.x;
+    y = r.y + (r.h - logical.height) * verticalShare(alignment_) - logical.y;
+    return layout;
+}
+
+void Label::draw(cairo_t* cr, const UiDrawContext& context) {
+    const float pixels = fontSize_ * context.scale;
+    const Color c = shownColor();
+    const float alpha = std::clamp(c.a * context.alpha, 0.f, 1.f);
+    if (pixels <= 0 || alpha <= 0 || (text_.empty() && caret_ < 0)) return;
+    const Rect& r = context.rect;
+
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    const bool straight = user.xx == 1 && user.yy == 1 && user.xy == 0 && user.yx == 0;
+    if (straight && caret_ < 0) {
+        // Glyphs land on the pixel grid by the fraction of their origin, so the picture is kept per
+        // fraction of the corner and moved by whole pixels.
+        const double cornerX = r.x + user.x0, cornerY = r.y + user.y0;
+        const double baseX = std::floor(cornerX), baseY = std::floor(cornerY);
+        Kept now{text_, families_,       bold_,           wrap_, alignment_, pixels, r.w,
+                 r.h,   cornerX - baseX, cornerY - baseY, c.r,   c.g,        c.b};
+        if (!haveKept_ || !(now == kept_)) {
+            double x = 0, y = 0;
+            PangoLayout* layout = shape(cr, pixels, r, x, y);
+            PangoRectangle ink;
+            pango_layout_get_pixel_extents(layout, &ink, nullptr);
+            // In frame pixels, with a pixel to spare for antialiasing.
+            const double originX = x + user.x0, originY = y + user.y0;
+            const int left = int(std::floor(originX + ink.x)) - 1, top = int(std::floor(originY + ink.y)) - 1;
+            picture_ = Image(ink.width + 3, ink.height + 3);
+            if (!picture_.empty()) {
+                cairo_surface_t* surface = cairo_image_surface_create_for_data(
+                    picture_.bytes(), CAIRO_FORMAT_ARGB32, picture_.width(), picture_.height(),
+                    picture_.stride());
+                cairo_t* pc = cairo_create(surface);
+                cairo_set_source_rgb(pc, c.r, c.g, c.b);
+                cairo_move_to(pc, originX - left, originY - top);
+                pango_cairo_show_layout(pc, layout);
+                cairo_destroy(pc);
+                cairo_surface_flush(surface);
+                cairo_surface_destroy(surface);
+            }
+            pictureX_ = left - int(baseX), pictureY_ = top - int(baseY);
+            reportMissingGlyphs(pango_layout_get_unknown_glyphs_count(layout));
+            g_object_unref(layout);
+            kept_ = std::move(now);
+            haveKept_ = true;
+        }
+        if (picture_.empty()) return;
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            picture_.bytes(), CAIRO_FORMAT_ARGB32, picture_.width(), picture_.height(), picture_.stride());
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, surface, baseX + pictureX_, baseY + pictureY_);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+        cairo_surface_destroy(surface);
+        return;
+    }
+
+    double x = 0, y = 0;
+    PangoLayout* layout = shape(cr, pixels, r, x, y);
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout);

@@ -14,12 +14,16 @@
 // (each text once): a missing font is a content bug to see, not a row of boxes to miss. Not a raycast
 // target by default (turn it on to let the text itself catch the pointer). In a scaled or turned
 // element the text is shaped unturned and then scaled and turned with the element. An input field shows its
-// caret through setCaret(). Setters mark a visual change.
+// caret through setCaret(). Setters mark a visual change. Drawn straight (neither scaled nor turned),
+// the shaped text is kept as a picture and blended again while nothing it depends on changes: shaping
+// every label of a wardrobe anew each frame of a slide costs more than the rest of the interface.
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <string>
 
 #include "platform/core/Behaviour.hpp"
+#include "platform/render/Image.hpp"
 #include "platform/ui/UiGraphic.hpp"
 
 namespace platform {
@@ -64,6 +68,24 @@ class Label : public BehaviourOf<Label, UiGraphic> {
     template <class T>
     bool change(T& field, T value);  // marks a visual change when the value is new
     void reportMissingGlyphs(int count);
+    // Shapes the text and draws it at the current matrix; the layout is left to the caller to free.
+    PangoLayout* shape(cairo_t* cr, float pixels, const Rect& r, double& x, double& y) const;
+
+    // What the kept picture was drawn from, and where it lies from the whole pixel under the rectangle's
+    // corner.
+    struct Kept {
+        std::string text, families;
+        bool bold = false, wrap = false;
+        TextAlignment alignment = TextAlignment::UpperLeft;
+        float pixels = 0, w = 0, h = 0;
+        double fractionX = 0, fractionY = 0;
+        float r = 0, g = 0, b = 0;
+        bool operator==(const Kept&) const = default;
+    };
+    Kept kept_;
+    bool haveKept_ = false;
+    Image picture_;
+    int pictureX_ = 0, pictureY_ = 0;
 
     std::string text_;
     float fontSize_ = 40;

@@ -625,3 +625,65 @@ TEST_F(UiFixture, ATurnedOrScaledSliderFollowsThePointerAlongItsOwnTrack) {
         engine.frame();
     }
 }
+
+// A label keeps its shaped text as a picture while it stands still; after any change it must look
+// as a label made that way from the start looks.
+TEST_F(UiFixture, AKeptLabelPictureFollowsEveryChange) {
+    using Change = void (*)(Label&);
+    const std::pair<const char*, Change> changes[] = {
+        {"text", [](Label& l) { l.setText("Shoes and socks"); }},
+        {"colour",
+         [](Label& l) {
+             l.setColor({0.8f, 0.1f, 0.3f, 1});
+         }},
+        {"see-through",
+         [](Label& l) {
+             l.setColor({0.8f, 0.1f, 0.3f, 0.5f});
+         }},
+        {"size", [](Label& l) { l.setFontSize(72); }},
+        {"bold", [](Label& l) { l.setBold(true); }},
+        {"alignment", [](Label& l) { l.setAlignment(TextAlignment::UpperLeft); }},
+        {"wrapped", [](Label& l) { l.setWrap(true); }},
+        {"a whole pixel on",
+         [](Label& l) {
+             l.object()->get<RectTransform>()->setAnchoredPosition({2, 0});
+         }},
+        {"half a pixel on",
+         [](Label& l) {
+             l.object()->get<RectTransform>()->setAnchoredPosition({3, 1});
+         }},
+        {"resized",
+         [](Label& l) {
+             l.object()->get<RectTransform>()->setSizeDelta({300, 200});
+         }},
+    };
+    auto make = [&](const char* name) {
+        SceneObject* o = scene->create(name, canvas);
+        o->add<RectTransform>()->setSizeDelta({600, 120});
+        auto* label = o->add<Label>();
+        label->setText("Wardrobe");
+        label->setFontSize(60);
+        label->setAlignment(TextAlignment::MiddleCenter);
+        label->setColor({0, 0, 0, 1});
+        return label;
+    };
+    Label* kept = make("Kept");
+    drawUi(engine, 540, 960);
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(changes[i].first);
+        changes[i].second(*kept);
+        const Image shown = drawUi(engine, 540, 960);
+        kept->object()->setActive(false);
+        Label* fresh = make("Fresh");
+        for (std::size_t j = 0; j <= i; ++j) changes[j].second(*fresh);
+        const Image expected = drawUi(engine, 540, 960);
+        EXPECT_GT(inkIn(expected, {0, 0, 540, 960}).count, 100);
+        int differing = 0;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) differing += shown.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        scene->destroy(fresh->object());
+        kept->object()->setActive(true);
+        drawUi(engine, 540, 960);
+    }
+}
