@@ -52,6 +52,8 @@ class KeyedTable {
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }
     const std::vector<Entry>& entries() const { return entries_; }
+    // The value of the i-th entry, to fill in place (a file's table gives its values after its keys).
+    T& valueAt(std::size_t i) { return entries_[i].second; }
 
     bool operator==(const KeyedTable& other) const { return entries_ == other.entries_; }
 

@@ -5,6 +5,8 @@
 //   SaveFolder folder = SaveFolder::of(engine());   // a behaviour's own game's folder
 //   bool ok = writeRecordFile(folder, path, toNrbf(data));
 //   std::optional<RecordFile> file = readRecordFile(folder, path);   // logs why when nothing comes back
+//   writeRecordFile(folder, path, data);                              // a record straight to its bytes
+//   std::optional<PlayerData> look = readRecord<PlayerData>(folder, path, "The save file holds no look");
 //
 // Each game keeps its files in the save folder of its engine's Storage service, so two games in one
 // process never write into each other's folders. A folder made from an engine without storage
@@ -21,6 +23,7 @@
 
 #include "platform/nrbf/Value.hpp"
 #include "platform/system/Storage.hpp"
+#include "saving/SaveRecords.hpp"
 
 namespace platform {
 class Engine;
@@ -57,6 +60,22 @@ struct RecordFile {
 std::optional<RecordFile> readRecordFile(
     const SaveFolder& folder, const std::string& path, bool* missing = nullptr,
     platform::Unreadable whenUnreadable = platform::Unreadable::MoveAside);
+
+// The game's stores and loads: a record straight to and from its file's bytes (SaveRecords.hpp),
+// through the Value form only where the direct codecs decline, so the files, the error lines and
+// what is accepted are those of writeRecordFile(toNrbf(data)) and readRecordFile() with
+// playerDataFrom() and the like. A file that reads but holds no such record is reported as
+// reportUnusable(folder, path, unusable + ": " + why) reports it.
+bool writeRecordFile(const SaveFolder& folder, const std::string& path, const PlayerData& data,
+                     platform::Durability durability = platform::Durability::Flushed);
+bool writeRecordFile(const SaveFolder& folder, const std::string& path, const HistoryData& data,
+                     platform::Durability durability = platform::Durability::Flushed);
+bool writeRecordFile(const SaveFolder& folder, const std::string& path, const PersistentData& data,
+                     platform::Durability durability = platform::Durability::Flushed);
+template <class Record>  // PlayerData, HistoryData or PersistentData
+std::optional<Record> readRecord(const SaveFolder& folder, const std::string& path,
+                                 const std::string& unusable, bool* missing = nullptr,
+                                 platform::Unreadable whenUnreadable = platform::Unreadable::MoveAside);
 
 // For a file that was read but holds the wrong record: logs `problem` as the file's one error line
 // and marks it as a failed read does.

@@ -17,22 +17,16 @@ bool SaveHistory::SaveTempState(const SaveFolder& folder, const HistoryStates& s
     platform::Log::info("Saved to /" + fileName());
     // A state lives only while the game runs and is never read by a later run: a tap must not
     // wait for the disk.
-    return writeRecordFile(folder, path, toNrbf(HistoryData(states)), platform::Durability::Replaceable);
+    return writeRecordFile(folder, path, HistoryData(states), platform::Durability::Replaceable);
 }
 
 std::optional<HistoryData> SaveHistory::LoadTempState(const SaveFolder& folder) {
     std::string path = statePath(folder);
     platform::Log::info("Loading from /" + fileName());
     // An undo state is only a copy of what the game has in memory: an unreadable one is worth nothing.
-    auto root = readRecordFile(folder, path, nullptr, platform::Unreadable::Discard);
-    if (!root) return std::nullopt;
-    std::string why;
-    auto data = historyDataFrom(root->root, &why, root->budget);
-    if (!data) {
-        reportUnusable(folder, path, "The undo state " + path + " holds no look: " + why,
-                       platform::Unreadable::Discard);
-        return std::nullopt;
-    }
+    auto data = readRecord<HistoryData>(folder, path, "The undo state " + path + " holds no look", nullptr,
+                                        platform::Unreadable::Discard);
+    if (!data) return std::nullopt;
     platform::Log::info("Loading...");
     return data;
 }

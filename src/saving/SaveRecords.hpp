@@ -10,11 +10,14 @@
 // null is an Absent. Reading is forgiving only where the runtime itself writes nulls for fields
 // nobody set: a null table or list reads as an empty one, a null label as "". Anything else that
 // does not fit the record's layout is refused (see RecordFormat.hpp) and fills nothing.
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/nrbf/Budget.hpp"
+#include "platform/nrbf/Reader.hpp"
 #include "platform/nrbf/Value.hpp"
 #include "saving/KeyedTable.hpp"
 
@@ -119,5 +122,27 @@ std::optional<HistoryData> historyDataFrom(const platform::nrbf::Value& root, st
 std::optional<PersistentData> persistentDataFrom(const platform::nrbf::Value& root,
                                                  std::string* why = nullptr,
                                                  std::size_t budget = platform::nrbf::Budget::kCeiling);
+
+// The records straight to and from the bytes of their files, with no Value between: what the game's
+// loads and stores use, several times faster than the general path.
+//
+// recordBytes() gives exactly the bytes of nrbf::Writer(library, limits).write(toNrbf(data)); it gives
+// none where that writer would refuse the record, and the caller then asks the writer, which says why.
+// The decoders take the layout that writer (and the runtime) gives, with every check of the general
+// reader, the record check and the copying out, within the same limits and budget. Nothing comes back
+// for any other layout or anything refused; the caller then reads the bytes the general way, which
+// takes whatever that one takes and says why it refuses the rest.
+std::vector<std::uint8_t> recordBytes(const PlayerData& data, const std::string& library,
+                                      const platform::nrbf::Limits& limits = {});
+std::vector<std::uint8_t> recordBytes(const HistoryData& data, const std::string& library,
+                                      const platform::nrbf::Limits& limits = {});
+std::vector<std::uint8_t> recordBytes(const PersistentData& data, const std::string& library,
+                                      const platform::nrbf::Limits& limits = {});
+std::optional<PlayerData> playerDataFromBytes(std::span<const std::uint8_t> bytes,
+                                              const platform::nrbf::Limits& limits = {});
+std::optional<HistoryData> historyDataFromBytes(std::span<const std::uint8_t> bytes,
+                                                const platform::nrbf::Limits& limits = {});
+std::optional<PersistentData> persistentDataFromBytes(std::span<const std::uint8_t> bytes,
+                                                      const platform::nrbf::Limits& limits = {});
 
 }  // namespace game

@@ -18,18 +18,14 @@ std::string SaveSystem::picturePath(const SaveFolder& folder) { return folder.pa
 bool SaveSystem::SavePlayer(const SaveFolder& folder, const Player& player) {
     std::string path = outfitPath(folder);
     platform::Log::info("Saved to /" + number() + "player.fun");
-    return writeRecordFile(folder, path, toNrbf(PlayerData(player)));
+    return writeRecordFile(folder, path, PlayerData(player));
 }
 
 std::optional<PlayerData> SaveSystem::LoadPlayer(const SaveFolder& folder) {
     std::string path = outfitPath(folder);
     platform::Log::info("Loading from /" + number() + "player.fun");
-    auto root = readRecordFile(folder, path, &saveSystemFileNotFound);
-    if (!root) return std::nullopt;
-    std::string why;
-    auto data = playerDataFrom(root->root, &why, root->budget);
-    if (!data) reportUnusable(folder, path, "The save file " + path + " holds no look: " + why);
-    return data;
+    return readRecord<PlayerData>(folder, path, "The save file " + path + " holds no look",
+                                  &saveSystemFileNotFound);
 }
 
 void SaveSystem::DeleteFile(const SaveFolder& folder) {

@@ -128,7 +128,7 @@ Value makeDictionary(const TypeArg& value, Entries&& entries) {
     auto version = static_cast<std::int32_t>(entries.size());
     dict->values.emplace_back(version);
     dict->values.emplace_back(std::make_shared<Object>(layouts.comparer));
-    dict->values.emplace_back(entries.empty() ? 0 : bucketCount(entries.size()));
+    dict->values.emplace_back(dictionaryBucketCount(entries.size()));
     if (entries.empty()) return Value(dict);
     auto pairs = std::make_shared<Array>();
     pairs->element = MemberType::systemClass(layouts.pair->className);
@@ -256,12 +256,19 @@ LayoutPtr listLayout(const TypeArg& element, const MemberType& itemsType) {
 }
 }  // namespace
 
+std::int32_t dictionaryBucketCount(std::size_t entries) { return entries == 0 ? 0 : bucketCount(entries); }
+
+std::size_t listCapacity(std::size_t items) {
+    std::size_t capacity = 0;
+    if (items != 0)
+        for (capacity = 4; capacity < items; capacity *= 2) {
+        }
+    return capacity;
+}
+
 Value makeList(const TypeArg& element, std::vector<Value> items) {
     auto size = static_cast<std::int32_t>(items.size());
-    std::size_t capacity = 0;
-    if (!items.empty())
-        for (capacity = 4; capacity < items.size(); capacity *= 2) {
-        }
+    std::size_t capacity = listCapacity(items.size());
     auto arr = std::make_shared<Array>();
     arr->element = element.member.binary == BinaryType::Primitive ? element.member
                    : element.member.binary == BinaryType::String  ? MemberType::string()

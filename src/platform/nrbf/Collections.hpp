@@ -16,6 +16,7 @@
 // and refuse anything else; entry order is kept. A Hashtable is written as the
 // runtime writes a new one (load factor 0.72, no comparer, keys and values as object arrays); the
 // runtime lists its entries in bucket order, so its order is not meaningful.
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,6 +63,11 @@ Value makeHashtable(const Entries& entries);
 std::optional<Entries> hashtableEntries(const Value& hashtable);
 
 Value makeList(const TypeArg& element, std::vector<Value> items);
+
+// The runtime's sizes for a table of `entries` entries added one by one into a new dictionary
+// (HashSize) and for the _items of a list of `items` items, as makeDictionary and makeList lay them.
+std::int32_t dictionaryBucketCount(std::size_t entries);
+std::size_t listCapacity(std::size_t items);
 std::optional<std::vector<Value>> listItems(const Value& list);
 // The list's items where they sit in the value, without copies.
 std::optional<std::span<const Value>> listView(const Value& list);
