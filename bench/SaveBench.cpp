@@ -1,7 +1,9 @@
 // Costs of the save files: an undo state (written after every change of the look) and the slot
 // labels (written with every save), each to a real file and back, and in memory: encoding (the
-// record to bytes), decoding (bytes to the record) and both. The in-memory cases write their file to
-// <temp>/dressup-bench-save/, where `make bench` times the .NET runtime's formatter on the same bytes
+// record to bytes), decoding (bytes to the record) and both. The plain names measure what the game
+// does (the direct record codecs); ...General the Value form with the general reader and writer,
+// which the game keeps for inspect, pack and any file of another layout. The in-memory cases write their file
+// to <temp>/dressup-bench-save/, where `make bench` times the .NET runtime's formatter on the same bytes
 // (bench/mono/TimeFormatter.cs).
 #include <benchmark/benchmark.h>
 
@@ -85,25 +87,42 @@ game::PersistentData slotLabels() {
 }
 
 template <class Record>
-void encodeCase(benchmark::State& state, const Record& record, const char* file) {
+void encodeCaseGeneral(benchmark::State& state, const Record& record, const char* file) {
     keepForTheRuntime(file, encode(game::toNrbf(record)));
     for (auto _ : state) benchmark::DoNotOptimize(encode(game::toNrbf(record)));
 }
 
 template <class Record, class Read>
-void decodeCase(benchmark::State& state, const Record& record, Read read) {
+void decodeCaseGeneral(benchmark::State& state, const Record& record, Read read) {
     auto bytes = encode(game::toNrbf(record));
     for (auto _ : state) {
-        auto root = platform::nrbf::Reader().read(bytes);
-        benchmark::DoNotOptimize(read(*root));
+        platform::nrbf::Reader reader;
+        auto root = reader.read(bytes);
+        benchmark::DoNotOptimize(read(*root, reader.budget()));
     }
+}
+
+template <class Record>
+void encodeCase(benchmark::State& state, const Record& record, const char* file) {
+    auto bytes = game::recordBytes(record, game::kSaveLibrary);
+    if (bytes != encode(game::toNrbf(record))) state.SkipWithError("the direct bytes differ");
+    keepForTheRuntime(file, bytes);
+    for (auto _ : state) benchmark::DoNotOptimize(game::recordBytes(record, game::kSaveLibrary));
+}
+
+template <class Record, class Read>
+void decodeCase(benchmark::State& state, const Record& record, Read read) {
+    auto bytes = encode(game::toNrbf(record));
+    if (read(bytes) != record) state.SkipWithError("the direct decoder declines the file");
+    for (auto _ : state) benchmark::DoNotOptimize(read(bytes));
 }
 
 void UndoStateEncode(benchmark::State& state) { encodeCase(state, undoState(), "undo.bin"); }
 BENCHMARK(UndoStateEncode)->Unit(benchmark::kMicrosecond);
 
 void UndoStateDecode(benchmark::State& state) {
-    decodeCase(state, undoState(), [](const platform::nrbf::Value& v) { return game::historyDataFrom(v); });
+    decodeCase(state, undoState(),
+               [](const std::vector<std::uint8_t>& b) { return game::historyDataFromBytes(b); });
 }
 BENCHMARK(UndoStateDecode)->Unit(benchmark::kMicrosecond);
 
@@ -112,19 +131,38 @@ BENCHMARK(SlotLabelsEncode)->Unit(benchmark::kMicrosecond);
 
 void SlotLabelsDecode(benchmark::State& state) {
     decodeCase(state, slotLabels(),
-               [](const platform::nrbf::Value& v) { return game::persistentDataFrom(v); });
+               [](const std::vector<std::uint8_t>& b) { return game::persistentDataFromBytes(b); });
 }
 BENCHMARK(SlotLabelsDecode)->Unit(benchmark::kMicrosecond);
+
+void UndoStateEncodeGeneral(benchmark::State& state) { encodeCaseGeneral(state, undoState(), "undo.bin"); }
+BENCHMARK(UndoStateEncodeGeneral)->Unit(benchmark::kMicrosecond);
+
+void UndoStateDecodeGeneral(benchmark::State& state) {
+    decodeCaseGeneral(state, undoState(), [](const platform::nrbf::Value& v, std::size_t budget) {
+        return game::historyDataFrom(v, nullptr, budget);
+    });
+}
+BENCHMARK(UndoStateDecodeGeneral)->Unit(benchmark::kMicrosecond);
+
+void SlotLabelsEncodeGeneral(benchmark::State& state) {
+    encodeCaseGeneral(state, slotLabels(), "labels.bin");
+}
+BENCHMARK(SlotLabelsEncodeGeneral)->Unit(benchmark::kMicrosecond);
+
+void SlotLabelsDecodeGeneral(benchmark::State& state) {
+    decodeCaseGeneral(state, slotLabels(), [](const platform::nrbf::Value& v, std::size_t budget) {
+        return game::persistentDataFrom(v, nullptr, budget);
+    });
+}
+BENCHMARK(SlotLabelsDecodeGeneral)->Unit(benchmark::kMicrosecond);
 
 // Linear in the entries: a slot's table of 400,000 items, as large a file as the budget reads.
 void LargeTableDecode(benchmark::State& state) {
     game::PlayerData look;
     for (int k = 0; k < state.range(0); ++k) look.storedValues.set("Item" + std::to_string(k), k);
     auto bytes = encode(game::toNrbf(look));
-    for (auto _ : state) {
-        auto root = platform::nrbf::Reader().read(bytes);
-        benchmark::DoNotOptimize(game::playerDataFrom(*root));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(game::playerDataFromBytes(bytes));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(LargeTableDecode)
@@ -137,13 +175,23 @@ void UndoStateEncodeAndDecode(benchmark::State& state) {
     game::HistoryStates history;
     fillLook(history);
     for (auto _ : state) {
+        auto bytes = game::recordBytes(game::HistoryData(history), game::kSaveLibrary);
+        benchmark::DoNotOptimize(game::historyDataFromBytes(bytes));
+    }
+}
+BENCHMARK(UndoStateEncodeAndDecode)->Unit(benchmark::kMicrosecond);
+
+void UndoStateEncodeAndDecodeGeneral(benchmark::State& state) {
+    game::HistoryStates history;
+    fillLook(history);
+    for (auto _ : state) {
         auto bytes =
             platform::nrbf::Writer(game::kSaveLibrary).write(game::toNrbf(game::HistoryData(history)));
         auto root = platform::nrbf::Reader().read(bytes);
         benchmark::DoNotOptimize(game::historyDataFrom(*root));
     }
 }
-BENCHMARK(UndoStateEncodeAndDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UndoStateEncodeAndDecodeGeneral)->Unit(benchmark::kMicrosecond);
 
 void SlotLabelsWriteAndRead(benchmark::State& state) {
     const game::SaveFolder folder(benchStorage());
@@ -160,12 +208,22 @@ void SlotLabelsEncodeAndDecode(benchmark::State& state) {
     game::ActiveItems registry;
     fillLabels(registry);
     for (auto _ : state) {
+        auto bytes = game::recordBytes(game::PersistentData(registry), game::kSaveLibrary);
+        benchmark::DoNotOptimize(game::persistentDataFromBytes(bytes));
+    }
+}
+BENCHMARK(SlotLabelsEncodeAndDecode)->Unit(benchmark::kMicrosecond);
+
+void SlotLabelsEncodeAndDecodeGeneral(benchmark::State& state) {
+    game::ActiveItems registry;
+    fillLabels(registry);
+    for (auto _ : state) {
         auto bytes =
             platform::nrbf::Writer(game::kSaveLibrary).write(game::toNrbf(game::PersistentData(registry)));
         auto root = platform::nrbf::Reader().read(bytes);
         benchmark::DoNotOptimize(game::persistentDataFrom(*root));
     }
 }
-BENCHMARK(SlotLabelsEncodeAndDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SlotLabelsEncodeAndDecodeGeneral)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

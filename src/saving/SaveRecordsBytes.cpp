@@ -188,40 +188,100 @@ struct Numbering {
 // ---------------------------------------------------------------------------------------------
 // Encoding
 
-// Equal strings are one object of the file: an open table of the strings written, by content.
+// Whether two strings are equal, without a call for the short ones labels and keys are.
+inline bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Equal strings are one object of the file: the ids of the strings written, by content. Labels and
+// keys mostly repeat one of the last few strings (an empty label after each labelled one), which
+// are kept aside and found without hashing; the rest sit in an open table of compact slots.
 class StringIds {
    public:
-    std::int32_t* find(std::string_view s, std::size_t h) {
-        if (slots_.empty()) return nullptr;
-        for (std::size_t k = h & (slots_.size() - 1);; k = (k + 1) & (slots_.size() - 1)) {
-            Slot& slot = slots_[k];
-            if (slot.id == 0) return nullptr;
-            if (slot.hash == h && slot.text == s) return &slot.id;
+    // The id of a string written before, or 0.
+    std::int32_t find(std::string_view s) {
+        hashed_ = false;
+        for (const Known& k : recent_)
+            if (k.id != 0 && sameText(k.text, s)) return remember(k);
+        if (slots_.empty()) return 0;
+        hash_ = hash(s);
+        hashed_ = true;
+        for (std::size_t k = hash_ & (slots_.size() - 1);; k = (k + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[k];
+            if (slot.entry == 0) return 0;
+            const Known& e = entries_[slot.entry - 1];
+            if (slot.hash == hash_ && sameText(e.text, s)) return remember(e);
         }
     }
-    void add(std::string_view s, std::size_t h, std::int32_t id) {
-        if (2 * (count_ + 1) > slots_.size()) grow();
-        std::size_t k = h & (slots_.size() - 1);
-        while (slots_[k].id != 0) k = (k + 1) & (slots_.size() - 1);
-        slots_[k] = {s, h, id};
-        ++count_;
+    // Room for the distinct strings of a record of n strings, or for a few hundred of them.
+    void reserve(std::size_t n) {
+        n = std::min<std::size_t>(n, 512);
+        std::size_t size = 64;
+        while (size < 2 * n) size *= 2;
+        slots_.assign(size, Slot{});
+        entries_.reserve(n);
+    }
+    // A string not met before, after find() gave 0 for it.
+    void add(std::string_view s, std::int32_t id) {
+        if (slots_.empty() || 2 * (entries_.size() + 1) > slots_.size()) grow();
+        if (!hashed_) hash_ = hash(s);
+        entries_.push_back({s, id});
+        place(hash_, static_cast<std::uint32_t>(entries_.size()));
+        remember(entries_.back());
     }
 
    private:
-    struct Slot {
+    struct Known {
         std::string_view text;
-        std::size_t hash = 0;
         std::int32_t id = 0;
     };
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t entry = 0;  // 1 + index in entries_; 0: empty
+    };
+
+    static std::uint32_t hash(std::string_view s) {
+        std::uint64_t h = 0x9E3779B97F4A7C15u ^ s.size();
+        std::size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            h = (h ^ w) * 0xBF58476D1CE4E5B9u;
+            h ^= h >> 31;
+        }
+        std::uint64_t tail = 0;
+        for (std::size_t k = i; k < s.size(); ++k) tail = (tail << 8) | static_cast<std::uint8_t>(s[k]);
+        h = (h ^ tail) * 0x94D049BB133111EBu;
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    std::int32_t remember(Known k) {  // a copy: k may be one of recent_
+        if (recent_[0].id != k.id) {
+            recent_[1] = recent_[0];
+            recent_[0] = k;
+        }
+        return k.id;
+    }
+    void place(std::uint32_t h, std::uint32_t entry) {
+        std::size_t k = h & (slots_.size() - 1);
+        while (slots_[k].entry != 0) k = (k + 1) & (slots_.size() - 1);
+        slots_[k] = {h, entry};
+    }
     void grow() {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
-        count_ = 0;
         for (const Slot& s : old)
-            if (s.id != 0) add(s.text, s.hash, s.id);
+            if (s.entry != 0) place(s.hash, s.entry);
     }
+
+    Known recent_[2];
+    std::vector<Known> entries_;
     std::vector<Slot> slots_;
-    std::size_t count_ = 0;
+    std::uint32_t hash_ = 0;  // of the string find() looked for last, if it hashed it
+    bool hashed_ = false;
 };
 
 template <class Record>
@@ -231,7 +291,11 @@ class Encoder {
         : data_(data), library_(library), limits_(limits), s_(shapes()) {}
 
     std::vector<std::uint8_t> run() {
-        out_.resize(bound());
+        Bound b{64 + 2 * library_.size() + s_.root[recordIndex<Record>()].blob.size() + 8 * 32, 0};
+        members(data_, b);
+        fixed_ = b.n;
+        out_.resize(fixed_);
+        strings_.reserve(b.strings);
         at_ = out_.data();
         u8(byteOf(RecordType::SerializationHeader));
         i32(kRootId);
@@ -272,21 +336,16 @@ class Encoder {
         const void* what = nullptr;
     };
 
-    // An upper bound of the bytes written, so one buffer holds them all.
-    std::size_t bound() const {
-        std::size_t n = 64 + 2 * library_.size() + s_.root[recordIndex<Record>()].blob.size() + 8 * 32;
-        Bound b{n};
-        members(data_, b);
-        return b.n;
-    }
+    // An upper bound of the bytes written, so one buffer holds them all, and the strings written.
     struct Bound {
-        std::size_t n;
+        std::size_t n, strings;
         template <class T>
         void operator()(const KeyedTable<T>& t) {
             const Shapes& s = shapes();
             int k = tableIndex(tableKindOf<T>());
             n += 64 + s.fullTable[k].blob.size() + s.emptyTable[k].blob.size() + s.pair[k].blob.size() +
                  s.pairsArray[k].size() + s.comparer.blob.size();
+            strings += t.size();
             for (const auto& [key, value] : t) {
                 n += 40 + key.size();
                 if constexpr (std::is_same_v<T, std::vector<float>>) floats(value);
@@ -297,8 +356,10 @@ class Encoder {
         }
         void operator()(const std::vector<float>& v) { floats(v); }
         void operator()(const std::vector<std::string>& v) {
-            n += 64 + shapes().stringList.blob.size() + 6 * nrbf::listCapacity(v.size());
-            for (const std::string& s : v) n += 16 + s.size();
+            // Their text is made room for as it is written: most labels are one empty one.
+            // Each item: a record byte, an id and a length; the nulls after a list's items are one run.
+            n += 64 + shapes().stringList.blob.size() + 10 * v.size();
+            strings += v.size();
         }
         template <class T>
         void operator()(const T&) {
@@ -324,6 +385,13 @@ class Encoder {
         if (check && (s.size() > limits_.maxStringBytes ||
                       !nrbf::validUtf8(reinterpret_cast<const std::uint8_t*>(s.data()), s.size())))
             return false;
+        // The buffer holds the bound of everything but the labels' text, and that text so far.
+        text_ += s.size();
+        if (out_.size() < fixed_ + text_) {
+            std::size_t used = static_cast<std::size_t>(at_ - out_.data());
+            out_.resize(std::max(fixed_ + text_, 2 * out_.size()));
+            at_ = out_.data() + used;
+        }
         std::size_t n = s.size();
         do {
             std::uint8_t b = n & 0x7F;
@@ -386,16 +454,15 @@ class Encoder {
         // Each string is an object of the file to the Writer's accounts, written or referred to.
         ++objects_;
         cost_ += nrbf::textCost(s.size());
-        std::size_t h = std::hash<std::string_view>()(s);
-        if (std::int32_t* known = strings_.find(s, h)) {
-            numbers_.again(*known);
+        if (std::int32_t known = strings_.find(s)) {
+            numbers_.again(known);
             u8(byteOf(RecordType::MemberReference));
-            i32(*known);
+            i32(known);
             return true;
         }
         std::int32_t id = numbers_.next++;
         numbers_.previous = id;
-        strings_.add(s, h, id);
+        strings_.add(s, id);
         u8(byteOf(RecordType::BinaryObjectString));
         i32(id);
         return text(s);
@@ -524,8 +591,27 @@ class Encoder {
         u8(byteOf(RecordType::ArraySingleString));
         i32(j.id);
         i32(static_cast<std::int32_t>(length));
-        for (const std::string& s : v)
+        for (std::size_t i = 0; i < v.size();) {
+            const std::string& s = v[i];
             if (!string(s)) return false;
+            // The same text again right after: a reference to it, and no number spent. Most
+            // labels are an empty one after another.
+            std::size_t same = i + 1;
+            while (same < v.size() && sameText(v[same], s)) ++same;
+            std::size_t run = same - i - 1;
+            if (run != 0) {
+                objects_ += run;
+                cost_ += run * nrbf::textCost(s.size());
+                const auto id = static_cast<std::int32_t>(numbers_.previous);
+                std::uint8_t* p = at_;
+                for (std::size_t r = 0; r < run; ++r, p += 5) {
+                    p[0] = byteOf(RecordType::MemberReference);
+                    std::memcpy(p + 1, &id, 4);
+                }
+                at_ = p;
+            }
+            i = same;
+        }
         std::size_t nulls = length - v.size();
         if (nulls == 1) {
             u8(byteOf(RecordType::ObjectNull));
@@ -545,6 +631,7 @@ class Encoder {
     const Shapes& s_;
     std::vector<std::uint8_t> out_;
     std::uint8_t* at_ = nullptr;
+    std::size_t fixed_ = 0, text_ = 0;  // the bound without the labels' text; the text written
     std::vector<Job> jobs_;
     ShapeIds ids_;
     Numbering numbers_;
@@ -943,39 +1030,55 @@ class Decoder {
         copyCost_ += kept * nrbf::kSlotCost;
         if (bad_ || readCost_ > budget_ || copyCost_ > budget_) return void(bad_ = true);
         auto& out = *static_cast<std::vector<std::string>*>(j.into);
-        out.reserve(kept);
+        out.resize(kept);  // empty: a null reads as an empty label, as most labels are
         for (std::size_t k = 0; k < length && !bad_;) {
-            std::uint8_t next = at_ != end_ ? *at_ : 0;
-            std::size_t nulls = 0;
-            if (next == byteOf(RecordType::ObjectNullMultiple256)) {
-                ++at_;
-                nulls = u8();
-            } else if (next == byteOf(RecordType::ObjectNullMultiple)) {
-                ++at_;
-                std::int32_t run = i32();
-                nulls = run < 1 ? 0 : static_cast<std::size_t>(run);
-            }
-            if (nulls == 0 && (next == byteOf(RecordType::ObjectNullMultiple256) ||
-                               next == byteOf(RecordType::ObjectNullMultiple))) {
-                bad_ = true;
-                break;
-            }
-            if (nulls) {
-                if (nulls > length - k) return void(bad_ = true);
-                for (std::size_t e = k; e < std::min(k + nulls, kept); ++e) out.emplace_back();
+            std::string_view s;
+            std::size_t run = 0;  // items after this one that refer to the same string
+            // Most items refer to a string given before (an empty label, mostly): taken here.
+            if (end_ - at_ >= 5 && *at_ == byteOf(RecordType::MemberReference)) {
+                std::int32_t id;
+                std::memcpy(&id, at_ + 1, 4);
+                at_ += 5;
+                if (id <= 0 || static_cast<std::size_t>(id) >= strings_.size() || !strings_[id].data())
+                    return void(bad_ = true);
+                numbers_.again(id);
+                readCost_ += nrbf::kSlotCost;
+                s = strings_[id];
+                // Further references to it right after spend no number: a run of one label.
+                for (std::int32_t again; k + 1 + run < length && end_ - at_ >= 5 &&
+                                         *at_ == byteOf(RecordType::MemberReference);) {
+                    std::memcpy(&again, at_ + 1, 4);
+                    if (again != id) break;
+                    at_ += 5;
+                    ++run;
+                }
+                readCost_ += run * nrbf::kSlotCost;
+            } else if (at_ != end_ && (*at_ == byteOf(RecordType::ObjectNullMultiple256) ||
+                                       *at_ == byteOf(RecordType::ObjectNullMultiple))) {
+                std::size_t nulls = 0;
+                if (*at_++ == byteOf(RecordType::ObjectNullMultiple256)) {
+                    nulls = u8();
+                } else {
+                    std::int32_t many = i32();
+                    nulls = many < 1 ? 0 : static_cast<std::size_t>(many);
+                }
+                if (nulls == 0 || nulls > length - k) return void(bad_ = true);
                 k += nulls;
                 continue;
+            } else {
+                s = string(true);
+                if (!s.data()) {  // a null
+                    ++k;
+                    continue;
+                }
             }
-            std::string_view s = string(true);
-            if (k < kept) {
-                if (s.data()) copyCost_ += nrbf::textCost(s.size());
-                if (bad_ || copyCost_ > budget_) return void(bad_ = true);
-                if (s.data())
-                    out.emplace_back(s);
-                else
-                    out.emplace_back();
-            }
-            ++k;
+            // This item and the run after it, as far as they are kept.
+            std::size_t keptHere = k >= kept ? 0 : std::min(run + 1, kept - k);
+            copyCost_ += keptHere * nrbf::textCost(s.size());
+            if (bad_ || copyCost_ > budget_) return void(bad_ = true);
+            if (!s.empty())
+                for (std::size_t r = 0; r < keptHere; ++r) out[k + r].assign(s);
+            k += run + 1;
         }
         if (copyCost_ > budget_) bad_ = true;
     }

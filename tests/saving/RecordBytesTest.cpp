@@ -122,6 +122,7 @@ TEST(RecordBytes, AreTheGeneralWritersBytes) {
         recordCase("labels in five scripts",
                    labels({"Party look", "夏のお出かけ", "", "파티 룩", "", "夏のお出かけ"})),
         recordCase("more labels than the pages show", labels(std::vector<std::string>(5000, "same"))),
+        recordCase("labels repeated in a row", labels({"a", "a", "a", "", "b", "b", "a"})),
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,6 +316,7 @@ TEST(RecordBytes, DecodersTakeTheCanonicalLayoutAndLeaveTheRestToTheGeneralPath)
         {"labels in five scripts", generalBytes(labels(scripts)), true, true},
         {"more labels than the pages show", generalBytes(labels(std::vector<std::string>(4000, "s"))), true,
          true},
+        {"labels repeated in a row", generalBytes(labels({"a", "a", "a", "", "b", "b", "a"})), true, true},
         {"a null and a run of nulls", labelsWithNulls(13, 3), true, true},
         {"a long run of nulls", labelsWithNulls(14, 300), true, true},
         {"an empty run of nulls", labelsWithNulls(13, 0), false, false},
