@@ -171,6 +171,23 @@ BENCHMARK(LargeTableDecode)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+void LargeTableDecodeGeneral(benchmark::State& state) {
+    game::PlayerData look;
+    for (int k = 0; k < state.range(0); ++k) look.storedValues.set("Item" + std::to_string(k), k);
+    auto bytes = encode(game::toNrbf(look));
+    for (auto _ : state) {
+        platform::nrbf::Reader reader;
+        auto root = reader.read(bytes);
+        benchmark::DoNotOptimize(game::playerDataFrom(*root, nullptr, reader.budget()));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(LargeTableDecodeGeneral)
+    ->RangeMultiplier(4)
+    ->Range(6250, 400000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 void UndoStateEncodeAndDecode(benchmark::State& state) {
     game::HistoryStates history;
     fillLook(history);
