@@ -649,6 +649,8 @@ class Decoder {
     Decoder(std::span<const std::uint8_t> bytes, const nrbf::Limits& limits)
         : at_(bytes.data()), end_(bytes.data() + bytes.size()), limits_(limits), s_(shapes()) {
         budget_ = nrbf::Budget::forFile(bytes.size(), limits.maxMemoryBytes);
+        // Every number spent takes five bytes of the file at least: the ids stay under this.
+        stringAt_.resize(std::min<std::size_t>(bytes.size() / 5 + 16, 1u << 16));
     }
 
     std::optional<Record> run() {
@@ -838,17 +840,17 @@ class Decoder {
             if (i32() != id) return bad_ = true, std::string_view();
             std::string_view s = text();
             ++objects_;
-            if (static_cast<std::size_t>(id) >= strings_.size()) strings_.resize(2 * id + 16);
-            strings_[id] = s;
+            if (static_cast<std::size_t>(id) >= stringAt_.size()) stringAt_.resize(2 * id + 16);
+            texts_.push_back(s);
+            stringAt_[id] = static_cast<std::uint32_t>(texts_.size());
             return s;
         }
         if (kind == byteOf(RecordType::MemberReference)) {
             std::int32_t id = i32();
-            if (id <= 0 || static_cast<std::size_t>(id) >= strings_.size() || !strings_[id].data())
-                return bad_ = true, std::string_view();
+            if (!known(id)) return bad_ = true, std::string_view();
             numbers_.again(id);
             referenced();
-            return strings_[id];
+            return texts_[stringAt_[id] - 1];
         }
         if (null && kind == byteOf(RecordType::ObjectNull)) return std::string_view();
         bad_ = true;
@@ -1039,11 +1041,10 @@ class Decoder {
                 std::int32_t id;
                 std::memcpy(&id, at_ + 1, 4);
                 at_ += 5;
-                if (id <= 0 || static_cast<std::size_t>(id) >= strings_.size() || !strings_[id].data())
-                    return void(bad_ = true);
+                if (!known(id)) return void(bad_ = true);
                 numbers_.again(id);
                 readCost_ += nrbf::kSlotCost;
-                s = strings_[id];
+                s = texts_[stringAt_[id] - 1];
                 // Further references to it right after spend no number: a run of one label.
                 for (std::int32_t again; k + 1 + run < length && end_ - at_ >= 5 &&
                                          *at_ == byteOf(RecordType::MemberReference);) {
@@ -1092,7 +1093,12 @@ class Decoder {
     std::vector<Job> jobs_;
     ShapeIds ids_;
     Numbering numbers_;
-    std::vector<std::string_view> strings_;  // by id; no data: not a string
+    // The strings given so far, and by id where each is (1 + its index; 0: not a string).
+    std::vector<std::string_view> texts_;
+    std::vector<std::uint32_t> stringAt_;
+    bool known(std::int32_t id) const {
+        return id > 0 && static_cast<std::size_t>(id) < stringAt_.size() && stringAt_[id] != 0;
+    }
     std::size_t total_ = 0, objects_ = 0, readCost_ = 0, copyCost_ = 0;
 };
 
