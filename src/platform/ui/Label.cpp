@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -50,7 +51,12 @@ void Label::setBold(bool bold) { change(bold_, bold); }
 void Label::setFontFamilies(std::string commaSeparated) { change(families_, std::move(commaSeparated)); }
 void Label::setCaret(int byteIndex) { change(caret_, std::max(-1, byteIndex)); }
 
-PangoLayout* Label::shape(cairo_t* cr, float pixels, const Rect& r, double& x, double& y) const {
+void Label::KeptLayout::reset() {
+    if (layout) g_object_unref(layout);
+    layout = nullptr;
+}
+
+PangoLayout* Label::shape(cairo_t* cr, float pixels, const Rect& r) const {
     // Shaped as if unturned and then drawn through the element's matrix: pango measures hinted
     // advances along the device axes, which pulls the letters apart under a stretch or a turn.
     cairo_matrix_t user;
@@ -70,12 +76,15 @@ PangoLayout* Label::shape(cairo_t* cr, float pixels, const Rect& r, double& x, d
         pango_layout_set_width(layout, int(r.w * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     }
+    return layout;
+}
+
+void Label::place(PangoLayout* layout, const Rect& r, double& x, double& y) const {
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     // With a wrap width pango places the lines itself; otherwise the block is placed here.
     x = wrap_ ? r.x : r.x + (r.w - logical.width) * horizontalShare(alignment_) - logical.x;
     y = r.y + (r.h - logical.height) * verticalShare(alignment_) - logical.y;
-    return layout;
 }
 
 void Label::draw(cairo_t* cr, const UiDrawContext& context) {
@@ -87,55 +96,12 @@ void Label::draw(cairo_t* cr, const UiDrawContext& context) {
 
     cairo_matrix_t user;
     cairo_get_matrix(cr, &user);
-    const bool straight = user.xx == 1 && user.yy == 1 && user.xy == 0 && user.yx == 0;
-    if (straight && caret_ < 0) {
-        // Glyphs land on the pixel grid by the fraction of their origin, so the picture is kept per
-        // fraction of the corner and moved by whole pixels.
-        const double cornerX = r.x + user.x0, cornerY = r.y + user.y0;
-        const double baseX = std::floor(cornerX), baseY = std::floor(cornerY);
-        Kept now{text_, families_,       bold_,           wrap_, alignment_, pixels, r.w,
-                 r.h,   cornerX - baseX, cornerY - baseY, c.r,   c.g,        c.b};
-        if (!haveKept_ || !(now == kept_)) {
-            double x = 0, y = 0;
-            PangoLayout* layout = shape(cr, pixels, r, x, y);
-            PangoRectangle ink;
-            pango_layout_get_pixel_extents(layout, &ink, nullptr);
-            // In frame pixels, with a pixel to spare for antialiasing.
-            const double originX = x + user.x0, originY = y + user.y0;
-            const int left = int(std::floor(originX + ink.x)) - 1, top = int(std::floor(originY + ink.y)) - 1;
-            picture_ = Image(ink.width + 3, ink.height + 3);
-            if (!picture_.empty()) {
-                cairo_surface_t* surface = cairo_image_surface_create_for_data(
-                    picture_.bytes(), CAIRO_FORMAT_ARGB32, picture_.width(), picture_.height(),
-                    picture_.stride());
-                cairo_t* pc = cairo_create(surface);
-                cairo_set_source_rgb(pc, c.r, c.g, c.b);
-                cairo_move_to(pc, originX - left, originY - top);
-                pango_cairo_show_layout(pc, layout);
-                cairo_destroy(pc);
-                cairo_surface_flush(surface);
-                cairo_surface_destroy(surface);
-            }
-            pictureX_ = left - int(baseX), pictureY_ = top - int(baseY);
-            reportMissingGlyphs(pango_layout_get_unknown_glyphs_count(layout));
-            g_object_unref(layout);
-            kept_ = std::move(now);
-            haveKept_ = true;
-        }
-        if (picture_.empty()) return;
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            picture_.bytes(), CAIRO_FORMAT_ARGB32, picture_.width(), picture_.height(), picture_.stride());
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, surface, baseX + pictureX_, baseY + pictureY_);
-        cairo_paint_with_alpha(cr, alpha);
-        cairo_restore(cr);
-        cairo_surface_destroy(surface);
-        return;
-    }
+    if (user.xx == 1 && user.yy == 1 && user.xy == 0 && user.yx == 0 && caret_ < 0)
+        return drawKept(cr, context, pixels, c, alpha, user);
 
+    PangoLayout* layout = shape(cr, pixels, r);
     double x = 0, y = 0;
-    PangoLayout* layout = shape(cr, pixels, r, x, y);
+    place(layout, r, x, y);
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout);
@@ -149,6 +115,61 @@ void Label::draw(cairo_t* cr, const UiDrawContext& context) {
     }
     reportMissingGlyphs(pango_layout_get_unknown_glyphs_count(layout));
     g_object_unref(layout);
+}
+
+void Label::drawKept(cairo_t* cr, const UiDrawContext& context, float pixels, Color c, float alpha,
+                     const cairo_matrix_t& user) {
+    const Rect& r = context.rect;
+    Shaped now{text_, families_, bold_, wrap_, alignment_, pixels, r.w, r.h};
+    if (!kept_.layout || !(now == shaped_)) {
+        kept_.reset();
+        kept_.layout = shape(cr, pixels, r);
+        shaped_ = std::move(now);
+        painted_ = {};
+        reportMissingGlyphs(pango_layout_get_unknown_glyphs_count(kept_.layout));
+    }
+    // Glyphs land on the pixel grid by the fraction of their origin, so the picture is kept per
+    // fraction of the corner and moved by whole pixels.
+    const double cornerX = r.x + user.x0, cornerY = r.y + user.y0;
+    const double baseX = std::floor(cornerX), baseY = std::floor(cornerY);
+    const Painted paint{cornerX - baseX, cornerY - baseY, c.r, c.g, c.b};
+    if (!(paint == painted_)) {
+        double x = 0, y = 0;
+        place(kept_.layout, r, x, y);
+        PangoRectangle ink;
+        pango_layout_get_pixel_extents(kept_.layout, &ink, nullptr);
+        // In frame pixels, with a pixel to spare for antialiasing.
+        const double originX = x + user.x0, originY = y + user.y0;
+        const int left = int(std::floor(originX + ink.x)) - 1, top = int(std::floor(originY + ink.y)) - 1;
+        const int w = ink.width > 0 ? ink.width + 3 : 0, h = ink.height > 0 ? ink.height + 3 : 0;
+        if (w != picture_.width() || h != picture_.height())
+            picture_ = Image(w, h);
+        else if (!picture_.empty())
+            std::memset(picture_.bytes(), 0, std::size_t(picture_.stride()) * std::size_t(h));
+        if (!picture_.empty()) {
+            cairo_surface_t* surface =
+                cairo_image_surface_create_for_data(picture_.bytes(), CAIRO_FORMAT_ARGB32, picture_.width(),
+                                                    picture_.height(), picture_.stride());
+            cairo_t* pc = cairo_create(surface);
+            cairo_set_source_rgb(pc, c.r, c.g, c.b);
+            cairo_move_to(pc, originX - left, originY - top);
+            pango_cairo_show_layout(pc, kept_.layout);
+            cairo_destroy(pc);
+            cairo_surface_flush(surface);
+            cairo_surface_destroy(surface);
+        }
+        pictureX_ = left - int(baseX), pictureY_ = top - int(baseY);
+        painted_ = paint;
+    }
+    if (picture_.empty()) return;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        picture_.bytes(), CAIRO_FORMAT_ARGB32, picture_.width(), picture_.height(), picture_.stride());
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, surface, baseX + pictureX_, baseY + pictureY_);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
 }
 
 void Label::reportMissingGlyphs(int count) {

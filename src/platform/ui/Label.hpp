@@ -68,22 +68,39 @@ class Label : public BehaviourOf<Label, UiGraphic> {
     template <class T>
     bool change(T& field, T value);  // marks a visual change when the value is new
     void reportMissingGlyphs(int count);
-    // Shapes the text and draws it at the current matrix; the layout is left to the caller to free.
-    PangoLayout* shape(cairo_t* cr, float pixels, const Rect& r, double& x, double& y) const;
+    // Shapes the text for drawing at the current matrix; the layout is left to the caller to free.
+    PangoLayout* shape(cairo_t* cr, float pixels, const Rect& r) const;
+    // Where the shaped block starts in r.
+    void place(PangoLayout* layout, const Rect& r, double& x, double& y) const;
+    void drawKept(cairo_t* cr, const UiDrawContext& context, float pixels, Color c, float alpha,
+                  const cairo_matrix_t& user);
 
-    // What the kept picture was drawn from, and where it lies from the whole pixel under the rectangle's
-    // corner.
-    struct Kept {
+    // What the kept layout was shaped from. A copy of the label shapes its own.
+    struct Shaped {
         std::string text, families;
         bool bold = false, wrap = false;
         TextAlignment alignment = TextAlignment::UpperLeft;
         float pixels = 0, w = 0, h = 0;
-        double fractionX = 0, fractionY = 0;
-        float r = 0, g = 0, b = 0;
-        bool operator==(const Kept&) const = default;
+        bool operator==(const Shaped&) const = default;
     };
-    Kept kept_;
-    bool haveKept_ = false;
+    struct KeptLayout {
+        PangoLayout* layout = nullptr;
+        KeptLayout() = default;
+        KeptLayout(const KeptLayout&) {}
+        KeptLayout& operator=(const KeptLayout&) { return reset(), *this; }
+        ~KeptLayout() { reset(); }
+        void reset();
+    };
+    Shaped shaped_;
+    KeptLayout kept_;
+    // What the kept picture was drawn from besides the layout: the fractions of the rectangle's
+    // corner past the whole pixel, and the colour. Where the picture lies from that pixel.
+    struct Painted {
+        double fractionX = -1, fractionY = -1;
+        float r = 0, g = 0, b = 0;
+        bool operator==(const Painted&) const = default;
+    };
+    Painted painted_;
     Image picture_;
     int pictureX_ = 0, pictureY_ = 0;
 
