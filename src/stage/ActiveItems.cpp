@@ -17,6 +17,8 @@
 #include "platform/ui/UiGroup.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/PersistentSaveSystem.hpp"
+#include "settings/PlayTime.hpp"
+#include "settings/Volume.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "stage/ColourRules.hpp"
@@ -47,7 +49,7 @@ ActiveItems* registryOf(platform::SceneObject* scriptHolder) {
 
 void ActiveItems::awake() {
     platform::Prefs* store = prefs(engine());
-    PlayedTime = store ? store->getInt("PlayedTime", 0) : 0;
+    PlayedTime = store ? storedPlayTime(*store) : 0;
     // The colour lists; the face and hair pieces never sort.
     gatherColourLists(*this);
     for (platform::SceneObject* holder : {HairCategory1, HairCategory2, HairCategory3, HairCategory4,
@@ -69,10 +71,11 @@ void ActiveItems::awake() {
         if (store) store->save();
     }
     // Saved volumes, as slider positions turned into decibels.
+    // A damaged value is clamped, so a mixer never gets minus infinity.
     if (store && store->hasKey("MusicVolume") && MusicMixer)
-        MusicMixer->setFloat("MusicVol", 20.0f * std::log10(store->getFloat("MusicVolume")));
+        MusicMixer->setFloat("MusicVol", volumeToDecibels(storedVolume(*store, "MusicVolume")));
     if (store && store->hasKey("SFXVolume") && SFXMixer)
-        SFXMixer->setFloat("SFX_MasterVol", 20.0f * std::log10(store->getFloat("SFXVolume")));
+        SFXMixer->setFloat("SFX_MasterVol", volumeToDecibels(storedVolume(*store, "SFXVolume")));
     // No pose item holds a hand yet; the default shirt and hair colour are on.
     if (PosenohandsLeft) PosenohandsLeft->setActive(false);
     if (PosenohandsRight) PosenohandsRight->setActive(false);

@@ -85,6 +85,17 @@ void straightRow(const Image& image, int y, std::uint8_t* out) {
     }
 }
 
+// Red, green and blue as the screen shows them: the colour over black, as a display composes it.
+void opaqueRow(const Image& image, int y, std::uint8_t* out) {
+    const std::uint32_t* words = image.row(y);
+    for (int x = 0; x < image.width(); ++x, out += 3) {
+        const std::uint32_t w = words[x];
+        out[0] = std::uint8_t(w >> 16);
+        out[1] = std::uint8_t(w >> 8);
+        out[2] = std::uint8_t(w);
+    }
+}
+
 // The setjmp frame holds nothing that needs destroying, since libpng may leave it by longjmp.
 bool writeRows(png_structp png, png_infop info, const Image& image, std::uint8_t* row) {
     if (setjmp(png_jmpbuf(png))) return false;
@@ -94,6 +105,24 @@ bool writeRows(png_structp png, png_infop info, const Image& image, std::uint8_t
     png_write_info(png, info);
     for (int y = 0; y < image.height(); ++y) {
         straightRow(image, y, row);
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+// Pictures of the screen: opaque, so the alpha channel goes; the fastest zlib level and the "up"
+// filter keep a full-screen picture well inside a frame's budget while still compressing the flat
+// colours of the stage.
+bool writeOpaqueRows(png_structp png, png_infop info, const Image& image, std::uint8_t* row) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height(); ++y) {
+        opaqueRow(image, y, row);
         png_write_row(png, row);
     }
     png_write_end(png, info);
@@ -187,6 +216,27 @@ std::vector<std::uint8_t> encodePng(const Image& image) {
     png_set_write_fn(writer.png, &output, appendOutput, flushOutput);
     if (!writeRows(writer.png, writer.info, image, row.data())) {
         Log::error(std::string("png: could not encode an image: ") + writer.message.text);
+        return {};
+    }
+    return std::move(output.bytes);
+}
+
+std::vector<std::uint8_t> encodeOpaquePng(const Image& image) {
+    if (image.empty()) {
+        Log::error("png: cannot encode an empty image");
+        return {};
+    }
+    PngWriter writer;
+    if (!writer.info) {
+        Log::error("png: out of memory");
+        return {};
+    }
+    PngOutput output;
+    output.bytes.reserve(std::size_t(image.width()) * std::size_t(image.height()));
+    std::vector<std::uint8_t> row(std::size_t(image.width()) * 3);
+    png_set_write_fn(writer.png, &output, appendOutput, flushOutput);
+    if (!writeOpaqueRows(writer.png, writer.info, image, row.data())) {
+        Log::error(std::string("png: could not encode a picture: ") + writer.message.text);
         return {};
     }
     return std::move(output.bytes);

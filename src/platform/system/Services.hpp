@@ -29,6 +29,11 @@ class Services {
     virtual void quit() = 0;
     // What the services were asked so far, for the state dump; an empty object when nothing is kept.
     virtual nlohmann::json record() const;
+    // Where the last picture the gallery accepted was written; empty when it kept no file.
+    const std::filesystem::path& lastSavedPicture() const { return lastSavedPicture_; }
+
+   protected:
+    std::filesystem::path lastSavedPicture_;
 };
 
 // An http:// or https:// link (scheme in any case) with a host and no spaces or control characters.

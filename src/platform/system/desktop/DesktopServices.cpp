@@ -115,7 +115,11 @@ fs::path DesktopServices::picturesFolder() {
 
 bool DesktopServices::saveToGallery(std::span<const std::uint8_t> png, std::string_view album,
                                     std::string_view fileName) {
-    return checkPicture(png, album, fileName) && writePicture(picturesFolder(), png, album, fileName);
+    lastSavedPicture_.clear();
+    if (!checkPicture(png, album, fileName)) return false;
+    const auto path = writePicture(picturesFolder(), png, album, fileName);
+    if (path) lastSavedPicture_ = *path;
+    return path.has_value();
 }
 
 // The desktop has no share sheet: opening the file lets the person pass it on, and the subject

@@ -16,12 +16,14 @@ HeadlessServices::HeadlessServices(std::optional<fs::path> pictureFolder, std::f
 
 bool HeadlessServices::saveToGallery(std::span<const std::uint8_t> png, std::string_view album,
                                      std::string_view fileName) {
+    lastSavedPicture_.clear();
     if (!checkPicture(png, album, fileName)) return false;
     json entry = {{"album", std::string(album)}, {"fileName", std::string(fileName)}, {"bytes", png.size()}};
     if (pictureFolder_) {
         const auto path = writePicture(*pictureFolder_, png, album, fileName);
         if (!path) return false;
         entry["path"] = path->string();
+        lastSavedPicture_ = *path;
     }
     pictures_.push_back(std::move(entry));
     return true;

@@ -1,0 +1,39 @@
+#pragma once
+// SetVolumeScript: the two volume sliders of the settings. Before its first frame the sliders take
+// the stored positions; a slider's change sets its mixer parameter in decibels and stores the
+// position, clamped to (0, 1] (see Volume.hpp).
+#include "platform/core/Behaviour.hpp"
+
+namespace platform {
+class AudioMixer;
+class Prefs;
+}  // namespace platform
+
+namespace game {
+
+class SetVolumeScript : public platform::BehaviourOf<SetVolumeScript> {
+   public:
+    static constexpr const char* kMusicParameter = "MusicVol";
+    static constexpr const char* kSfxParameter = "SFX_MasterVol";
+    static constexpr const char* kMusicKey = "MusicVolume";
+    static constexpr const char* kSfxKey = "SFXVolume";
+
+    platform::AudioMixer* mixer = nullptr;
+    platform::SceneObject* slider = nullptr;
+    platform::AudioMixer* SFXmixer = nullptr;
+    platform::SceneObject* SFXslider = nullptr;
+    platform::SceneObject* ScriptHolder = nullptr;
+
+    void start() override;
+    void SetLevel(float sliderValue);
+    void SetSFXLevel(float sliderValue);
+    void SaveVolumePrefs();
+
+    void references(platform::RefVisitor& v) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
+
+   private:
+    platform::Prefs* prefs() const;
+};
+
+}  // namespace game
