@@ -7,6 +7,7 @@
 #include "content/ColourPalette.hpp"
 #include "content/Content.hpp"
 #include "content/Palette.hpp"
+#include "content/PictureControls.hpp"
 #include "content/StageInterface.hpp"
 #include "content/Wardrobe.hpp"
 #include "editing/ClickFace.hpp"
@@ -320,6 +321,7 @@ std::vector<platform::SceneManager::Step> stageSteps(
             buildPanelControls(b->scene, b->assets, b->parts);
             wireRegistry(b->scene, b->parts.scriptHolder, b->parts.plain);
             buildPlayer(b->scene, b->parts.scriptHolder);
+            buildPicturesAndSettings(b->scene, b->assets, b->parts);
         },
     };
 }

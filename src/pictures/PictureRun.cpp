@@ -20,7 +20,7 @@ using platform::SceneObject;
 namespace {
 
 void drawImage(SceneObject* o, bool on) {
-    if (auto* image = o ? o->get<platform::UiImage>() : nullptr) image->setDrawingEnabled(on);
+    if (auto* graphic = o ? o->get<platform::UiGraphic>() : nullptr) graphic->setDrawingEnabled(on);
 }
 
 platform::Animator* panelAnimator(const PictureButton& button) {
@@ -65,9 +65,11 @@ void PictureRun::hideInterface(PictureButton& button) {
     drawImage(button.object(), false);
     drawImage(button.attachedImage(), false);
     if (SceneObject* other = button.otherButton()) other->setActive(false);
-    // The last picture's flash may still be fading; it must not show in this one.
+    // The last picture's flash and notice may still show; they must not be in this one.
     if (flash_) stopRoutine(flash_);
     if (button.img) button.img->setActive(false);
+    if (notice_) stopRoutine(notice_);
+    if (button.notice) button.notice->setActive(false);
     Log::info("Picture: interface hidden");
 }
 

@@ -314,6 +314,21 @@ TEST_F(PicturesFixture, PicturesNeverReplaceEarlierOnes) {
     EXPECT_TRUE(fs::exists(galleryFile("Image 2.png")));
 }
 
+TEST_F(PicturesFixture, TheLastFlashAndNoticeNeverShowInTheNextPicture) {
+    closePanel();
+    notice->get<Label>()->setColor(Color::bytes(0, 0, 0));
+    notice->get<RectTransform>()->setAnchors({0, 0}, {1, 1});
+    cameraButton().OnSaveScreenshotPress();
+    finish();
+    ASSERT_TRUE(flash->activeSelf());
+    ASSERT_TRUE(notice->activeSelf());
+    cameraButton().OnSaveScreenshotPress();
+    finish();
+    EXPECT_EQ(readFileBytes(galleryFile("Image 1.png"), 1 << 20),
+              readFileBytes(galleryFile("Image.png"), 1 << 20))
+        << "the second picture shows the same stage as the first";
+}
+
 TEST_F(PicturesFixture, ASharedPictureIsWrittenToTheCacheAndHandedOnWithTheInterfaceBack) {
     ScopedMemorySink log;
     const fs::path cached = storage.cacheFolder() / "Dress Up Tansy.png";

@@ -1,0 +1,27 @@
+#pragma once
+// PictureMode: the stage ready for a picture. Enter() slides the wardrobe panel away (through its
+// animator's "ClosePanel" flag, or by hiding it when it has none) and shows the picture controls
+// (the camera, the share button and, behind them, a full-screen button that leaves the mode);
+// Leave() brings the panel back and hides the controls.
+#include "platform/core/Behaviour.hpp"
+
+namespace game {
+
+class PictureMode : public platform::BehaviourOf<PictureMode> {
+   public:
+    platform::SceneObject* Panel = nullptr;
+    platform::SceneObject* Controls = nullptr;
+    bool isOn = false;
+
+    void Enter();
+    void Leave();
+    void Toggle() { isOn ? Leave() : Enter(); }
+
+    void references(platform::RefVisitor& v) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
+
+   private:
+    void setPanelOpen(bool open);
+};
+
+}  // namespace game
