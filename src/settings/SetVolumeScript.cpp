@@ -28,7 +28,7 @@ platform::Prefs* SetVolumeScript::prefs() const {
     return engine() ? engine()->service<platform::Prefs>() : nullptr;
 }
 
-void SetVolumeScript::start() {
+void SetVolumeScript::awake() {
     platform::Prefs* store = prefs();
     const float music = store ? storedVolume(*store, kMusicKey) : kDefaultVolume;
     const float sfx = store ? storedVolume(*store, kSfxKey) : kDefaultVolume;

@@ -1,5 +1,5 @@
 #pragma once
-// SetVolumeScript: the two volume sliders of the settings. Before its first frame the sliders take
+// SetVolumeScript: the two volume sliders of the settings. As soon as they show, the sliders take
 // the stored positions; a slider's change sets its mixer parameter in decibels and stores the
 // position, clamped to (0, 1] (see Volume.hpp).
 #include "platform/core/Behaviour.hpp"
@@ -24,7 +24,8 @@ class SetVolumeScript : public platform::BehaviourOf<SetVolumeScript> {
     platform::SceneObject* SFXslider = nullptr;
     platform::SceneObject* ScriptHolder = nullptr;
 
-    void start() override;
+    // When the settings first show, so the sliders never show another position first.
+    void awake() override;
     void SetLevel(float sliderValue);
     void SetSFXLevel(float sliderValue);
     void SaveVolumePrefs();

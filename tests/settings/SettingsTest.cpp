@@ -91,12 +91,15 @@ struct SettingsFixture : ::testing::Test {
         return o;
     }
     SetVolumeScript* volumes() {
-        auto* v = scene->create("Settings")->add<game::SetVolumeScript>();
+        // Wired while hidden, as the scene does; the settings show later.
+        SceneObject* card = scene->create("Settings");
+        card->setActive(false);
+        auto* v = card->add<game::SetVolumeScript>();
         v->mixer = &music;
         v->SFXmixer = &sfx;
         v->slider = slider("MusicSlider");
         v->SFXslider = slider("SFXSlider");
-        engine->frame();
+        card->setActive(true);
         return v;
     }
     float value(SceneObject* o) { return o->get<Slider>()->value(); }
