@@ -147,10 +147,11 @@ void buildPictureButtons(Build& b, SceneObject* holder) {
 
 // ---- settings
 
+// A row `y` above the card's bottom edge.
 SceneObject* volumeSlider(Build& b, SceneObject* card, const std::string& name, const std::string& label,
                           float y) {
-    b.ui.label(b.ui.rect(name + "Label", card, {0, 1}, {0, 1}, {170, y}, {260, 80}), label, 42, kInk);
-    SceneObject* track = b.ui.rect(name, card, {1, 1}, {1, 1}, {-250, y}, {380, 50});
+    b.ui.label(b.ui.rect(name + "Label", card, {0, 0}, {0, 0}, {190, y}, {300, 80}), label, 44, kInk);
+    SceneObject* track = b.ui.rect(name, card, {1, 0}, {1, 0}, {-230, y}, {300, 50});
     b.ui.image(track, Color::bytes(236, 206, 222), "card");
     SceneObject* knob = b.ui.rect("Knob", track, {0, 0}, {0, 1}, {}, {60, 10});
     b.ui.image(knob, Color::bytes(214, 112, 160), "round_button");
@@ -162,12 +163,17 @@ SceneObject* volumeSlider(Build& b, SceneObject* card, const std::string& name, 
 }
 
 void buildSoundSettings(Build& b, SceneObject* holder) {
-    SceneObject* settings = b.scene.findIncludingInactive("Settings");
-    if (!settings) settings = b.parts.canvas;
-    SceneObject* card = b.ui.rect("SoundSettings", settings, {0.5f, 0.425f}, {0.5f, 0.425f}, {}, {760, 316});
-    b.ui.image(card, Color::bytes(255, 250, 253), "card");
-    SceneObject* music = volumeSlider(b, card, "MusicSlider", b.texts["MusicVolume"], -60);
-    SceneObject* sfx = volumeSlider(b, card, "SFXSlider", b.texts["SoundVolume"], -150);
+    // Inside the settings overlay, below the magnet: the overlay grows downwards to hold them.
+    SceneObject* card = b.scene.findIncludingInactive("SettingsOverlay");
+    if (auto* rect = card ? card->get<platform::RectTransform>() : nullptr) {
+        rect->setSizeDelta({760, 720});
+        rect->setAnchoredPosition({0, -150});
+    } else {
+        card = b.ui.rect("SoundSettings", b.parts.canvas, {0.5f, 0.425f}, {0.5f, 0.425f}, {}, {760, 316});
+        b.ui.image(card, Color::bytes(255, 250, 253), "card");
+    }
+    SceneObject* music = volumeSlider(b, card, "MusicSlider", b.texts["MusicVolume"], 230);
+    SceneObject* sfx = volumeSlider(b, card, "SFXSlider", b.texts["SoundVolume"], 145);
     auto* volumes = card->add<game::SetVolumeScript>();
     volumes->slider = music;
     volumes->SFXslider = sfx;
@@ -178,11 +184,11 @@ void buildSoundSettings(Build& b, SceneObject* holder) {
         card, [](SceneObject* o, float v) { o->get<game::SetVolumeScript>()->SetLevel(v); });
     sfx->get<platform::Slider>()->onValueChanged.addListener(
         card, [](SceneObject* o, float v) { o->get<game::SetVolumeScript>()->SetSFXLevel(v); });
-    SceneObject* leave = textButton(b, "LeaveBTN", card, {0.5f, 0}, {0, 66}, {280, 84}, b.texts["Leave"]);
+    SceneObject* leave = textButton(b, "LeaveBTN", card, {0.5f, 0}, {0, 66}, {280, 80}, b.texts["Leave"]);
     leave->add<game::QuiScript>();
     leave->get<platform::Button>()->onClick.addListener(
         leave, [](SceneObject* o) { o->get<game::QuiScript>()->QuitGame(); });
-    card->setActive(false);
+    if (card->name() == "SoundSettings") card->setActive(false);
     // Opening or closing the settings keeps the volumes and is when the rating card may show.
     if (SceneObject* gear = b.scene.findIncludingInactive("SettingsBTN"))
         gear->get<platform::Button>()->onClick.addListener(holder, [card](SceneObject* h) {

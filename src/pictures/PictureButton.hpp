@@ -17,7 +17,9 @@ namespace game {
 
 class PictureButton : public platform::Behaviour {
    public:
-    // The object carrying the wardrobe panel's animator (flag "ClosePanel").
+    // The wardrobe panel's controller (PanelOpener): the press closes the panel through it and
+    // waits for its girl's AnimationEnded. An object with only an animator (flag "ClosePanel") is
+    // closed through the flag and waited for until its animation stops.
     platform::SceneObject* panel1 = nullptr;
     // The interface canvas; its group alpha and pointer blocking go off while the picture is taken.
     platform::SceneObject* Canvas = nullptr;

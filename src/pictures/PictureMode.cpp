@@ -1,5 +1,6 @@
 #include "pictures/PictureMode.hpp"
 
+#include "menus/PanelOpener.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/SceneObject.hpp"
 
@@ -7,6 +8,13 @@ namespace game {
 
 void PictureMode::setPanelOpen(bool open) {
     if (!Panel) return;
+    if (auto* opener = Panel->get<PanelOpener>()) {
+        if (open)
+            opener->OpenThisPanel();
+        else
+            opener->ClosePanel();
+        return;
+    }
     if (auto* animator = Panel->get<platform::Animator>(); animator && animator->hasParameter("ClosePanel"))
         animator->setBool("ClosePanel", !open);
     else

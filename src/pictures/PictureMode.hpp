@@ -2,7 +2,8 @@
 // PictureMode: the stage ready for a picture. Enter() slides the wardrobe panel away (through its
 // animator's "ClosePanel" flag, or by hiding it when it has none) and shows the picture controls
 // (the camera, the share button and, behind them, a full-screen button that leaves the mode);
-// Leave() brings the panel back and hides the controls.
+// Leave() brings the panel back and hides the controls. With a PanelOpener as Panel the opener
+// moves the panel (and the girl with it).
 #include "platform/core/Behaviour.hpp"
 
 namespace game {

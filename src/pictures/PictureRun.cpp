@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "menus/CheckifAnimationEnded.hpp"
+#include "menus/PanelOpener.hpp"
 #include "pictures/PictureButton.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -27,20 +29,39 @@ platform::Animator* panelAnimator(const PictureButton& button) {
     return button.panel1 ? button.panel1->get<platform::Animator>() : nullptr;
 }
 
+PanelOpener* openerOf(const PictureButton& button) {
+    return button.panel1 ? button.panel1->get<PanelOpener>() : nullptr;
+}
+
+// The girl's flag that her close animation ended; null when the panel has no girl to wait for.
+const CheckifAnimationEnded* girlFlag(const PictureButton& button) {
+    const PanelOpener* opener = openerOf(button);
+    return opener && opener->Girl ? opener->Girl->get<CheckifAnimationEnded>() : nullptr;
+}
+
+void closePanel(PictureButton& button) {
+    if (PanelOpener* opener = openerOf(button)) {
+        if (!opener->isClosed()) opener->OpenPanel();  // it toggles: an open panel closes
+        return;
+    }
+    // A bare panel animation, without a controller.
+    if (auto* animator = panelAnimator(button);
+        animator && animator->hasParameter("ClosePanel") && !animator->getBool("ClosePanel"))
+        animator->setBool("ClosePanel", true);
+}
+
 }  // namespace
 
 bool PictureRun::take(PictureButton& button) {
     if (busy || button.ThisisbeingsavedRN) return false;
-    if (auto* animator = panelAnimator(button);
-        animator && animator->hasParameter("ClosePanel") && !animator->getBool("ClosePanel")) {
-        animator->setBool("ClosePanel", true);  // the panel slides away first
-    }
+    closePanel(button);  // the panel slides away first
     busy = true;
     startRoutine(waitRoutine(&button));
     return true;
 }
 
 bool PictureRun::panelStillMoving(const PictureButton& button) const {
+    if (const CheckifAnimationEnded* girl = girlFlag(button)) return !girl->AnimationEnded;
     const auto* animator = panelAnimator(button);
     return animator && animator->isPlaying();
 }
