@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "menus/CheckifAnimationEnded.hpp"
+#include "menus/PanelOpener.hpp"
 #include "pictures/BTN_TakeScreenshot.hpp"
 #include "pictures/PictureRun.hpp"
 #include "pictures/ShareScreenshotScript.hpp"
@@ -260,6 +262,47 @@ TEST_F(PicturesFixture, APanelThatNeverStopsHoldsThePictureForTwoSecondsAtMost) 
     EXPECT_EQ(services->record()["pictures"].size(), 1u) << "taken after two seconds";
     finish();
     EXPECT_TRUE(interfaceShown());
+}
+
+// Through the wardrobe's controller: the picture waits for the girl's flag that her animation
+// ended, and goes on after two seconds when it never comes.
+TEST_F(PicturesFixture, ThroughThePanelOpenerThePictureWaitsForTheGirlTwoSecondsAtMost) {
+    struct Case {
+        const char* name;
+        int raiseAfterFrames;  // -1: never
+        int pictureBy;         // frames after the press
+        int notBefore;
+    };
+    const Case cases[] = {
+        {"the girl's animation ends after half a second", 30, 33, 30},
+        {"it never reports", -1, 126, 118},
+    };
+    SceneObject* girl = scene->create("Girl");
+    auto* ended = girl->add<game::CheckifAnimationEnded>();
+    SceneObject* openerObject = scene->create("PanelOpener");
+    auto* opener = openerObject->add<game::PanelOpener>();
+    opener->Panel = panel;
+    opener->Girl = girl;
+    cameraButton().panel1 = openerObject;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ended->AnimationEnded = false;
+        const std::size_t before = services->record()["pictures"].size();
+        cameraButton().OnSaveScreenshotPress();
+        EXPECT_TRUE(opener->isClosed()) << "the press closed the panel through its opener";
+        int frame = 0;
+        for (; frame < 200 && services->record()["pictures"].size() == before; ++frame) {
+            if (frame == c.raiseAfterFrames) ended->TriggerboolClosed();
+            engine.frame();
+        }
+        EXPECT_GE(frame, c.notBefore);
+        EXPECT_LE(frame, c.pictureBy);
+        finish();
+        EXPECT_TRUE(opener->isClosed()) << "the panel is not opened again";
+        EXPECT_TRUE(interfaceShown());
+        opener->OpenThisPanel();
+        frames(40);
+    }
 }
 
 TEST_F(PicturesFixture, ARefusedSaveShowsNoFlashPlaysNoShutterAndSaysSo) {
