@@ -17,7 +17,9 @@ bool BTN_TakeScreenshot::deliver(std::span<const std::uint8_t> png) {
     // The desktop asks no permission for the pictures folder.
     Log::info("Permission result: Granted");
     const bool saved = services->saveToGallery(png, kAlbum, kFileName);
-    const std::string where = saved ? services->lastSavedPicture().string() : std::string(kFileName);
+    // A gallery that keeps no file of its own (a headless run) is named by album and file name.
+    const std::string kept = services->lastSavedPicture().string();
+    const std::string where = saved && !kept.empty() ? kept : std::string(kAlbum) + "/" + kFileName;
     const std::string line = std::string("Media save result: ") + (saved ? "True" : "False") + " " + where;
     if (saved)
         Log::info(line);

@@ -334,7 +334,7 @@ TEST_F(PicturesFixture, ARefusedSaveShowsNoFlashPlaysNoShutterAndSaysSo) {
         EXPECT_FALSE(flash->activeSelf());
         EXPECT_TRUE(interfaceShown());
         EXPECT_EQ(notice->get<Label>()->text(), "Picture not saved");
-        EXPECT_TRUE(log->contains("Media save result: False Image.png", LogLevel::Error));
+        EXPECT_TRUE(log->contains("Media save result: False DressUp/Image.png", LogLevel::Error));
         EXPECT_TRUE(log->containsAny(c.reason));
         panel->get<Animator>()->setBool("ClosePanel", false);
         frames(40);
