@@ -1,5 +1,5 @@
-// A picture of the stage at phone resolutions: the capture step alone (the screen's frame encoded
-// and written to the gallery, all in the one end-of-frame step), and the whole sequence from the
+// A picture of the stage at phone resolutions: the capture alone (the screen's frame encoded
+// and written to the gallery, all at the end of one frame), and the whole sequence from the
 // press to the interface coming back, with the longest frame it takes.
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // the frame and hands the picture on; then the interface comes back, and when the picture was taken
 // care of the button's sound plays and a white flash fades over the screen.
 //
-// The steps run on PictureRun, the behaviour on `ScriptHolder`, which is never hidden: hiding the
+// The sequence runs on PictureRun, the behaviour on `ScriptHolder`, which is never hidden: hiding the
 // other button cannot stop a sequence half-way with the interface gone, and the two buttons share
 // one in-progress guard, so a press on either while a picture is being taken does nothing.
 #include <cstdint>
