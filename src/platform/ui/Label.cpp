@@ -128,20 +128,18 @@ void Label::drawKept(cairo_t* cr, const UiDrawContext& context, float pixels, Co
         painted_ = {};
         reportMissingGlyphs(pango_layout_get_unknown_glyphs_count(kept_.layout));
     }
-    // Glyphs land on the pixel grid by the fraction of their origin, so the picture is kept per
-    // fraction of the corner and moved by whole pixels.
-    const double cornerX = r.x + user.x0, cornerY = r.y + user.y0;
-    const double baseX = std::floor(cornerX), baseY = std::floor(cornerY);
-    const Painted paint{cornerX - baseX, cornerY - baseY, c.r, c.g, c.b};
+    // cairo puts each glyph at the whole pixel nearest its origin, and pango's hinted advances are
+    // whole pixels, so the text drawn at any origin is the text drawn at the rounded origin: one
+    // picture serves a label wherever a slide carries it.
+    double x = 0, y = 0;
+    place(kept_.layout, r, x, y);
+    const long originX = std::lround(x + user.x0), originY = std::lround(y + user.y0);
+    const Painted paint{c.r, c.g, c.b};
     if (!(paint == painted_)) {
-        double x = 0, y = 0;
-        place(kept_.layout, r, x, y);
         PangoRectangle ink;
         pango_layout_get_pixel_extents(kept_.layout, &ink, nullptr);
-        // In frame pixels, with a pixel to spare for antialiasing.
-        const double originX = x + user.x0, originY = y + user.y0;
-        const int left = int(std::floor(originX + ink.x)) - 1, top = int(std::floor(originY + ink.y)) - 1;
-        const int w = ink.width > 0 ? ink.width + 3 : 0, h = ink.height > 0 ? ink.height + 3 : 0;
+        // A pixel to spare around the ink for antialiasing.
+        const int w = ink.width > 0 ? ink.width + 2 : 0, h = ink.height > 0 ? ink.height + 2 : 0;
         if (w != picture_.width() || h != picture_.height())
             picture_ = Image(w, h);
         else if (!picture_.empty())
@@ -152,13 +150,13 @@ void Label::drawKept(cairo_t* cr, const UiDrawContext& context, float pixels, Co
                                                     picture_.height(), picture_.stride());
             cairo_t* pc = cairo_create(surface);
             cairo_set_source_rgb(pc, c.r, c.g, c.b);
-            cairo_move_to(pc, originX - left, originY - top);
+            cairo_move_to(pc, 1 - ink.x, 1 - ink.y);
             pango_cairo_show_layout(pc, kept_.layout);
             cairo_destroy(pc);
             cairo_surface_flush(surface);
             cairo_surface_destroy(surface);
         }
-        pictureX_ = left - int(baseX), pictureY_ = top - int(baseY);
+        pictureX_ = ink.x - 1, pictureY_ = ink.y - 1;
         painted_ = paint;
     }
     if (picture_.empty()) return;
@@ -166,7 +164,7 @@ void Label::drawKept(cairo_t* cr, const UiDrawContext& context, float pixels, Co
         picture_.bytes(), CAIRO_FORMAT_ARGB32, picture_.width(), picture_.height(), picture_.stride());
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, surface, baseX + pictureX_, baseY + pictureY_);
+    cairo_set_source_surface(cr, surface, double(originX + pictureX_), double(originY + pictureY_));
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
     cairo_surface_destroy(surface);

@@ -93,11 +93,10 @@ class Label : public BehaviourOf<Label, UiGraphic> {
     };
     Shaped shaped_;
     KeptLayout kept_;
-    // What the kept picture was drawn from besides the layout: the fractions of the rectangle's
-    // corner past the whole pixel, and the colour. Where the picture lies from that pixel.
+    // The colour the kept picture was drawn in, besides the layout; the picture's corner from the
+    // text's origin.
     struct Painted {
-        double fractionX = -1, fractionY = -1;
-        float r = 0, g = 0, b = 0;
+        float r = -1, g = 0, b = 0;
         bool operator==(const Painted&) const = default;
     };
     Painted painted_;

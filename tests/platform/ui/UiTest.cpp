@@ -1,5 +1,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <string>
@@ -685,5 +686,49 @@ TEST_F(UiFixture, AKeptLabelPictureFollowsEveryChange) {
         scene->destroy(fresh->object());
         kept->object()->setActive(true);
         drawUi(engine, 540, 960);
+    }
+}
+
+// The kept picture is placed by whole pixels; wherever the label stands between pixels it must
+// show what pango draws there itself.
+TEST_F(UiFixture, AKeptLabelBetweenPixelsDrawsAsPangoDrawsThere) {
+    SceneObject* o = scene->create("Between", canvas);
+    auto* rect = o->add<RectTransform>();
+    rect->setAnchors({0, 1}, {0, 1});
+    rect->setPivot({0, 1});
+    rect->setSizeDelta({600, 120});
+    auto* label = o->add<Label>();
+    label->setText("Wardrobe ワードローブ");
+    label->setFontSize(60);
+    label->setColor({0.3f, 0.1f, 0.5f, 1});
+    for (float x : {40.f, 40.6f, 41.f, 41.4f, 43.2f}) {  // reference pixels: half of them in the frame
+        SCOPED_TRACE(x);
+        rect->setAnchoredPosition({x, -x});
+        const Image shown = drawUi(engine, 540, 960);
+
+        Image expected(540, 960);
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(expected.bytes(), CAIRO_FORMAT_ARGB32,
+                                                                       540, 960, expected.stride());
+        cairo_t* cr = cairo_create(surface);
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        PangoFontDescription* font = pango_font_description_from_string(kDefaultFontFamilies);
+        pango_font_description_set_absolute_size(font, 30.0 * PANGO_SCALE);
+        pango_layout_set_font_description(layout, font);
+        pango_font_description_free(font);
+        pango_layout_set_text(layout, label->text().c_str(), -1);
+        PangoRectangle logical;
+        pango_layout_get_pixel_extents(layout, nullptr, &logical);
+        cairo_set_source_rgb(cr, 0.3, 0.1, 0.5);
+        cairo_move_to(cr, x / 2 - logical.x, x / 2 - logical.y);
+        pango_cairo_show_layout(cr, layout);
+        g_object_unref(layout);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+
+        ASSERT_GT(inkIn(expected, {0, 0, 540, 960}).count, 100);
+        int differing = 0;
+        for (int y = 0; y < 960; ++y)
+            for (int px = 0; px < 540; ++px) differing += shown.pixel(px, y) != expected.pixel(px, y);
+        EXPECT_EQ(differing, 0);
     }
 }
