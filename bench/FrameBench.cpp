@@ -77,10 +77,13 @@ BENCHMARK(ComposeFullFrameWithScaledPanel)->Arg(0)->Arg(3)->Unit(benchmark::kMil
 
 // Runs frames until the start-up motions (the first page arrow's attention pulse) are over; an
 // animation that never ends would keep every frame composing.
+// Nothing moves: the next wake is a timer's (the play timer counts once a second), not a frame's.
+bool still(const platform::Engine& engine) { return engine.nextWakeIn() > 0.5; }
+
 bool settle(app::GameHost& host) {
     for (int i = 0; i < 600; ++i) {
         host.frame();
-        if (host.engine().nextWakeIn() > 1e9) return true;
+        if (still(host.engine())) return true;
     }
     return false;
 }
@@ -124,7 +127,7 @@ void SlideFrame(benchmark::State& state) {
     start();
     std::size_t allocations = 0, frames = 0;
     for (auto _ : state) {
-        if (engine.nextWakeIn() > 1e9) start();
+        if (still(engine)) start();
         const std::size_t before = allocationCount();
         host.frame();
         allocations += allocationCount() - before;

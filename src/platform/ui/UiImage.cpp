@@ -26,24 +26,35 @@ void drawSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, c
         image = cache.tinted(image, {toByte(tint.r), toByte(tint.g), toByte(tint.b), 255});
 
     // Scaled once to the size it is shown at and kept: the wardrobe's many icons then cost a copy a frame.
-    const int w = static_cast<int>(std::lround(dest.w)), h = static_cast<int>(std::lround(dest.h));
-    if (w > 0 && h > 0 && (w != image->width() || h != image->height()))
-        image = cache.scaled(image, w, h, false, false);
-    const double x = std::round(dest.x), y = std::round(dest.y);
+    // An element scaled or mirrored along the axes (a pulsing arrow, one turned half round) is shown
+    // the same way at its size in frame pixels; only a turn by another angle needs filtering.
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    const bool alongAxes = user.xy == 0 && user.yx == 0;
+    Rect shown = dest;
+    bool mirrorX = false, mirrorY = false;
+    if (alongAxes) {
+        const double x0 = user.xx * dest.x + user.x0, x1 = user.xx * (dest.x + dest.w) + user.x0;
+        const double y0 = user.yy * dest.y + user.y0, y1 = user.yy * (dest.y + dest.h) + user.y0;
+        shown = {float(std::min(x0, x1)), float(std::min(y0, y1)), float(std::fabs(x1 - x0)),
+                 float(std::fabs(y1 - y0))};
+        mirrorX = user.xx < 0, mirrorY = user.yy < 0;
+    }
+    const int w = static_cast<int>(std::lround(shown.w)), h = static_cast<int>(std::lround(shown.h));
+    if (w < 1 || h < 1) return;
+    if (w != image->width() || h != image->height() || mirrorX || mirrorY)
+        image = cache.scaled(image, w, h, mirrorX, mirrorY);
+    const double x = std::round(shown.x), y = std::round(shown.y);
     cairo_surface_t* surface = sourceSurface(*image);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     // Pattern matrices map user space to image pixels.
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, -x, -y);
     cairo_pattern_set_matrix(pattern, &m);
-    // Shown at the size it was scaled to, pixels map one to one; scaled or turned by the element's
-    // matrix they need filtering.
-    cairo_matrix_t user;
-    cairo_get_matrix(cr, &user);
-    const bool straight = user.xx == 1 && user.yy == 1 && user.xy == 0 && user.yx == 0;
-    cairo_pattern_set_filter(pattern, straight ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(pattern, alongAxes ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
     cairo_save(cr);
+    if (alongAxes) cairo_identity_matrix(cr);
     cairo_rectangle(cr, x, y, image->width(), image->height());
     cairo_clip(cr);
     cairo_set_source(cr, pattern);
