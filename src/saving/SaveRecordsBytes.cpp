@@ -294,7 +294,9 @@ class Encoder {
         Bound b{64 + 2 * library_.size() + s_.root[recordIndex<Record>()].blob.size() + 8 * 32, 0};
         members(data_, b);
         fixed_ = b.n;
-        out_.resize(fixed_);
+        // Room for a few kilobytes of text besides: what the labels of a real game hold, so the buffer
+        // seldom grows while they are written.
+        out_.resize(fixed_ + kTextRoom);
         strings_.reserve(b.strings);
         at_ = out_.data();
         u8(byteOf(RecordType::SerializationHeader));
@@ -335,6 +337,8 @@ class Encoder {
         std::int32_t id = 0;
         const void* what = nullptr;
     };
+
+    static constexpr std::size_t kTextRoom = 4096;
 
     // An upper bound of the bytes written, so one buffer holds them all, and the strings written.
     struct Bound {
