@@ -29,7 +29,6 @@ using platform::Vec2;
 
 using Map = std::shared_ptr<const platform::Image>;
 
-const Color kInk = Color::bytes(150, 84, 128);
 // The panel stands below the settings gear and the palette button, clear of the colour bubble
 // above the wardrobe.
 constexpr float kPanelLeft = 20, kPanelTop = 320, kPanelWidth = 336, kCardHeight = 530;

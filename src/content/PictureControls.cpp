@@ -34,7 +34,6 @@ using platform::Color;
 using platform::SceneObject;
 using platform::Vec2;
 
-const Color kInk = Color::bytes(150, 84, 128);
 const Color kWhite = Color::bytes(255, 255, 255);
 
 struct Build {

@@ -32,7 +32,6 @@ using platform::Color;
 using platform::SceneObject;
 using platform::Vec2;
 
-const Color kInk = Color::bytes(150, 84, 128);
 constexpr float kRoundButton = 124;
 
 struct EditButton {

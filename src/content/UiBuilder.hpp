@@ -8,6 +8,9 @@
 
 namespace content {
 
+// The plum of the interface's text and symbols, on its pale pink.
+inline const platform::Color kInk = platform::Color::bytes(150, 84, 128);
+
 class UiBuilder {
    public:
     UiBuilder(platform::Scene& scene, const Assets& assets) : scene_(scene), assets_(assets) {}

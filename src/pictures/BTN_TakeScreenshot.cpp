@@ -21,11 +21,7 @@ bool BTN_TakeScreenshot::deliver(std::span<const std::uint8_t> png) {
     const std::string kept = services->lastSavedPicture().string();
     const std::string where = saved && !kept.empty() ? kept : std::string(kAlbum) + "/" + kFileName;
     const std::string line = std::string("Media save result: ") + (saved ? "True" : "False") + " " + where;
-    if (saved)
-        Log::info(line);
-    else
-        Log::error(line);
-    return saved;
+    return logResult(saved, line);
 }
 
 void BTN_TakeScreenshot::references(platform::RefVisitor& v) {

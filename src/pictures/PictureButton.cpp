@@ -27,4 +27,12 @@ void PictureButton::references(platform::RefVisitor& v) {
     v.ref("notice", notice);
 }
 
+bool PictureButton::logResult(bool delivered, const std::string& line) {
+    if (delivered)
+        platform::Log::info(line);
+    else
+        platform::Log::error(line);
+    return delivered;
+}
+
 }  // namespace game

@@ -49,6 +49,10 @@ class PictureButton : public platform::Behaviour {
     virtual std::string successNotice() const { return savedText; }
 
     void references(platform::RefVisitor& v) override;
+
+   protected:
+    // Logs a delivery's result line, as an error when it failed; gives `delivered` back.
+    static bool logResult(bool delivered, const std::string& line);
 };
 
 }  // namespace game

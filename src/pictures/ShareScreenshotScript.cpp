@@ -28,11 +28,7 @@ bool ShareScreenshotScript::deliver(std::span<const std::uint8_t> png) {
     const bool shared = services->share(file, kSubject, kText);
     const std::string line = std::string("Share result: ") + (shared ? "Opened" : "Failed") +
                              ", selected app: " + (shared ? "the desktop's opener" : "none");
-    if (shared)
-        Log::info(line);
-    else
-        Log::error(line);
-    return shared;
+    return logResult(shared, line);
 }
 
 void ShareScreenshotScript::references(platform::RefVisitor& v) {

@@ -21,6 +21,7 @@
 #include "saving/RecordJson.hpp"
 #include "saving/SaveFiles.hpp"
 #include "saving/SaveRecords.hpp"
+#include "support/NrbfBytes.hpp"
 #include "support/TempDir.hpp"
 
 using namespace game;
@@ -28,43 +29,7 @@ namespace nrbf = platform::nrbf;
 
 namespace {
 
-// A stream built byte by byte, for files the writer would never make.
-struct Bytes {
-    std::vector<std::uint8_t> b;
-    Bytes& u8(std::uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Bytes& i32(std::int32_t v) {
-        for (int k = 0; k < 4; ++k)
-            b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k)));
-        return *this;
-    }
-    Bytes& str(const std::string& s) {
-        std::size_t n = s.size();
-        do {
-            std::uint8_t c = n & 0x7F;
-            n >>= 7;
-            b.push_back(n ? c | 0x80 : c);
-        } while (n);
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    Bytes& header() { return u8(0).i32(1).i32(-1).i32(1).i32(0).u8(12).i32(2).str("Game"); }
-    // PersistentData whose one member refers to object 3, which the caller adds.
-    Bytes& labelsRecord() {
-        return header()
-            .u8(5)
-            .i32(1)
-            .str("PersistentData")
-            .i32(1)
-            .str("SavedFileText")
-            .u8(6)
-            .i32(2)
-            .u8(9)
-            .i32(3);
-    }
-};
+using Bytes = testsupport::NrbfBytes;
 
 // Labels: `count` entries, all referring to the one string of `length` bytes.
 std::vector<std::uint8_t> oneStringManyTimes(std::int32_t count, std::size_t length) {

@@ -15,6 +15,7 @@
 #include "platform/nrbf/Writer.hpp"
 #include "saving/RecordFormat.hpp"
 #include "saving/SaveRecords.hpp"
+#include "support/NrbfBytes.hpp"
 #include "support/NrbfSamples.hpp"
 
 using namespace game;
@@ -179,42 +180,13 @@ TEST(RecordBytes, RefuseWhatTheGeneralWriterRefuses) {
 
 namespace {
 
-// Bytes laid out by hand, for files the general writer never writes.
-struct Raw {
-    std::vector<std::uint8_t> b;
-    Raw& u8(std::uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Raw& i32(std::int32_t v) {
-        for (int k = 0; k < 4; ++k)
-            b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k)));
-        return *this;
-    }
-    Raw& text(const std::string& s) {
-        std::size_t n = s.size();
-        do {
-            std::uint8_t c = n & 0x7F;
-            n >>= 7;
-            b.push_back(n ? c | 0x80 : c);
-        } while (n);
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    // Header, library, and the labels record whose one member refers to object 3.
-    Raw& labelsRoot() {
-        u8(0).i32(1).i32(-1).i32(1).i32(0);
-        u8(12).i32(2).text(kSaveLibrary);
-        u8(5).i32(1).text("PersistentData").i32(1).text("SavedFileText").u8(6).i32(2);
-        return u8(9).i32(3);
-    }
-};
+using Raw = testsupport::NrbfBytes;
 
 // A labels file whose entries all refer to one string, given before the array.
 std::vector<std::uint8_t> labelsSharingOneString(std::size_t entries, const std::string& text) {
     Raw r;
-    r.labelsRoot();
-    r.u8(6).i32(4).text(text);
+    r.labelsRecord(kSaveLibrary);
+    r.u8(6).i32(4).str(text);
     r.u8(17).i32(3).i32(static_cast<std::int32_t>(entries));
     for (std::size_t k = 0; k < entries; ++k) r.u8(9).i32(4);
     r.u8(11);
@@ -224,9 +196,9 @@ std::vector<std::uint8_t> labelsSharingOneString(std::size_t entries, const std:
 // The labels array first, then its one string, referred to before it is given.
 std::vector<std::uint8_t> labelsReferringAhead() {
     Raw r;
-    r.labelsRoot();
+    r.labelsRecord(kSaveLibrary);
     r.u8(17).i32(3).i32(2).u8(9).i32(4).u8(9).i32(4);
-    r.u8(6).i32(4).text("later");
+    r.u8(6).i32(4).str("later");
     r.u8(11);
     return r.b;
 }
@@ -234,9 +206,9 @@ std::vector<std::uint8_t> labelsReferringAhead() {
 // The canonical labels with a null, a null run and a reference in place of their strings.
 std::vector<std::uint8_t> labelsWithNulls(std::uint8_t runKind, std::int32_t run) {
     Raw r;
-    r.labelsRoot();
+    r.labelsRecord(kSaveLibrary);
     r.u8(17).i32(3).i32(2 + std::max(run, 1));
-    r.u8(6).i32(4).text("first").u8(10);
+    r.u8(6).i32(4).str("first").u8(10);
     if (runKind == 13) r.u8(13).u8(static_cast<std::uint8_t>(run));
     if (runKind == 14) r.u8(14).i32(run);
     r.u8(11);

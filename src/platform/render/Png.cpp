@@ -201,7 +201,11 @@ void premultiplyRows(Image& image) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(const Image& image) {
+namespace {
+
+// One encoding: `rows` writes the image's rows through a row buffer of `rowBytes`.
+std::vector<std::uint8_t> encode(const Image& image, std::size_t rowBytes, std::size_t expected,
+                                 bool (*rows)(png_structp, png_infop, const Image&, std::uint8_t*)) {
     if (image.empty()) {
         Log::error("png: cannot encode an empty image");
         return {};
@@ -212,34 +216,25 @@ std::vector<std::uint8_t> encodePng(const Image& image) {
         return {};
     }
     PngOutput output;
-    std::vector<std::uint8_t> row(std::size_t(image.stride()));
+    output.bytes.reserve(expected);
+    std::vector<std::uint8_t> row(rowBytes);
     png_set_write_fn(writer.png, &output, appendOutput, flushOutput);
-    if (!writeRows(writer.png, writer.info, image, row.data())) {
+    if (!rows(writer.png, writer.info, image, row.data())) {
         Log::error(std::string("png: could not encode an image: ") + writer.message.text);
         return {};
     }
     return std::move(output.bytes);
 }
 
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const Image& image) {
+    return encode(image, std::size_t(image.stride()), 0, writeRows);
+}
+
 std::vector<std::uint8_t> encodeOpaquePng(const Image& image) {
-    if (image.empty()) {
-        Log::error("png: cannot encode an empty image");
-        return {};
-    }
-    PngWriter writer;
-    if (!writer.info) {
-        Log::error("png: out of memory");
-        return {};
-    }
-    PngOutput output;
-    output.bytes.reserve(std::size_t(image.width()) * std::size_t(image.height()));
-    std::vector<std::uint8_t> row(std::size_t(image.width()) * 3);
-    png_set_write_fn(writer.png, &output, appendOutput, flushOutput);
-    if (!writeOpaqueRows(writer.png, writer.info, image, row.data())) {
-        Log::error(std::string("png: could not encode a picture: ") + writer.message.text);
-        return {};
-    }
-    return std::move(output.bytes);
+    return encode(image, std::size_t(image.width()) * 3,
+                  std::size_t(image.width()) * std::size_t(image.height()), writeOpaqueRows);
 }
 
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {

@@ -120,7 +120,7 @@ void Label::draw(cairo_t* cr, const UiDrawContext& context) {
 void Label::drawKept(cairo_t* cr, const UiDrawContext& context, float pixels, Color c, float alpha,
                      const cairo_matrix_t& user) {
     const Rect& r = context.rect;
-    Shaped now{text_, families_, bold_, wrap_, alignment_, pixels, r.w, r.h};
+    Shaped now{text_, families_, bold_, wrap_, alignment_, pixels, wrap_ ? r.w : 0.f};
     if (!kept_.layout || !(now == shaped_)) {
         kept_.reset();
         kept_.layout = shape(cr, pixels, r);

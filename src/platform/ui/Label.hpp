@@ -80,7 +80,7 @@ class Label : public BehaviourOf<Label, UiGraphic> {
         std::string text, families;
         bool bold = false, wrap = false;
         TextAlignment alignment = TextAlignment::UpperLeft;
-        float pixels = 0, w = 0, h = 0;
+        float pixels = 0, width = 0;  // the width only when wrapped
         bool operator==(const Shaped&) const = default;
     };
     struct KeptLayout {
