@@ -27,105 +27,26 @@ using platform::Color;
 using platform::SceneObject;
 using platform::Vec2;
 
-using Map = std::shared_ptr<const platform::Image>;
+using Map = ColourMap;
 
 // The panel stands below the settings gear and the palette button, clear of the colour bubble
 // above the wardrobe.
 constexpr float kPanelLeft = 20, kPanelTop = 320, kPanelWidth = 336, kCardHeight = 530;
 constexpr float kHeaderWidth = 96, kHeaderHeight = 80, kHeaderPitch = 80, kHeaderOverlap = 10;
-constexpr float kSwatch = 104, kSwatchPitch = 124;
-
-// t < 0 darkens towards black, t > 0 pales towards white.
-Color tone(Color c, float t) {
-    const float to = t < 0 ? 0.0f : 1.0f, k = t < 0 ? -t : t;
-    return {c.r + (to - c.r) * k, c.g + (to - c.g) * k, c.b + (to - c.b) * k, 1};
-}
-
-Color mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-}
-
-// The art's greys: outline 0x3c, deep shadow 0x7a, shadow 0xa0, base 0xc8, light 0xe0, highlight 0xf6.
-Map hairMap(Color dark, Color base, Color light) {
-    return platform::makeGradientMap({{0x00, tone(dark, -0.5f)},
-                                      {0x3c, dark},
-                                      {0x7a, mix(dark, base, 0.5f)},
-                                      {0xa0, mix(dark, base, 0.8f)},
-                                      {0xc8, base},
-                                      {0xe0, mix(base, light, 0.5f)},
-                                      {0xf6, light},
-                                      {0xff, tone(light, 0.5f)}});
-}
-
-Map eyeMap(Color dark, Color base, Color light) {
-    const Color white = Color::bytes(255, 255, 255);
-    return platform::makeGradientMap({{0x00, tone(dark, -0.5f)},
-                                      {0x3c, dark},
-                                      {0x7a, mix(dark, base, 0.5f)},
-                                      {0xa0, base},
-                                      {0xc8, mix(base, light, 0.5f)},
-                                      {0xe0, light},
-                                      {0xf6, white},
-                                      {0xff, white}});
-}
-
-Map skinMap(Color base) {
-    return platform::makeGradientMap({{0x00, tone(base, -0.8f)},
-                                      {0x3c, tone(base, -0.58f)},
-                                      {0x7a, tone(base, -0.24f)},
-                                      {0xa0, tone(base, -0.1f)},
-                                      {0xc8, base},
-                                      {0xe0, tone(base, 0.3f)},
-                                      {0xf6, tone(base, 0.65f)},
-                                      {0xff, tone(base, 0.8f)}});
-}
+constexpr float kSwatch = 88, kSwatchPitch = 104;  // four rows of three hold the hair colours
 
 Color at(const Map& map, int level) {
     const platform::Image::Rgba p = map->pixel(level, 0);
     return Color::bytes(p.r, p.g, p.b);
 }
 
-// Number 5 is the starting hair colour (the stage's default hair map); 0 stays free, as it means
-// "no second colour" for the dye copies of these buttons.
-std::vector<Map> hairColours() {
-    const auto c = [](int r, int g, int b) { return Color::bytes(r, g, b); };
-    return {hairMap(c(0x14, 0x12, 0x1a), c(0x3a, 0x36, 0x44), c(0x7a, 0x76, 0x8c)),
-            hairMap(c(0x24, 0x14, 0x0c), c(0x5a, 0x36, 0x20), c(0x9a, 0x70, 0x50)),
-            hairMap(c(0x4a, 0x12, 0x0a), c(0xb0, 0x40, 0x22), c(0xf0, 0x90, 0x60)),
-            hairMap(c(0x7a, 0x52, 0x20), c(0xe8, 0xc0, 0x70), c(0xff, 0xf0, 0xc0)),
-            defaultHairMap(),
-            hairMap(c(0x80, 0x28, 0x50), c(0xf0, 0x88, 0xb4), c(0xff, 0xd8, 0xea)),
-            hairMap(c(0x1c, 0x2a, 0x6a), c(0x48, 0x78, 0xd8), c(0xb0, 0xd0, 0xff)),
-            hairMap(c(0x50, 0x44, 0x70), c(0xb8, 0xa8, 0xe0), c(0xf0, 0xec, 0xff))};
-}
-
-std::vector<Map> eyeColours() {
-    const auto c = [](int r, int g, int b) { return Color::bytes(r, g, b); };
-    return {defaultEyeMap(),
-            eyeMap(c(0x2a, 0x14, 0x08), c(0x7a, 0x4a, 0x24), c(0xc0, 0x90, 0x60)),
-            eyeMap(c(0x0c, 0x2a, 0x14), c(0x2e, 0x8a, 0x4a), c(0x90, 0xd8, 0x90)),
-            eyeMap(c(0x3a, 0x28, 0x08), c(0xb0, 0x80, 0x20), c(0xf0, 0xd0, 0x70)),
-            eyeMap(c(0x24, 0x10, 0x3a), c(0x80, 0x4c, 0xc0), c(0xd0, 0xb0, 0xf4)),
-            eyeMap(c(0x20, 0x24, 0x2a), c(0x70, 0x7c, 0x88), c(0xc0, 0xc8, 0xd0)),
-            eyeMap(c(0x3a, 0x08, 0x10), c(0xc0, 0x2a, 0x40), c(0xf4, 0x90, 0xa0))};
-}
-
-std::vector<Map> skinColours() {
-    return {defaultSkinMap(),
-            skinMap(Color::bytes(0xff, 0xe4, 0xd6)),
-            skinMap(Color::bytes(0xe4, 0xb0, 0x84)),
-            skinMap(Color::bytes(0xb8, 0x7c, 0x54)),
-            skinMap(Color::bytes(0x7c, 0x4c, 0x30)),
-            skinMap(Color::bytes(0xb8, 0xd8, 0xf0))};
-}
-
-// Swatches two to a row, numbered from `first` in child order.
+// Swatches three to a row, numbered from `first` in child order.
 template <class Wire>
 void swatchGrid(UiBuilder& ui, SceneObject* content, const std::string& prefix, const std::vector<Map>& maps,
                 int level, int first, Wire wire) {
     for (std::size_t i = 0; i < maps.size(); ++i) {
-        const float x = (i % 2 == 0 ? 0.27f : 0.73f) * kPanelWidth;
-        const float y = -30 - kSwatch / 2 - static_cast<float>(i / 2) * kSwatchPitch;
+        const float x = (0.2f + 0.3f * static_cast<float>(i % 3)) * kPanelWidth;
+        const float y = -30 - kSwatch / 2 - static_cast<float>(i / 3) * kSwatchPitch;
         const int number = first + static_cast<int>(i);
         SceneObject* o = ui.box(prefix + std::to_string(number), content, {0, 1}, {x, y}, {kSwatch, kSwatch});
         ui.image(o, at(maps[i], level), "swatch");
