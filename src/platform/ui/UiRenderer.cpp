@@ -26,31 +26,30 @@ void UiRenderer::drawOverlay(cairo_t* cr, int width, int height) {
     for (Canvas* canvas : layout.canvases()) drawTree(cr, canvas->object(), 1.f, canvas->scaleFactor());
 }
 
-void UiRenderer::drawTree(cairo_t* cr, SceneObject* o, float alpha, float scale) {
+void UiRenderer::drawTree(cairo_t* cr, SceneObject* o, float alpha, float scale, const Rect* window) {
     if (!o->activeInHierarchy()) return;
     for (const auto& b : o->behaviours())
         if (auto* g = dynamic_cast<const UiGroup*>(b.get()); g && g->isActiveAndEnabled())
             alpha *= g->alpha();
     if (alpha <= 0) return;
     const RectTransform* t = o->get<RectTransform>();
-    if (t && t->laidOut())
+    // A page strip is one window wide but lays its pages out past its own edge, so an object outside
+    // the window skips only its own drawing.
+    const bool outside = window && t && t->laidOut() && !overlaps(t->lastScreenRect(), *window);
+    if (t && t->laidOut() && !outside)
         for (const auto& b : o->behaviours())
             if (auto* g = dynamic_cast<UiGraphic*>(b.get()); g && g->drawn())
                 drawGraphic(cr, *g, *t, alpha, scale);
     const RectClip* clip = o->get<RectClip>();
     if (!clip || !clip->isActiveAndEnabled() || !t || !t->laidOut()) {
-        for (SceneObject* child : o->children()) drawTree(cr, child, alpha, scale);
+        for (SceneObject* child : o->children()) drawTree(cr, child, alpha, scale, window);
         return;
     }
-    const Rect window = t->lastScreenRect();
+    const Rect inner = t->lastScreenRect();
     cairo_save(cr);
-    cairo_rectangle(cr, window.x, window.y, window.w, window.h);
+    cairo_rectangle(cr, inner.x, inner.y, inner.w, inner.h);
     cairo_clip(cr);
-    for (SceneObject* child : o->children()) {
-        const RectTransform* c = child->get<RectTransform>();
-        if (c && c->laidOut() && !overlaps(c->lastScreenRect(), window)) continue;
-        drawTree(cr, child, alpha, scale);
-    }
+    for (SceneObject* child : o->children()) drawTree(cr, child, alpha, scale, &inner);
     cairo_restore(cr);
 }
 

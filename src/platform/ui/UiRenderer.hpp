@@ -30,7 +30,9 @@ class UiRenderer : public RenderOverlay {
     void drawOverlay(cairo_t* cr, int width, int height) override;
 
    private:
-    void drawTree(cairo_t* cr, SceneObject* o, float alpha, float scale);
+    // `window` (when given) is the screen rectangle of the clipping window above: what lies wholly
+    // outside it is not drawn, but its children still are looked at, as they may lie elsewhere.
+    void drawTree(cairo_t* cr, SceneObject* o, float alpha, float scale, const Rect* window = nullptr);
     void drawGraphic(cairo_t* cr, UiGraphic& graphic, const RectTransform& rect, float alpha, float scale);
     Engine& engine_;
 };

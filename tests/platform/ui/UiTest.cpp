@@ -11,6 +11,7 @@
 #include "platform/render/GradientMap.hpp"
 #include "platform/render/Image.hpp"
 #include "platform/render/Material.hpp"
+#include "platform/ui/RectClip.hpp"
 
 using namespace platform;
 using uitest::UiFixture;
@@ -731,4 +732,23 @@ TEST_F(UiFixture, AKeptLabelBetweenPixelsDrawsAsPangoDrawsThere) {
             for (int px = 0; px < 540; ++px) differing += shown.pixel(px, y) != expected.pixel(px, y);
         EXPECT_EQ(differing, 0);
     }
+}
+
+TEST_F(UiFixture, AWindowDrawsWhatItsStripLaysOutInsideItAndCutsTheRest) {
+    // A page strip is one window wide; turned to its second page it lies left of the window while
+    // that page lies inside it.
+    SceneObject* window = box("Window", 100, 100, 400, 400);
+    window->get<UiImage>()->setDrawingEnabled(false);
+    window->add<RectClip>();
+    SceneObject* strip = box("Strip", -400, 0, 400, 400, window);
+    strip->get<UiImage>()->setDrawingEnabled(false);
+    box("Page1", 0, 0, 400, 400, strip)->get<UiImage>()->setColor({0, 0, 1, 1});
+    box("Page2", 400, 0, 400, 400, strip)->get<UiImage>()->setColor({1, 0, 0, 1});
+    box("Overhang", 300, 0, 400, 200, window)->get<UiImage>()->setColor({0, 1, 0, 1});
+
+    const Image frame = drawUi(engine, 540, 960);
+    EXPECT_EQ(frame.pixel(150, 200), (Image::Rgba{255, 0, 0, 255}));  // the second page, in the window
+    EXPECT_EQ(frame.pixel(25, 150).a, 0);                             // the first page, left of it
+    EXPECT_EQ(frame.pixel(225, 75), (Image::Rgba{0, 255, 0, 255}));   // the overhang inside the window
+    EXPECT_EQ(frame.pixel(275, 75).a, 0);                             // and cut at its edge
 }
