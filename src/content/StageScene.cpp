@@ -223,7 +223,11 @@ void buildPlayer(Scene& scene, SceneObject* holder) {
     const char* slots[] = {"SectionNumber", "SectionNumber2", "SectionNumber3"};
     for (int i = 0; i < 3; ++i) {
         SceneObject* slot = scene.create(slots[i], o);
-        slot->add<game::SaveSlotNumber>()->Filenumber = i;
+        {
+            auto* number = slot->add<game::SaveSlotNumber>();
+            number->Filenumber = i;
+            number->ScriptHolder = holder;
+        }
     }
     player->SectionNumber = o->child(0);
     player->SectionNumber2 = o->child(1);

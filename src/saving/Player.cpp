@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "editing/DragandDrop.hpp"
 #include "menus/PanelOpener.hpp"
@@ -10,6 +11,8 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/InputField.hpp"
+#include "platform/ui/Label.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/ItemKeys.hpp"
 #include "saving/SaveSystem.hpp"
@@ -110,10 +113,16 @@ bool Player::LoadPlayer() {
     ActiveItems* r = registry();
     if (!r) return false;
     platform::Log::info("=================LOADING====================");
-    // The record first: without one the look on the stage stays whole.
+    // The record first: a damaged or foreign file leaves the look on the stage whole.
     auto data = SaveSystem::LoadPlayer(SaveFolder::of(engine()));
     if (!data) {
         r->JustPressedLoad = false;
+        if (SaveSystem::saveSystemFileNotFound) {
+            // An empty slot holds the default look.
+            r->ResetGame();
+            playSound(r->BTNSound);
+            return false;
+        }
         platform::Log::error("Slot " + std::to_string(SelectedSection) +
                              " holds no look to load; the stage is left as it was");
         return false;
@@ -147,6 +156,7 @@ bool Player::LoadPlayer() {
     r->CheckBaseLegs();
     r->EyesCovered = data->EyesCovered;
     r->CheckCoverEyes();
+    RefreshNameFields();
     RebuildItems(data->itemPos, data->storedValues, data->savedflip, tempObj);
     r->GetSelectedColour();
     r->JustPressedLoad = false;
@@ -170,6 +180,165 @@ void Player::select(platform::SceneObject* slotNumber) {
 void Player::Selectedslot1() { select(SectionNumber); }
 void Player::Selectedslot2() { select(SectionNumber2); }
 void Player::Selectedslot3() { select(SectionNumber3); }
+
+// ---- pages, names and deleting
+
+namespace {
+
+// Only the digits 0 to 9, at most three of them: anything longer is no page however it reads.
+std::optional<int> pageNumber(const std::string& text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > Player::kLastPage) return std::nullopt;
+    return n;
+}
+
+void showText(platform::SceneObject* o, const std::string& text) {
+    if (!o) return;
+    if (auto* field = o->get<platform::InputField>())
+        field->setTextWithoutNotify(text);
+    else if (auto* label = o->get<platform::Label>())
+        label->setText(text);
+}
+
+void refreshPicture(platform::SceneObject* widget) {
+    if (auto* picture = widget ? widget->get<SaveSlotPicture>() : nullptr) picture->RefreshSavedImages();
+}
+
+}  // namespace
+
+void Player::setNameField(platform::SceneObject* field, const std::string& text) {
+    // A field the player is typing into keeps what is typed.
+    if (auto* input = field ? field->get<platform::InputField>() : nullptr; input && input->isEditing())
+        return;
+    showText(field, text);
+}
+
+void Player::RefreshNameFields() {
+    ActiveItems* r = registry();
+    platform::SceneObject* fields[] = {Sect1Text, Sect2Text, Sect3Text};
+    platform::SceneObject* numbers[] = {SectionNumber, SectionNumber2, SectionNumber3};
+    for (int k = 0; k < 3; ++k) {
+        auto* number = numbers[k] ? numbers[k]->get<SaveSlotNumber>() : nullptr;
+        std::string label;
+        if (r && number && number->Filenumber >= 0 &&
+            static_cast<std::size_t>(number->Filenumber) < r->SaveSection.size())
+            label = r->SaveSection[static_cast<std::size_t>(number->Filenumber)];
+        setNameField(fields[k], label);
+    }
+}
+
+void Player::showPageNumber() {
+    ActiveItems* r = registry();
+    if (!r) return;
+    showText(currentPage, std::to_string(r->CurrentPage));
+    showText(currentPagePlaceholder, std::to_string(r->CurrentPage));
+}
+
+void Player::ShowPage() {
+    ActiveItems* r = registry();
+    if (!r) return;
+    r->LoadPageAdd = fileNumber(r->CurrentPage, 1);
+    platform::SceneObject* numbers[] = {SectionNumber, SectionNumber2, SectionNumber3};
+    for (int k = 0; k < 3; ++k)
+        if (auto* number = numbers[k] ? numbers[k]->get<SaveSlotNumber>() : nullptr)
+            number->setFilenumber(r->LoadPageAdd + k);
+    // Each refresh selects its own slot, so the third slot is selected afterwards.
+    refreshPicture(SaveSlot1);
+    refreshPicture(SaveSlot2);
+    refreshPicture(SaveSlot3);
+    showPageNumber();
+    RefreshNameFields();
+}
+
+void Player::NextPage() {
+    ActiveItems* r = registry();
+    if (!r) return;
+    playSound(r->BTNSound);
+    if (r->CurrentPage >= kLastPage) {
+        platform::Log::info("CurrentPage is 999, Cannot go Next Page");
+        return;
+    }
+    ++r->CurrentPage;
+    platform::Log::info("CurrentPage " + std::to_string(r->CurrentPage) + ", LoadPageAdd " +
+                        std::to_string(fileNumber(r->CurrentPage, 1)));
+    ShowPage();
+}
+
+void Player::PrevPage() {
+    ActiveItems* r = registry();
+    if (!r) return;
+    playSound(r->BTNSound);
+    if (r->CurrentPage <= 1) {
+        r->CurrentPage = 1;
+        return;
+    }
+    --r->CurrentPage;
+    ShowPage();
+}
+
+bool Player::SubmitPageNumber(const std::string& pgno) {
+    ActiveItems* r = registry();
+    if (!r) return false;
+    const auto page = pageNumber(pgno);
+    if (!page) {
+        platform::Log::info("\"" + pgno + "\" is no page from 1 to 999; the page stays " +
+                            std::to_string(r->CurrentPage));
+        showPageNumber();
+        return false;
+    }
+    r->CurrentPage = *page;
+    ShowPage();
+    return true;
+}
+
+void Player::DeleteSlot(int slot) {
+    if (slot == 1) Selectedslot1();
+    if (slot == 2) Selectedslot2();
+    if (slot == 3) Selectedslot3();
+    if (slot >= 1 && slot <= 3) DeleteSaveFile();
+}
+
+void Player::DeleteSaveFile() {
+    ActiveItems* r = registry();
+    if (!r) return;
+    playSound(r->Sound_Bin);
+    const SaveFolder folder = SaveFolder::of(engine());
+    SaveSystem::DeleteFile(folder);
+    // The name goes with the look: while the look is still there, so is its name.
+    const int n = SelectedSection;
+    if (checkSaveFile(folder, SaveSystem::outfitPath(folder)) == FileCheck::Missing && n >= 0 &&
+        static_cast<std::size_t>(n) < r->SaveSection.size() &&
+        !r->SaveSection[static_cast<std::size_t>(n)].empty())
+        r->SaveSection[static_cast<std::size_t>(n)] = "";
+    RefreshNameFields();
+    CheckFileText();
+    refreshPicture(SaveSlot1);
+    refreshPicture(SaveSlot2);
+    refreshPicture(SaveSlot3);
+}
+
+void Player::CheckFileText() {
+    ActiveItems* r = registry();
+    if (!r) return;
+    platform::SceneObject* fields[] = {Sect1Text, Sect2Text, Sect3Text};
+    platform::SceneObject* numbers[] = {SectionNumber, SectionNumber2, SectionNumber3};
+    for (int k = 0; k < 3; ++k) {
+        auto* number = numbers[k] ? numbers[k]->get<SaveSlotNumber>() : nullptr;
+        if (!number || number->Filenumber < 0 ||
+            static_cast<std::size_t>(number->Filenumber) >= r->SaveSection.size())
+            continue;
+        const std::string& label = r->SaveSection[static_cast<std::size_t>(number->Filenumber)];
+        if (label.empty()) continue;
+        setNameField(fields[k], label);
+        platform::Log::info(label);
+    }
+    r->SaveActiveItems();
+}
 
 // A recorded copy comes back once: the hidden copy of that name if there is one (a deleted copy,
 // or one the restore switched off), else a new copy from its button, whatever its count says.
@@ -332,6 +501,14 @@ void Player::references(platform::RefVisitor& v) {
     v.ref("SectionNumber", SectionNumber);
     v.ref("SectionNumber2", SectionNumber2);
     v.ref("SectionNumber3", SectionNumber3);
+    v.ref("Sect1Text", Sect1Text);
+    v.ref("Sect2Text", Sect2Text);
+    v.ref("Sect3Text", Sect3Text);
+    v.ref("SaveSlot1", SaveSlot1);
+    v.ref("SaveSlot2", SaveSlot2);
+    v.ref("SaveSlot3", SaveSlot3);
+    v.ref("currentPage", currentPage);
+    v.ref("currentPagePlaceholder", currentPagePlaceholder);
     v.refs("Btn_Content_Array", Btn_Content_Array);
     v.refs("Btn_List", Btn_List);
     v.ref("tempObj", tempObj);
@@ -340,8 +517,25 @@ void Player::references(platform::RefVisitor& v) {
     v.value("health", health);
 }
 
-platform::InvokeResult Player::invoke(std::string_view operation, std::string_view) {
-    if (operation == "SavePlayer")
+platform::InvokeResult Player::invoke(std::string_view operation, std::string_view argument) {
+    if (operation == "SubmitPageNumber") {
+        SubmitPageNumber(std::string(argument));
+        return platform::InvokeResult::Done;
+    }
+    if (operation == "DeleteSlot") {
+        if (argument != "1" && argument != "2" && argument != "3") return platform::InvokeResult::BadArgument;
+        DeleteSlot(argument[0] - '0');
+        return platform::InvokeResult::Done;
+    }
+    if (operation == "NextPage")
+        NextPage();
+    else if (operation == "PrevPage")
+        PrevPage();
+    else if (operation == "DeleteSaveFile")
+        DeleteSaveFile();
+    else if (operation == "CheckFileText")
+        CheckFileText();
+    else if (operation == "SavePlayer")
         SavePlayer();
     else if (operation == "LoadPlayer")
         LoadPlayer();

@@ -12,18 +12,12 @@
 
 #include "platform/core/Behaviour.hpp"
 #include "saving/KeyedTable.hpp"
+#include "saving/SlotWidgets.hpp"
 
 namespace game {
 
 class ActiveItems;
 class BTN_Instantiate;
-
-// The file number of one slot widget of the save page.
-class SaveSlotNumber : public platform::BehaviourOf<SaveSlotNumber> {
-   public:
-    int Filenumber = 0;
-    void references(platform::RefVisitor& v) override { v.value("Filenumber", Filenumber); }
-};
 
 class Player : public platform::BehaviourOf<Player> {
    public:
@@ -31,6 +25,10 @@ class Player : public platform::BehaviourOf<Player> {
 
     platform::SceneObject* ScriptHolder = nullptr;
     platform::SceneObject *SectionNumber = nullptr, *SectionNumber2 = nullptr, *SectionNumber3 = nullptr;
+    // The three name fields, the three picture widgets, and the page field with its placeholder.
+    platform::SceneObject *Sect1Text = nullptr, *Sect2Text = nullptr, *Sect3Text = nullptr;
+    platform::SceneObject *SaveSlot1 = nullptr, *SaveSlot2 = nullptr, *SaveSlot3 = nullptr;
+    platform::SceneObject *currentPage = nullptr, *currentPagePlaceholder = nullptr;
 
     int saveslot = 0, selectedPose = 0, selectedColour = 0, SecondSelectedColour = 0, SelectedEyeColour = 0,
         SelectedSkinColour = 0, SelectedShirtColour = 0, SelectedJacketColour = 0, SelectedDressColour = 0,
@@ -64,6 +62,22 @@ class Player : public platform::BehaviourOf<Player> {
     void Selectedslot2();
     void Selectedslot3();
 
+    static constexpr int kLastPage = 999;
+    // The file number of slot k (1 to 3) on page p (1 to kLastPage).
+    static constexpr int fileNumber(int page, int slot) { return 3 * (page - 1) + (slot - 1); }
+    void NextPage();
+    void PrevPage();
+    // Digits only, 1 to kLastPage; anything else changes no page and shows the current one again.
+    bool SubmitPageNumber(const std::string& pgno);
+    // Deletes the selected slot; DeleteSlot(k) first selects slot k of the page.
+    void DeleteSaveFile();
+    void DeleteSlot(int slot);
+    void CheckFileText();
+    // Each name field shows its slot's label ("" for none).
+    void RefreshNameFields();
+    // The page's file numbers, portraits, page field and names, after CurrentPage changed.
+    void ShowPage();
+
     // Puts on the recorded items over what is on the stage now, in the record's order, and sets
     // their places, drawing orders and flips; `current` follows the item being placed.
     void RebuildItems(const PositionTable& itemPos, const IntTable& storedValues, const BoolTable& flips,
@@ -75,6 +89,8 @@ class Player : public platform::BehaviourOf<Player> {
    private:
     ActiveItems* registry() const;
     void select(platform::SceneObject* slotNumber);
+    void setNameField(platform::SceneObject* field, const std::string& text);
+    void showPageNumber();
     platform::SceneObject* copyFor(const std::string& key, BTN_Instantiate& button, ActiveItems& r);
     platform::SceneObject* pressFor(const std::string& key, ActiveItems& r);
     void countCopies(ActiveItems& r);

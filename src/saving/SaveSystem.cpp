@@ -10,10 +10,18 @@ namespace {
 std::string number() { return std::to_string(Player::SelectedSection); }
 }  // namespace
 
-std::string SaveSystem::outfitPath(const SaveFolder& folder) {
-    return folder.path() + "/" + number() + "player.fun";
+std::string SaveSystem::outfitPathOf(const SaveFolder& folder, int n) {
+    return folder.path() + "/" + std::to_string(n) + "player.fun";
 }
-std::string SaveSystem::picturePath(const SaveFolder& folder) { return folder.path() + number() + ".png"; }
+std::string SaveSystem::picturePathOf(const SaveFolder& folder, int n) {
+    return folder.path() + std::to_string(n) + ".png";
+}
+std::string SaveSystem::outfitPath(const SaveFolder& folder) {
+    return outfitPathOf(folder, Player::SelectedSection);
+}
+std::string SaveSystem::picturePath(const SaveFolder& folder) {
+    return picturePathOf(folder, Player::SelectedSection);
+}
 
 bool SaveSystem::SavePlayer(const SaveFolder& folder, const Player& player) {
     std::string path = outfitPath(folder);

@@ -25,6 +25,9 @@ class SaveSystem {
 
     static std::string outfitPath(const SaveFolder& folder);
     static std::string picturePath(const SaveFolder& folder);
+    // The same for file number n.
+    static std::string outfitPathOf(const SaveFolder& folder, int n);
+    static std::string picturePathOf(const SaveFolder& folder, int n);
 };
 
 }  // namespace game

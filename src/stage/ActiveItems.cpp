@@ -247,12 +247,6 @@ void ActiveItems::TakeSlotLabels(std::vector<std::string> labels) {
                       SaveSection.end());
     SaveSection = std::move(labels);
 }
-void ActiveItems::SaveActiveItemsWithCamera1() {}
-void ActiveItems::SaveActiveItemsWithCamera2() {}
-void ActiveItems::SaveActiveItemsWithCamera3() {}
-void ActiveItems::SaveActiveItemsLoad1() {}
-void ActiveItems::SaveActiveItemsLoad2() {}
-void ActiveItems::SaveActiveItemsLoad3() {}
 
 platform::Routine ActiveItems::FadeCanvasUB(platform::SceneObject* group, float startAlpha, float endAlpha,
                                             float duration) {

@@ -361,8 +361,8 @@ TEST_F(History, ALoadReadsItsSlotBeforeItTouchesTheStage) {
         const char* name;
         std::function<void(History&)> slot;  // what slot 4 holds
     };
+    // An empty slot is another matter: it holds the default look.
     const Case cases[] = {
-        {"no file", [](History&) {}},
         {"a damaged file",
          [](History& h) { writeBytes(game::SaveSystem::outfitPath(game::SaveFolder(h.storage)), "junk"); }},
         {"an undo state",
