@@ -8,6 +8,7 @@
 #include "content/Content.hpp"
 #include "content/Palette.hpp"
 #include "content/PictureControls.hpp"
+#include "content/SaveCard.hpp"
 #include "content/StageInterface.hpp"
 #include "content/Wardrobe.hpp"
 #include "editing/ClickFace.hpp"
@@ -326,6 +327,7 @@ std::vector<platform::SceneManager::Step> stageSteps(
             wireRegistry(b->scene, b->parts.scriptHolder, b->parts.plain);
             buildPlayer(b->scene, b->parts.scriptHolder);
             buildPicturesAndSettings(b->scene, b->assets, b->parts);
+            buildSaveCard(b->scene, b->assets, b->parts);
         },
     };
 }

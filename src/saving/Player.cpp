@@ -237,6 +237,10 @@ void Player::showPageNumber() {
     if (!r) return;
     showText(currentPage, std::to_string(r->CurrentPage));
     showText(currentPagePlaceholder, std::to_string(r->CurrentPage));
+    if (auto* b = prevPageButton ? prevPageButton->get<platform::Button>() : nullptr)
+        b->setInteractable(r->CurrentPage > 1);
+    if (auto* b = nextPageButton ? nextPageButton->get<platform::Button>() : nullptr)
+        b->setInteractable(r->CurrentPage < kLastPage);
 }
 
 void Player::ShowPage() {
@@ -509,6 +513,8 @@ void Player::references(platform::RefVisitor& v) {
     v.ref("SaveSlot3", SaveSlot3);
     v.ref("currentPage", currentPage);
     v.ref("currentPagePlaceholder", currentPagePlaceholder);
+    v.ref("prevPageButton", prevPageButton);
+    v.ref("nextPageButton", nextPageButton);
     v.refs("Btn_Content_Array", Btn_Content_Array);
     v.refs("Btn_List", Btn_List);
     v.ref("tempObj", tempObj);

@@ -29,6 +29,8 @@ class Player : public platform::BehaviourOf<Player> {
     platform::SceneObject *Sect1Text = nullptr, *Sect2Text = nullptr, *Sect3Text = nullptr;
     platform::SceneObject *SaveSlot1 = nullptr, *SaveSlot2 = nullptr, *SaveSlot3 = nullptr;
     platform::SceneObject *currentPage = nullptr, *currentPagePlaceholder = nullptr;
+    // The page arrows, dimmed at the first and the last page.
+    platform::SceneObject *prevPageButton = nullptr, *nextPageButton = nullptr;
 
     int saveslot = 0, selectedPose = 0, selectedColour = 0, SecondSelectedColour = 0, SelectedEyeColour = 0,
         SelectedSkinColour = 0, SelectedShirtColour = 0, SelectedJacketColour = 0, SelectedDressColour = 0,

@@ -1,5 +1,6 @@
 #include "saving/SlotWidgets.hpp"
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -64,6 +65,12 @@ bool SaveInputText::SubmitName(const std::string& filename) {
     r->SaveSection[static_cast<std::size_t>(saveslot)] = filename;
     r->SaveActiveItems();
     return true;
+}
+
+bool SaveInputText::NameEdited(const std::string& text) {
+    if (auto* field = object()->get<platform::InputField>(); field && field->textAtEditStart() == text)
+        return false;
+    return SubmitName(text);
 }
 
 void SaveInputText::references(platform::RefVisitor& v) {
@@ -236,6 +243,13 @@ bool PortraitCamera::Capture() {
     };
     auto* camera = Camera ? Camera->get<platform::Camera>() : nullptr;
     if (!camera || !camera->targetImage()) return noPortrait("there is no portrait camera");
+    if (Subject) {
+        const platform::Vec3 at = Subject->position(), scale = Subject->lossyScale();
+        const float s = std::fabs(scale.y) > 0 ? std::fabs(scale.y) : 1.0f;
+        Camera->setPosition(
+            platform::Vec3{at.x + frameCentreX * s, at.y + frameCentreY * s, Camera->position().z});
+        camera->setOrthographicSize(frameHalfHeight * s);
+    }
     if (!camera->renderToTarget()) return noPortrait("the camera drew nothing");
     const std::vector<std::uint8_t> png = platform::encodePng(*camera->targetImage());
     if (png.empty()) return noPortrait("the picture could not be encoded");
@@ -253,6 +267,10 @@ bool PortraitCamera::CaptureSmallPortrait() {
 void PortraitCamera::references(platform::RefVisitor& v) {
     v.ref("Camera", Camera);
     v.ref("LoadMenu", LoadMenu);
+    v.ref("Subject", Subject);
+    v.value("frameCentreX", frameCentreX);
+    v.value("frameCentreY", frameCentreY);
+    v.value("frameHalfHeight", frameHalfHeight);
 }
 
 platform::InvokeResult PortraitCamera::invoke(std::string_view operation, std::string_view) {

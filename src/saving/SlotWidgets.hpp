@@ -50,6 +50,9 @@ class SaveInputText : public platform::BehaviourOf<SaveInputText> {
 
     // False, with the labels untouched, when the file number has no label.
     bool SubmitName(const std::string& filename);
+    // The end of an edit of the field on this object: the name submitted, unless the edit changed
+    // nothing (a label read from the file then stays whole, whatever it holds).
+    bool NameEdited(const std::string& text);
 
     void references(platform::RefVisitor& v) override;
     platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
@@ -80,6 +83,11 @@ class PortraitCamera : public platform::BehaviourOf<PortraitCamera> {
    public:
     platform::SceneObject* Camera = nullptr;
     platform::SceneObject* LoadMenu = nullptr;
+    // When set, the camera frames it before each capture wherever it stands and however large:
+    // the view's centre `frameCentre` from its position and half the view's height
+    // `frameHalfHeight`, both in its own units.
+    platform::SceneObject* Subject = nullptr;
+    float frameCentreX = 0, frameCentreY = 0, frameHalfHeight = 5;
 
     // False when no portrait was written; the slot then has none (an old one shows another look).
     bool Capture();

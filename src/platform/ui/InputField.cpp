@@ -80,6 +80,10 @@ void InputField::beginEdit() {
 }
 
 void InputField::endEdit() {
+    if (!composition_.empty()) {
+        composition_.clear();
+        show();
+    }
     if (!editing_) return;
     editing_ = false;
     showCaret(false);
@@ -88,20 +92,35 @@ void InputField::endEdit() {
 
 void InputField::insertText(std::string_view utf8) {
     if (!editing_) return;
-    std::string add = printable(utf8);
+    const bool composing = !composition_.empty();
+    composition_.clear();
+    std::string add = inputFilter ? inputFilter(text_, caret_, utf8) : printable(utf8);
     if (limit_ > 0) {
         const std::size_t used = utf8Length(text_);
         add.resize(used >= std::size_t(limit_) ? 0 : utf8Offset(add, std::size_t(limit_) - used));
     }
-    if (add.empty()) return;
+    if (add.empty()) {
+        if (composing) edited();
+        return;
+    }
     text_.insert(caret_, add);
     caret_ += add.size();
     edited();
     onValueChanged.invoke(text_);
 }
 
+void InputField::setComposition(std::string_view utf8) {
+    if (!editing_) return;
+    std::string shown = printable(utf8);
+    if (shown == composition_) return;
+    composition_ = std::move(shown);
+    edited();
+}
+
 void InputField::handleKey(std::string_view name) {
     if (!editing_) return;
+    // While composing, the input method owns the keys.
+    if (!composition_.empty()) return;
     if (name == "Return") return endEdit();
     if (name == "Escape") {
         set(before_, true);
@@ -131,12 +150,14 @@ void InputField::edited() {
 }
 
 void InputField::show() {
-    if (Label* l = label()) l->setText(text_);
-    if (placeholder) placeholder->setActive(text_.empty());
+    if (Label* l = label())
+        l->setText(composition_.empty() ? text_
+                                        : text_.substr(0, caret_) + composition_ + text_.substr(caret_));
+    if (placeholder) placeholder->setActive(text_.empty() && composition_.empty());
 }
 
 void InputField::showCaret(bool visible) {
-    if (Label* l = label()) l->setCaret(visible ? int(caret_) : -1);
+    if (Label* l = label()) l->setCaret(visible ? int(caret_ + composition_.size()) : -1);
 }
 
 void InputField::onPointerDown(const PointerEvent& e) {
@@ -165,6 +186,7 @@ void InputField::onEnable() {
 
 void InputField::onDisable() {
     editing_ = false;
+    composition_.clear();
     showCaret(false);
     Selectable::onDisable();
 }

@@ -14,6 +14,7 @@
 // the selection, calls onEndEdit with the text once. onValueChanged hears every change of the text.
 // A field that is disabled or deactivated stops editing without onEndEdit. The caret blinks with
 // engine time (half a second on, half off) and shows at once after every keystroke.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ class InputField : public BehaviourOf<InputField, Selectable> {
     Event<const std::string&> onEndEdit;
     SceneObject* textComponent = nullptr;
     SceneObject* placeholder = nullptr;
+    // What a typed, pasted or committed piece of text adds, given the text and the caret (a byte)
+    // now; unset, control characters are dropped and the character limit kept. Texts set from code
+    // (setText) do not pass through it.
+    std::function<std::string(std::string_view text, std::size_t caret, std::string_view added)> inputFilter;
 
     const std::string& text() const { return text_; }
     void setText(std::string text) { set(std::move(text), true); }
@@ -43,6 +48,12 @@ class InputField : public BehaviourOf<InputField, Selectable> {
     void beginEdit();
     void endEdit();  // calls onEndEdit when an edit was going on
     void insertText(std::string_view utf8);
+    // Text an input method is composing: shown at the caret, not yet part of the text; the commit
+    // comes as insertText(), which ends the composition.
+    void setComposition(std::string_view utf8);
+    const std::string& composition() const { return composition_; }
+    // The text when the current (or last) edit began.
+    const std::string& textAtEditStart() const { return before_; }
     void handleKey(std::string_view name);
 
     void onPointerDown(const PointerEvent& e) override;
@@ -64,6 +75,7 @@ class InputField : public BehaviourOf<InputField, Selectable> {
 
     std::string text_;
     std::string before_;  // the text when the edit began, for Escape
+    std::string composition_;
     std::size_t caret_ = 0;
     int limit_ = 0;
     bool editing_ = false;
