@@ -102,6 +102,18 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         if (w.size() < 2) throw std::invalid_argument("expected 'type TEXT'");
         host_.input().textInput(rest);
         frames(1);
+    } else if (cmd == "compose") {
+        // As an input method composes: the text shows in the field, not yet typed.
+        if (w.size() < 2) throw std::invalid_argument("expected 'compose TEXT'");
+        composing_ = rest;
+        host_.input().composition(rest);
+        frames(1);
+    } else if (cmd == "commit") {
+        // As the input method hands over what it composed: the composition ends, the text is typed.
+        expectWords(w, 1, 1, "commit");
+        host_.input().composition("");
+        host_.input().textInput(std::exchange(composing_, {}));
+        frames(1);
     } else if (cmd == "wait") {
         expectWords(w, 2, 2, "wait SECONDS");
         const float s = number(w[1], "SECONDS");

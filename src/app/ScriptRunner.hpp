@@ -31,6 +31,8 @@ class ScriptRunner {
     GameHost& host_;
     std::ostream& out_;
     std::ostream& err_;
+    // What the last compose line is composing, typed by the next commit.
+    std::string composing_;
     bool quit_ = false;
 };
 

@@ -8,9 +8,11 @@
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/InputField.hpp"
 #include "platform/ui/Ui.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/Player.hpp"
@@ -147,17 +149,29 @@ nlohmann::json accepts(game::ActiveItems& r) {
     return out;
 }
 
-// The slot controller: the file number selected, the page shown and the page's three slots.
+// The slot controller: the file number selected, the page shown, the page's three slots and
+// what their name fields show (with any composition an input method is making).
 nlohmann::json player(game::ActiveItems& r) {
     auto* p = r.PlayerwithScript ? r.PlayerwithScript->get<game::Player>() : nullptr;
     if (!p) return nullptr;
-    nlohmann::json slots = nlohmann::json::array();
+    nlohmann::json slots = nlohmann::json::array(), names = nlohmann::json::array();
     for (platform::SceneObject* o : {p->SectionNumber, p->SectionNumber2, p->SectionNumber3}) {
         const auto* number = o ? o->get<game::SaveSlotNumber>() : nullptr;
         slots.push_back(number ? nlohmann::json(number->Filenumber) : nlohmann::json());
     }
-    return {
-        {"SelectedSection", game::Player::SelectedSection}, {"CurrentPage", r.CurrentPage}, {"slots", slots}};
+    for (platform::SceneObject* o : {p->Sect1Text, p->Sect2Text, p->Sect3Text}) {
+        const auto* field = o ? o->get<platform::InputField>() : nullptr;
+        names.push_back(field ? nlohmann::json(field->text()) : nlohmann::json());
+    }
+    nlohmann::json out = {{"SelectedSection", game::Player::SelectedSection},
+                          {"CurrentPage", r.CurrentPage},
+                          {"slots", slots},
+                          {"names", names}};
+    const auto* typing = p->engine() && p->engine()->service<platform::Input>()
+                             ? p->engine()->service<platform::Input>()->editingField()
+                             : nullptr;
+    out["composing"] = typing ? typing->composition() : "";
+    return out;
 }
 
 }  // namespace

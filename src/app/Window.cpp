@@ -8,9 +8,12 @@
 
 #include "app/HistoryKeys.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/SceneObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Image.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/ui/InputField.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 namespace app {
 
@@ -57,6 +60,7 @@ class Window {
     void fitToWindow();
     void handle(const SDL_Event& e);
     bool historyShortcut(const SDL_Keysym& key);
+    void followTextInput();
     platform::Vec2 toPicture(float drawableX, float drawableY) const;
     platform::Vec2 fromWindow(int x, int y) const;
     void present();
@@ -68,6 +72,8 @@ class Window {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    platform::InputField* typing_ = nullptr;
+    SDL_Rect inputRect_{};
     int textureW_ = 0, textureH_ = 0;
     SDL_Rect place_{};
     std::uint64_t shownCompose_ = ~0ull;
@@ -106,8 +112,37 @@ bool Window::open() {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_StartTextInput();
+    // Text input runs only while a field is being typed into (followTextInput), so an on-screen
+    // keyboard or an input method shows only then.
+    SDL_StopTextInput();
     return true;
+}
+
+void Window::followTextInput() {
+    platform::InputField* field = host_->input().editingField();
+    if (field != typing_) {
+        typing_ = field;
+        if (field)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    if (!field) return;
+    // The input method's candidate window opens at the field, in window coordinates.
+    auto* rect = field->object()->get<platform::RectTransform>();
+    if (!rect) return;
+    const platform::Rect r = rect->lastScreenRect();
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    const float sx = textureW_ ? static_cast<float>(textureW_) / place_.w : 1.f;
+    const float kx = static_cast<float>(ww) / dw, ky = static_cast<float>(wh) / dh;
+    SDL_Rect at{static_cast<int>((r.x / sx + place_.x) * kx), static_cast<int>((r.y / sx + place_.y) * ky),
+                static_cast<int>(r.w / sx * kx), static_cast<int>(r.h / sx * ky)};
+    if (at.x != inputRect_.x || at.y != inputRect_.y || at.w != inputRect_.w || at.h != inputRect_.h) {
+        inputRect_ = at;
+        SDL_SetTextInputRect(&at);
+    }
 }
 
 // The picture is composed at the size it is shown, so it stays sharp at any window size.
@@ -179,7 +214,18 @@ void Window::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (historyShortcut(e.key.keysym)) break;
+            // Paste into the field being typed into; the field's own filter decides what it keeps.
+            if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && in.editingField()) {
+                if (char* text = SDL_GetClipboardText()) {
+                    in.textInput(text);
+                    SDL_free(text);
+                }
+                break;
+            }
             if (const char* name = keyName(e.key.keysym.sym)) in.keyDown(name);
+            break;
+        case SDL_TEXTEDITING:
+            in.composition(e.edit.text);
             break;
         case SDL_TEXTINPUT:
             in.textInput(e.text.text);
@@ -245,6 +291,7 @@ int Window::run() {
         const double dt = std::clamp(now - last - slept, 0.0, 0.1) + slept;
         last = now;
         host_->frame(dt);
+        followTextInput();
         present();
     }
     return 0;

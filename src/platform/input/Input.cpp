@@ -64,6 +64,7 @@ void Input::pointerMove(int id, Vec2 frame) { queue_.push_back({Kind::Move, id, 
 void Input::pointerUp(int id, Vec2 frame) { queue_.push_back({Kind::Up, id, frame, {}}); }
 void Input::keyDown(std::string name) { queue_.push_back({Kind::Key, 0, {}, std::move(name)}); }
 void Input::textInput(std::string utf8) { queue_.push_back({Kind::Text, 0, {}, std::move(utf8)}); }
+void Input::composition(std::string utf8) { queue_.push_back({Kind::Compose, 0, {}, std::move(utf8)}); }
 
 void Input::setFrameSize(int width, int height) {
     if (engine()) engine()->setScreenSize(width, height);
@@ -105,6 +106,9 @@ void Input::handle(const Queued& e) {
             break;
         case Kind::Text:
             if (InputField* field = editingField()) field->insertText(e.text);
+            break;
+        case Kind::Compose:
+            if (InputField* field = editingField()) field->setComposition(e.text);
             break;
     }
 }

@@ -72,6 +72,8 @@ class Input : public EngineSystem {
     void pointerUp(int id, Vec2 frame);
     void keyDown(std::string name);
     void textInput(std::string utf8);
+    // The text an input method is composing, shown in the field being edited ("" when it ends).
+    void composition(std::string utf8);
 
     void setFrameSize(int width, int height);
     float dragThreshold() const { return dragThreshold_; }
@@ -88,6 +90,8 @@ class Input : public EngineSystem {
     bool keyWentDown(std::string_view name) const;
 
     SceneObject* currentSelected() const;
+    // The input field being typed into, or null; a window starts its text input while there is one.
+    InputField* editingField() const;
     void setSelected(SceneObject* object);
     SceneObject* uiElementAt(Vec2 frame) const;
     // Drops the selection and the presses that refer to the object, without calling it.
@@ -97,7 +101,7 @@ class Input : public EngineSystem {
     void deactivated(const std::vector<SceneObject*>& objects) override;
 
    private:
-    enum class Kind { Down, Move, Up, Key, Text };
+    enum class Kind { Down, Move, Up, Key, Text, Compose };
     struct Queued {
         Kind kind;
         int id = 0;
@@ -126,7 +130,6 @@ class Input : public EngineSystem {
     void leaveSwitchedOff();
     void deliverHeld();
     SceneObject* elementAt(Vec2 frame) const;
-    InputField* editingField() const;
     PointerEvent event(int id, Vec2 at, Vec2 delta) const;
 
     std::vector<Queued> queue_;
