@@ -1,0 +1,127 @@
+// Two runs of the game with the save card, played by taps: looks saved into slots on two pages,
+// named (one name composed through an input method), loaded back after a reset, one deleted; the
+// next run finds the rest as they were, and `dressup inspect` reads the files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameHost.hpp"
+#include "app/SaveFileTools.hpp"
+#include "app/ScriptRunner.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int status;
+    std::vector<nlohmann::json> lines;
+    std::string err;
+};
+
+std::string scriptText(const std::string& name) {
+    std::ifstream file(fs::path(DRESSUP_E2E_DIR) / name);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+GameRun play(const std::string& script, const fs::path& data) {
+    app::HostConfig config;
+    config.dataDir = data;
+    config.contentDir = DRESSUP_CONTENT_DIR;
+    app::GameHost host(config);
+    host.start();
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    const int status = app::ScriptRunner(host, out, err).run(in, "savecard.script");
+    GameRun run{status, {}, err.str()};
+    std::istringstream lines(out.str());
+    std::string pending;
+    for (std::string line; std::getline(lines, line);) {
+        pending += line + "\n";
+        auto value = nlohmann::json::parse(pending, nullptr, false);
+        if (value.is_discarded()) continue;
+        run.lines.push_back(std::move(value));
+        pending.clear();
+    }
+    return run;
+}
+
+std::string shoes(const nlohmann::json& state) {
+    for (const auto& e : state["stage"])
+        if (e["parent"] == "ShoeCategory") return e["name"];
+    return "";
+}
+
+TEST(SaveCardEndToEnd, SlotsAreSavedNamedLoadedDeletedAndFoundAgain) {
+    testsupport::TempDir dir;
+    const fs::path data = dir / "data", files = data / "files";
+    const std::string first = scriptText("savecard-first-run.script");
+
+    // Up to the tap on the save button, then a moment: nothing is written before the panel is away.
+    const std::string marker = "# -- the save is under way";
+    ASSERT_NE(first.find(marker), std::string::npos);
+    const GameRun early = play(first.substr(0, first.find(marker)) + "wait 0.3\n", dir / "early");
+    ASSERT_EQ(early.status, 0) << early.err;
+    EXPECT_FALSE(fs::exists(dir / "early" / "files" / "7player.fun"));
+    EXPECT_FALSE(fs::exists(dir / "early" / "files7.png"));
+
+    const GameRun one = play(first, data);
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(one.lines.size(), 6u);
+    struct Step {
+        const char* name;
+        int page;
+        std::vector<std::string> names;
+        std::string composing, shoes;
+    };
+    const Step steps[] = {
+        {"composing the first name", 1, {"", "", ""}, "すてき", "Boots"},
+        {"three named", 1, {"すてき", "", "Spare"}, "", "Boots"},
+        {"after the reset", 1, {"すてき", "", "Spare"}, "", ""},
+        {"slot 1 loaded", 1, {"すてき", "", "Spare"}, "", "Boots"},
+        {"slot 2 of page 3 loaded", 3, {"", "Sneaker day", ""}, "", "Sneakers"},
+        {"slot 3 deleted", 1, {"すてき", "", ""}, "", "Sneakers"},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].name);
+        const nlohmann::json& player = one.lines[i]["player"];
+        EXPECT_EQ(player["CurrentPage"], steps[i].page);
+        EXPECT_EQ(player["names"], nlohmann::json(steps[i].names));
+        EXPECT_EQ(player["composing"], steps[i].composing);
+        EXPECT_EQ(shoes(one.lines[i]), steps[i].shoes);
+    }
+    for (const char* kept : {"0player.fun", "7player.fun"}) EXPECT_TRUE(fs::exists(files / kept)) << kept;
+    EXPECT_TRUE(fs::exists(data / "files0.png"));
+    EXPECT_TRUE(fs::exists(data / "files7.png"));
+    EXPECT_FALSE(fs::exists(files / "2player.fun"));
+    EXPECT_FALSE(fs::exists(data / "files2.png"));
+
+    const GameRun two = play(scriptText("savecard-second-run.script"), data);
+    ASSERT_EQ(two.status, 0) << two.err;
+    ASSERT_EQ(two.lines.size(), 6u);
+    EXPECT_EQ(two.lines[0]["player"]["names"], nlohmann::json({"すてき", "", ""}));
+    EXPECT_EQ(two.lines[1]["shown"], true) << "slot 1's portrait";
+    EXPECT_EQ(two.lines[2]["shown"], false) << "the deleted slot has none";
+    EXPECT_EQ(two.lines[3]["acceptsTaps"], false) << "nor a look to load";
+    EXPECT_EQ(two.lines[4]["player"]["names"], nlohmann::json({"", "Sneaker day", ""}));
+    EXPECT_EQ(two.lines[5]["shown"], true) << "slot 2 of page 3's portrait";
+
+    for (const char* file : {"7player.fun", "playerdatatext.fun"}) {
+        SCOPED_TRACE(file);
+        std::ostringstream out, err;
+        ASSERT_EQ(app::inspectSaveFile((files / file).string(), out, err), 0) << err.str();
+        const auto json = nlohmann::json::parse(out.str());
+        if (std::string(file) == "7player.fun")
+            EXPECT_TRUE(json["fields"]["itemPos"].contains("Sneakers"));
+        else
+            EXPECT_EQ(json["fields"]["SavedFileText"][7], "Sneaker day");
+    }
+}
+
+}  // namespace
