@@ -93,7 +93,13 @@ struct CachedPortrait {
     std::filesystem::file_time_type mtime;
     std::uintmax_t size = 0;
     std::optional<platform::Sprite> sprite;  // none: the file cannot be shown (logged once)
+    std::uint64_t used = 0;
 };
+
+// Enough for the pages either side of the one shown; a player paging through all 999 must not
+// keep every portrait (three quarters of a megabyte each) in memory.
+constexpr std::size_t kCachedPortraits = 24;
+std::uint64_t portraitUses = 0;
 
 std::map<std::string, CachedPortrait>& portraitCache() {
     static std::map<std::string, CachedPortrait> cache;
@@ -143,10 +149,22 @@ std::optional<platform::Sprite> portraitAt(const std::string& path) {
         return std::nullopt;  // no file: the slot simply has no portrait
     }
     auto it = cache.find(path);
-    if (it != cache.end() && it->second.mtime == mtime && it->second.size == size) return it->second.sprite;
-    CachedPortrait entry{mtime, size, decodePortrait(path, size)};
+    if (it != cache.end() && it->second.mtime == mtime && it->second.size == size) {
+        it->second.used = ++portraitUses;
+        return it->second.sprite;
+    }
+    CachedPortrait entry{mtime, size, decodePortrait(path, size), ++portraitUses};
     auto sprite = entry.sprite;
     cache.insert_or_assign(path, std::move(entry));
+    // Only pictures are let go: a file that cannot be shown stays known, so it is logged once.
+    std::size_t pictures = 0;
+    auto oldest = cache.end();
+    for (auto e = cache.begin(); e != cache.end(); ++e)
+        if (e->second.sprite) {
+            ++pictures;
+            if (oldest == cache.end() || e->second.used < oldest->second.used) oldest = e;
+        }
+    if (pictures > kCachedPortraits) cache.erase(oldest);
     return sprite;
 }
 

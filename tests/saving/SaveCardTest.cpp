@@ -296,6 +296,12 @@ TEST_F(SaveCard, APortraitThatCannotBeShownLeavesTheSlotWithoutPictureAndIsLogge
         EXPECT_FALSE(pictures[1]->screenshot_backround->activeSelf());
         EXPECT_EQ(linesWith("is not shown"), 1u);
     }
+    // A new portrait in its place is seen at once, though the bad one was remembered.
+    game::Player::SelectedSection = 1;
+    ASSERT_TRUE(portraits->Capture());
+    toPage(1);
+    EXPECT_TRUE(pictures[1]->last_screenshot_save);
+    EXPECT_TRUE(pictures[1]->pinkBG->activeSelf());
 }
 
 TEST_F(SaveCard, AFailedPortraitWriteLeavesNoOldPortrait) {
