@@ -92,17 +92,21 @@ void SlotSaveFiles(benchmark::State& state) {
 }
 BENCHMARK(SlotSaveFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The parts of the save without its files: rendering the portrait and encoding it.
-void SlotPortraitRenderAndEncode(benchmark::State& state) {
+// The parts of the save without its files: rendering the portrait (0), encoding it (1).
+void SlotPortrait(benchmark::State& state) {
     Card card;
     if (!card.ready()) return state.SkipWithError("no save card");
     auto* camera = card.camera->Camera->get<platform::Camera>();
+    camera->renderToTarget();
     for (auto _ : state) {
-        camera->renderToTarget();
-        benchmark::DoNotOptimize(platform::encodePng(*camera->targetImage()));
+        if (state.range(0) == 0)
+            camera->renderToTarget();
+        else
+            benchmark::DoNotOptimize(platform::encodeQuickPng(*camera->targetImage()));
     }
+    state.SetLabel(state.range(0) == 0 ? "render" : "encode");
 }
-BENCHMARK(SlotPortraitRenderAndEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(SlotPortrait)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void SlotLoad(benchmark::State& state) {
     Card card;
@@ -133,6 +137,8 @@ void PageTurnWithThreePortraits(benchmark::State& state) {
         else
             card.player->PrevPage();
         forward = !forward;
+        // The frame that shows the page: its portraits drawn into the card.
+        card.host.frame();
     }
 }
 BENCHMARK(PageTurnWithThreePortraits)->Unit(benchmark::kMillisecond);

@@ -269,7 +269,7 @@ bool PortraitCamera::Capture() {
         camera->setOrthographicSize(frameHalfHeight * s);
     }
     if (!camera->renderToTarget()) return noPortrait("the camera drew nothing");
-    const std::vector<std::uint8_t> png = platform::encodePng(*camera->targetImage());
+    const std::vector<std::uint8_t> png = platform::encodeQuickPng(*camera->targetImage());
     if (png.empty()) return noPortrait("the picture could not be encoded");
     if (!folder.storage()->writeFileSafely(path, png)) return noPortrait("the file could not be written");
     return true;

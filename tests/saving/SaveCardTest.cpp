@@ -265,6 +265,11 @@ TEST_F(SaveCard, APortraitIsTheCamerasPictureOfTheWorldAndShowsOnItsSlot) {
     EXPECT_EQ(image->width(), 384);
     EXPECT_EQ(image->height(), 512);
     EXPECT_EQ(image->pixel(0, 0).a, 0) << "a transparent background";
+    const auto& drawn = *cameraObject->get<platform::Camera>()->targetImage();
+    int same = 0;
+    for (int y = 0; y < 512; y += 16)
+        for (int x = 0; x < 384; x += 16) same += image->pixel(x, y) == drawn.pixel(x, y);
+    EXPECT_EQ(same, 24 * 32) << "the file holds what the camera drew";
     toPage(2);
     EXPECT_TRUE(pictures[2]->last_screenshot_save);
     EXPECT_TRUE(pictures[2]->pinkBG->activeSelf());

@@ -97,11 +97,15 @@ void opaqueRow(const Image& image, int y, std::uint8_t* out) {
 }
 
 // The setjmp frame holds nothing that needs destroying, since libpng may leave it by longjmp.
-bool writeRows(png_structp png, png_infop info, const Image& image, std::uint8_t* row) {
+bool writeRows(png_structp png, png_infop info, const Image& image, std::uint8_t* row, bool quick) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    if (quick) {
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    }
     png_write_info(png, info);
     for (int y = 0; y < image.height(); ++y) {
         straightRow(image, y, row);
@@ -229,7 +233,18 @@ std::vector<std::uint8_t> encode(const Image& image, std::size_t rowBytes, std::
 }  // namespace
 
 std::vector<std::uint8_t> encodePng(const Image& image) {
-    return encode(image, std::size_t(image.stride()), 0, writeRows);
+    return encode(image, std::size_t(image.stride()), 0,
+                  [](png_structp png, png_infop info, const Image& i, std::uint8_t* row) {
+                      return writeRows(png, info, i, row, false);
+                  });
+}
+
+std::vector<std::uint8_t> encodeQuickPng(const Image& image) {
+    return encode(image, std::size_t(image.stride()),
+                  std::size_t(image.stride()) * std::size_t(image.height()) / 4,
+                  [](png_structp png, png_infop info, const Image& i, std::uint8_t* row) {
+                      return writeRows(png, info, i, row, true);
+                  });
 }
 
 std::vector<std::uint8_t> encodeOpaquePng(const Image& image) {

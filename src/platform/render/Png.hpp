@@ -31,6 +31,9 @@ std::vector<std::uint8_t> encodePng(const Image& image);
 // A picture of the screen: 8-bit RGB without alpha (premultiplied colour, i.e. over black), written
 // for speed rather than size. Empty on failure (logged).
 std::vector<std::uint8_t> encodeOpaquePng(const Image& image);
+// As encodePng (straight RGBA), written for speed rather than size, for pictures made while the
+// player waits.
+std::vector<std::uint8_t> encodeQuickPng(const Image& image);
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
 bool savePng(const Image& image, const std::filesystem::path& file);
