@@ -96,6 +96,10 @@ struct SaveCard : stagetest::StageFixture {
         SceneObject* page = scene->create("PageField", card);
         pageField = page->add<platform::InputField>();
         player->currentPage = page;
+        player->prevPageButton = scene->create("PrevPage", card);
+        player->prevPageButton->add<platform::Button>();
+        player->nextPageButton = scene->create("NextPage", card);
+        player->nextPageButton->add<platform::Button>();
         registry->SaveSection.assign(2997, "");
 
         cameraObject = scene->create("PortraitCamera");
@@ -170,7 +174,13 @@ TEST_F(SaveCard, PagesShowThreeFileNumbersEach) {
 }
 
 TEST_F(SaveCard, TheArrowsStopAtTheFirstAndLastPage) {
+    auto lit = [this](SceneObject* arrow) { return arrow->get<platform::Button>()->interactable; };
+    toPage(1);
+    EXPECT_FALSE(lit(player->prevPageButton));
+    EXPECT_TRUE(lit(player->nextPageButton));
     toPage(999);
+    EXPECT_TRUE(lit(player->prevPageButton));
+    EXPECT_FALSE(lit(player->nextPageButton));
     log->clear();
     player->NextPage();
     EXPECT_EQ(registry->CurrentPage, 999);
