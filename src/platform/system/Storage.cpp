@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <system_error>
@@ -97,6 +98,26 @@ std::optional<Failure> renameOver(const fs::path& temp, const fs::path& target, 
     return std::nullopt;
 }
 
+// For a file that is not flushed: swaps the new file with a regular old one and removes the old
+// one, which leaves the folder as a rename over it would. ext4 starts writing a file's data to disk
+// at once when it is renamed over another (a guard for programs that skip the flush); a file left
+// unflushed on purpose need not wait for that. Anything else at the target is renamed over as usual.
+std::optional<Failure> swapOver(const fs::path& temp, const fs::path& target, const StorageFaults* faults) {
+#ifdef RENAME_EXCHANGE
+    if (injectedFault(faults, Step::Rename)) return renameOver(temp, target, faults);
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        // The new file is in place; what is left under the temporary name is the old one.
+        if (::unlink(temp.c_str()) != 0)
+            Log::error("storage: wrote " + inQuotes(target) + " but could not remove the old file, now " +
+                       inQuotes(temp) + ": " + osError(errno));
+        return std::nullopt;
+    }
+#endif
+    return renameOver(temp, target, faults);
+}
+
 // Flushes the folder so the rename itself survives a power cut. Filesystems that cannot flush a
 // folder say EINVAL; there is nothing more to do on those.
 std::optional<Failure> syncFolder(const fs::path& target, const StorageFaults* faults) {
@@ -123,7 +144,7 @@ bool writeSafely(const fs::path& target, std::span<const std::uint8_t> bytes, Du
         ::unlink(temp.c_str());
         return false;  // the hook said why
     }
-    if (!failure) failure = renameOver(temp, target, faults);
+    if (!failure) failure = flush ? renameOver(temp, target, faults) : swapOver(temp, target, faults);
     if (failure) {
         ::unlink(temp.c_str());
         return reportFailure(target, *failure);

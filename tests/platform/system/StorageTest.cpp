@@ -165,6 +165,60 @@ TEST(SafeWrite, AReplaceableFileIsRenamedIntoPlaceWithoutFlushing) {
     }
 }
 
+// Whatever stands at the target, an unflushed write ends as a rename over it would: only the
+// target's own name changes, and nothing stays under a temporary name.
+TEST(SafeWrite, AReplaceableWriteTouchesOnlyTheTargetsName) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& dir)> lay;  // puts something at dir/"piece.art"
+        bool written;
+        std::vector<std::string> entries;  // of dir afterwards
+    };
+    const Case cases[] = {
+        {"nothing there yet", [](const fs::path&) {}, true, {"piece.art"}},
+        {"a file with a second name, which keeps the old bytes",
+         [](const fs::path& d) {
+             writeRaw(d / "piece.art", "old");
+             fs::create_hard_link(d / "piece.art", d / "other.art");
+         },
+         true,
+         {"other.art", "piece.art"}},
+        {"a link to a file, which keeps the old bytes",
+         [](const fs::path& d) {
+             writeRaw(d / "other.art", "old");
+             fs::create_symlink("other.art", d / "piece.art");
+         },
+         true,
+         {"other.art", "piece.art"}},
+        {"an empty folder, which is not replaced",
+         [](const fs::path& d) { fs::create_directory(d / "piece.art"); },
+         false,
+         {"piece.art"}},
+    };
+    const std::vector<std::uint8_t> fresh(4096, 'n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir temp;
+        c.lay(temp.path());
+        platform::ScopedMemorySink log;
+        platform::Storage storage(temp.path());
+        EXPECT_EQ(storage.writeFileSafely(temp / "piece.art", fresh, platform::Durability::Replaceable),
+                  c.written);
+        EXPECT_EQ(entriesIn(temp.path()), c.entries);
+        if (c.written) {
+            EXPECT_FALSE(fs::is_symlink(temp / "piece.art"));
+            EXPECT_EQ(readAll(temp / "piece.art"), fresh);
+            if (fs::exists(temp / "other.art")) {
+                EXPECT_EQ(readAll(temp / "other.art"), bytesOf("old"));
+            }
+            EXPECT_FALSE(log->containsAny("storage"));
+        } else {
+            EXPECT_TRUE(fs::is_directory(temp / "piece.art"));
+            EXPECT_TRUE(log->contains((temp / "piece.art").string(), LogLevel::Error));
+        }
+    }
+}
+
 TEST(SafeWrite, AShortWriteFromTheKernelKeepsTheOldFile) {
     TempDir temp;
     const fs::path file = temp / "look.json";
