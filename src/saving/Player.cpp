@@ -376,18 +376,35 @@ platform::SceneObject* Player::copyFor(const std::string& key, BTN_Instantiate& 
     return made != last ? made : nullptr;
 }
 
+namespace {
+
+// A wardrobe button's behaviours, looked up once for a whole rebuild: each of the look's keys asks
+// every button, and a look-up by type walks the object's behaviours.
+struct WardrobeButton {
+    BTNHair* hair = nullptr;
+    BTN_Instantiate* item = nullptr;
+};
+
+std::vector<WardrobeButton> wardrobeButtons(const std::vector<platform::SceneObject*>& list) {
+    std::vector<WardrobeButton> out;
+    out.reserve(list.size());
+    for (platform::SceneObject* o : list)
+        if (o) out.push_back({o->get<BTNHair>(), o->get<BTN_Instantiate>()});
+    return out;
+}
+
 // The first button of Btn_List whose template carries the key's name puts its item on, unless
 // the item is on already: a second press would take it off (the default shorts after a reset, a
 // companion its garment put on).
-platform::SceneObject* Player::pressFor(const std::string& key, ActiveItems& r) {
-    for (platform::SceneObject* o : Btn_List) {
-        if (!o) continue;
-        if (auto* hair = o->get<BTNHair>()) {
+platform::SceneObject* pressFor(const std::string& key, const std::vector<WardrobeButton>& buttons,
+                                ActiveItems& r) {
+    for (const WardrobeButton& button : buttons) {
+        if (auto* hair = button.hair) {
             if (!hair->attachedClothingItem || hair->attachedClothingItem->name() != key) continue;
             hair->ClickedOnItem();
             return hair->attachedClothingItemClone;
         }
-        auto* b = o->get<BTN_Instantiate>();
+        auto* b = button.item;
         if (!b || templateName(*b) != key) continue;
         if (!wornNow(r, b->attachedClothingItemClone)) b->TurnItemOn();
         if (b->ThishasExtraColours) {
@@ -407,6 +424,8 @@ platform::SceneObject* Player::pressFor(const std::string& key, ActiveItems& r) 
     }
     return nullptr;
 }
+
+}  // namespace
 
 // Each accessory button counts the copies worn, so its limit is what the look shows.
 void Player::countCopies(ActiveItems& r) {
@@ -435,6 +454,7 @@ void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedVa
         setMask(r.BaseBody, platform::MaskInteraction::None);
         r.BaseLegsHidden = false;
     }
+    const std::vector<WardrobeButton> buttons = wardrobeButtons(Btn_List);
     // The object each key brought back, in record order.
     std::vector<std::pair<std::string, platform::SceneObject*>> made;
     if (itemPos.empty()) platform::Log::info("No items in dictionary");
@@ -443,8 +463,8 @@ void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedVa
         switch (classifyKey(key)) {
             case KeyKind::Copy: {
                 const auto templ = copyTemplateName(key);
-                for (platform::SceneObject* o : Btn_List) {
-                    auto* b = o ? o->get<BTN_Instantiate>() : nullptr;
+                for (const WardrobeButton& button : buttons) {
+                    BTN_Instantiate* b = button.item;
                     if (b && templ && templateName(*b) == *templ) {
                         current = copyFor(key, *b, r);
                         break;
@@ -457,7 +477,7 @@ void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedVa
                     "Shouldnt be saving a (Clone) without ACNumber. Fix the error in Save Player.");
                 break;
             case KeyKind::Template:
-                current = pressFor(key, r);
+                current = pressFor(key, buttons, r);
                 break;
         }
         if (!current) continue;

@@ -94,7 +94,6 @@ class Player : public platform::BehaviourOf<Player> {
     void setNameField(platform::SceneObject* field, const std::string& text);
     void showPageNumber();
     platform::SceneObject* copyFor(const std::string& key, BTN_Instantiate& button, ActiveItems& r);
-    platform::SceneObject* pressFor(const std::string& key, ActiveItems& r);
     void countCopies(ActiveItems& r);
 };
 
