@@ -188,9 +188,12 @@ struct Numbering {
 // ---------------------------------------------------------------------------------------------
 // Encoding
 
-// Whether two strings are equal, without a call for the short ones labels and keys are.
+// Whether two strings are equal, without a call for the short ones labels and keys are. The last
+// characters first: labels and keys of one kind differ there ("Look 10", "Look 20").
 inline bool sameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (a.empty()) return true;
+    if (a.back() != b.back()) return false;
     if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i]) return false;
@@ -202,20 +205,23 @@ inline bool sameText(std::string_view a, std::string_view b) {
 // are kept aside and found without hashing; the rest sit in an open table of compact slots.
 class StringIds {
    public:
-    // The id of a string written before, or 0.
-    std::int32_t find(std::string_view s) {
-        hashed_ = false;
+    // The id of a string written before; else 0, and the string is known from now on as `id`.
+    std::int32_t findOrAdd(std::string_view s, std::int32_t id) {
         for (const Known& k : recent_)
             if (k.id != 0 && sameText(k.text, s)) return remember(k);
-        if (slots_.empty()) return 0;
-        hash_ = hash(s);
-        hashed_ = true;
-        for (std::size_t k = hash_ & (slots_.size() - 1);; k = (k + 1) & (slots_.size() - 1)) {
-            const Slot& slot = slots_[k];
-            if (slot.entry == 0) return 0;
-            const Known& e = entries_[slot.entry - 1];
-            if (slot.hash == hash_ && sameText(e.text, s)) return remember(e);
+        if (2 * (entries_.size() + 1) > slots_.size()) grow();
+        const std::uint32_t h = hash(s);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t k = h & mask;
+        for (; slots_[k].entry != 0; k = (k + 1) & mask) {
+            const Known& e = entries_[slots_[k].entry - 1];
+            if (slots_[k].hash == h && sameText(e.text, s)) return remember(e);
         }
+        // Not met before: it takes the free slot the search ended on.
+        entries_.push_back({s, id});
+        slots_[k] = {h, static_cast<std::uint32_t>(entries_.size())};
+        remember(entries_.back());
+        return 0;
     }
     // Room for the distinct strings of a record of n strings, or for a few hundred of them.
     void reserve(std::size_t n) {
@@ -224,14 +230,6 @@ class StringIds {
         while (size < 2 * n) size *= 2;
         slots_.assign(size, Slot{});
         entries_.reserve(n);
-    }
-    // A string not met before, after find() gave 0 for it.
-    void add(std::string_view s, std::int32_t id) {
-        if (slots_.empty() || 2 * (entries_.size() + 1) > slots_.size()) grow();
-        if (!hashed_) hash_ = hash(s);
-        entries_.push_back({s, id});
-        place(hash_, static_cast<std::uint32_t>(entries_.size()));
-        remember(entries_.back());
     }
 
    private:
@@ -280,8 +278,6 @@ class StringIds {
     Known recent_[2];
     std::vector<Known> entries_;
     std::vector<Slot> slots_;
-    std::uint32_t hash_ = 0;  // of the string find() looked for last, if it hashed it
-    bool hashed_ = false;
 };
 
 template <class Record>
@@ -458,7 +454,7 @@ class Encoder {
         // Each string is an object of the file to the Writer's accounts, written or referred to.
         ++objects_;
         cost_ += nrbf::textCost(s.size());
-        if (std::int32_t known = strings_.find(s)) {
+        if (std::int32_t known = strings_.findOrAdd(s, numbers_.next)) {
             numbers_.again(known);
             u8(byteOf(RecordType::MemberReference));
             i32(known);
@@ -466,7 +462,6 @@ class Encoder {
         }
         std::int32_t id = numbers_.next++;
         numbers_.previous = id;
-        strings_.add(s, id);
         u8(byteOf(RecordType::BinaryObjectString));
         i32(id);
         return text(s);
@@ -595,13 +590,20 @@ class Encoder {
         u8(byteOf(RecordType::ArraySingleString));
         i32(j.id);
         i32(static_cast<std::int32_t>(length));
-        for (std::size_t i = 0; i < v.size();) {
-            const std::string& s = v[i];
+        // The items' bounds once: every byte written might alias them, so the compiler would
+        // read them again after each.
+        const std::string* const items = v.data();
+        const std::size_t count = v.size();
+        for (std::size_t i = 0; i < count;) {
+            const std::string& s = items[i];
             if (!string(s)) return false;
             // The same text again right after: a reference to it, and no number spent. Most
             // labels are an empty one after another.
             std::size_t same = i + 1;
-            while (same < v.size() && sameText(v[same], s)) ++same;
+            if (s.empty())
+                while (same < count && items[same].empty()) ++same;
+            else
+                while (same < count && sameText(items[same], s)) ++same;
             std::size_t run = same - i - 1;
             if (run != 0) {
                 objects_ += run;
