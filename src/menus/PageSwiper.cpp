@@ -187,11 +187,14 @@ SceneObject* PageSwiper::pageNumbered(int number) const {
 
 void PageSwiper::showPage(SceneObject* page) {
     if (!page) return;
+    // Staying on the page keeps the selection: a tap on a garment's button has just given it to
+    // the colour bubble, which closes when it loses it.
+    const bool moved = page != SelectedPanel;
     SelectedPanel = page;
     auto* number = page->get<PageNumberScript>();
     SceneObject* tab = number ? number->attachedTab : nullptr;
     auto* input = engine() ? engine()->service<platform::Input>() : nullptr;
-    if (tab && input && tab->activeInHierarchy()) input->setSelected(tab);
+    if (moved && tab && input && tab->activeInHierarchy()) input->setSelected(tab);
     MarkShownPage();
 }
 
