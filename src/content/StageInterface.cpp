@@ -21,6 +21,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/SvgLoader.hpp"
 #include "platform/system/Prefs.hpp"
+#include "platform/ui/WrapLayout.hpp"
 #include "saving/HistoryStates.hpp"
 #include "stage/ActiveItems.hpp"
 
@@ -54,7 +55,8 @@ SceneObject* roundButton(UiBuilder& ui, const std::string& name, SceneObject* pa
     return o;
 }
 
-// Whole swatches in a row; choice 0 is the garment's own colours, the others are its colour maps.
+// Choice 0 is the garment's own colours, the others are its colour maps: nine swatches in two
+// balanced rows, large enough for a finger on a phone.
 void buildChoices(UiBuilder& ui, SceneObject* bubble, const std::string& name,
                   const std::vector<Color>& colours) {
     SceneObject* group = ui.rect(name, bubble, {0, 0}, {1, 1});
@@ -62,9 +64,10 @@ void buildChoices(UiBuilder& ui, SceneObject* bubble, const std::string& name,
     group->add<game::UIPointerHandle>();
     ui.image(group, Color::bytes(255, 255, 255), "card");
     SceneObject* row = ui.rect("Choices", group, {0, 0}, {1, 1}, {}, {-30, -30});
-    auto* layout = row->add<platform::HorizontalLayout>();
-    layout->setSpacing(10);
-    layout->setChildAlignment(platform::TextAlignment::MiddleCenter);
+    auto* grid = row->add<platform::WrapLayout>();
+    grid->setCellSize({84, 84});
+    grid->setSpacing({10, 10});
+    grid->setBalanced(true);
     for (std::size_t i = 0; i < colours.size(); ++i) {
         SceneObject* swatch =
             ui.rect(name + "Choice" + std::to_string(i), row, {0, 0.5f}, {0, 0.5f}, {}, {84, 84});
@@ -266,7 +269,7 @@ void buildDeleteBar(platform::Scene& scene, const Assets& assets, const StagePar
 void buildColourBubble(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
     UiBuilder ui(scene, assets);
     SceneObject* bubble =
-        ui.rect("ClothingColourBubble", parts.canvas, {0, 0.34f}, {0, 0.34f}, {290, 110}, {540, 130});
+        ui.rect("ClothingColourBubble", parts.canvas, {0, 0.34f}, {0, 0.34f}, {290, 150}, {540, 220});
     auto* animator = bubble->add<platform::Animator>();
     animator->setClip("isOpen", true, scaleClip(0.6f, 1));
     animator->setClip("isOpen", false, scaleClip(1, 1));
@@ -274,16 +277,22 @@ void buildColourBubble(platform::Scene& scene, const Assets& assets, const Stage
     auto* under = bubble->add<game::UnderBubbles>();
     under->Panel = bubble;
     under->ScriptHolder = parts.scriptHolder;
-    const std::vector<Color> tops = {Color::bytes(255, 255, 255), Color::bytes(240, 140, 170),
-                                     Color::bytes(120, 196, 170), Color::bytes(250, 214, 110),
-                                     Color::bytes(120, 160, 224)};
-    const std::vector<Color> jackets = {Color::bytes(255, 255, 255), Color::bytes(196, 170, 236),
-                                        Color::bytes(236, 130, 140), Color::bytes(110, 150, 120),
-                                        Color::bytes(90, 100, 150)};
-    buildChoices(ui, bubble, "AllShirtColourParent", tops);
-    buildChoices(ui, bubble, "AllJacketColourParent", jackets);
-    buildChoices(ui, bubble, "AllDressColourParent", tops);
-    buildChoices(ui, bubble, "AllBottomColourParent", jackets);
+    // Each kind's eight colours stand well apart from the own colours of its garments (the
+    // catalogue's tints), so no choice repeats what choice 0 already shows.
+    const auto c = [](int r, int g, int b) { return Color::bytes(r, g, b); };
+    const Color own = c(255, 255, 255);
+    buildChoices(ui, bubble, "AllShirtColourParent",
+                 {own, c(226, 70, 80), c(246, 150, 80), c(248, 226, 110), c(90, 170, 100), c(120, 180, 240),
+                  c(60, 76, 140), c(150, 80, 160), c(84, 84, 96)});
+    buildChoices(ui, bubble, "AllJacketColourParent",
+                 {own, c(200, 150, 90), c(180, 70, 60), c(60, 110, 70), c(50, 60, 110), c(50, 50, 56),
+                  c(240, 150, 180), c(130, 180, 230), c(220, 180, 60)});
+    buildChoices(ui, bubble, "AllDressColourParent",
+                 {own, c(236, 110, 140), c(246, 140, 110), c(190, 220, 100), c(140, 214, 180),
+                  c(60, 160, 160), c(80, 100, 200), c(200, 170, 240), c(70, 64, 80)});
+    buildChoices(ui, bubble, "AllBottomColourParent",
+                 {own, c(50, 50, 56), c(80, 110, 170), c(180, 160, 110), c(240, 240, 236), c(210, 60, 70),
+                  c(250, 150, 110), c(80, 150, 90), c(130, 90, 170)});
 }
 
 }  // namespace content
