@@ -16,9 +16,9 @@ struct StageParts {
     std::shared_ptr<platform::Material> hair, eyes, skin;
 };
 
-// A category's buttons fill pages of this many (poses keep to one page of at most kPosesPerPage),
+// A category's buttons fill pages of this many (poses keep to one page, two rows of five at most),
 // and an area's page tabs serve kMaxPages pages.
-inline constexpr std::size_t kItemsPerPage = 4, kPosesPerPage = 5, kMaxPages = 5;
+inline constexpr std::size_t kItemsPerPage = 4, kPosesPerPage = 10, kMaxPages = 5;
 std::size_t pagesOf(const WardrobeCategory& category);
 // Throws CatalogueError, saying which tab, when a category does not fit the wardrobe's pages.
 void checkWardrobeLayout(const std::vector<WardrobeCategory>& catalogue);

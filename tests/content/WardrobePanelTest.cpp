@@ -82,8 +82,8 @@ TEST(WardrobePanel, TheContentCheckRefusesTabsThatOverflowTheirPages) {
     const Case cases[] = {
         {"item", 20, ""},
         {"item", 21, "wardrobe: tab \"Tops\" fills 6 pages of 4 items, but its page tabs serve 5"},
-        {"pose", 5, ""},
-        {"pose", 6, "wardrobe: tab \"Poses\" has 6 poses, but its one page holds 5"},
+        {"pose", 10, ""},
+        {"pose", 11, "wardrobe: tab \"Poses\" has 11 poses, but its one page holds 10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.items));
