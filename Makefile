@@ -4,11 +4,12 @@
 #   make test-release  build optimised with the tests and run them
 #   make demo          headless scripted run that writes screenshots to out/
 #   make contact-sheet every pose with each pose item and arm garment, tiled into out/contact-sheet/
+#   make sheets        every item, pose and colour on the girl, tiled into a few sheets in out/sheets/
 #   make bench         build optimised and run the benchmarks
 #   make format        format the C++ files that differ from .clang-format
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps release debug play test test-release format demo contact-sheet bench clean
+.PHONY: deps release debug play test test-release format demo contact-sheet sheets bench clean
 
 deps:
 	@./scripts/install-deps
@@ -46,6 +47,9 @@ demo: release
 
 contact-sheet: release
 	@./scripts/contact-sheet build/release
+
+sheets: release
+	@./scripts/sheets build/release
 
 bench: release
 	@./build/release/dressup_bench --benchmark_min_time=0.5
