@@ -31,7 +31,8 @@ struct Thing {
     const char* tab;
 };
 
-const Thing kPoseItems[] = {{"Balloon", "Wear"}, {"Bouquet", "Wear"}, {"ShoppingJacket", "Jackets"}};
+const Thing kPoseItems[] = {
+    {"Balloon", "Wear"}, {"Bouquet", "Wear"}, {"StarWand", "Wear"}, {"ShoppingJacket", "Jackets"}};
 const char* const kPoses[] = {"PoseStand", "PoseWave", "PoseHips", "PosePeace", "PoseBehind"};
 const Thing kHoodie{"Hoodie", "Tops"};
 
