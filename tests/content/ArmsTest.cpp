@@ -31,8 +31,9 @@ struct Thing {
     const char* tab;
 };
 
-const Thing kPoseItems[] = {
-    {"Balloon", "Wear"}, {"Bouquet", "Wear"}, {"StarWand", "Wear"}, {"ShoppingJacket", "Jackets"}};
+const Thing kPoseItems[] = {{"Balloon", "Wear"}, {"Bouquet", "Wear"}, {"ShoppingJacket", "Jackets"}};
+// Held items added later run as a test of their own, so the long table runs beside it, not longer.
+const Thing kHeldItems[] = {{"StarWand", "Wear"}};
 const char* const kPoses[] = {"PoseStand", "PoseWave", "PoseHips", "PosePeace", "PoseBehind"};
 const Thing kHoodie{"Hoodie", "Tops"};
 
@@ -188,10 +189,11 @@ std::string checkArms(Stage& stage) {
 
 // Every pose with every pose item and arm garment, with the hoodie put on first, last or not at
 // all, in every order and every way off.
-std::vector<std::vector<Step>> sequences() {
+template <std::size_t N>
+std::vector<std::vector<Step>> sequences(const Thing (&items)[N]) {
     std::vector<std::vector<Step>> out;
     for (const char* poseName : kPoses)
-        for (const Thing& item : kPoseItems)
+        for (const Thing& item : items)
             for (int hoodie = 0; hoodie < 3; ++hoodie) {  // none, first, last
                 const Step pose{Step::Pose, {poseName, "Poses"}};
                 const Step on{Step::PutOn, item};
@@ -212,14 +214,13 @@ std::vector<std::vector<Step>> sequences() {
     return out;
 }
 
-}  // namespace
-
-TEST(Arms, OneArmOnEachSideAndSleevesCutOnlyWhereAnArmReplacedHers) {
+// Runs every sequence on one stage, checking her arms after each step.
+void checkEverySequence(const std::vector<std::vector<Step>>& sequences) {
     testsupport::TempDir dir;
     Stage stage(dir / "data");
     ASSERT_EQ(stage.run("frames 2\n"), "");
     ASSERT_EQ(checkArms(stage), "") << "the stage as it opens";
-    for (const std::vector<Step>& seq : sequences()) {
+    for (const std::vector<Step>& seq : sequences) {
         ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
         std::string done;
         for (const Step& step : seq) {
@@ -229,6 +230,14 @@ TEST(Arms, OneArmOnEachSideAndSleevesCutOnlyWhereAnArmReplacedHers) {
         }
     }
 }
+
+}  // namespace
+
+TEST(Arms, OneArmOnEachSideAndSleevesCutOnlyWhereAnArmReplacedHers) {
+    checkEverySequence(sequences(kPoseItems));
+}
+
+TEST(Arms, AHeldItemShowsOneArmOnEachSideInEveryPoseAndOrder) { checkEverySequence(sequences(kHeldItems)); }
 
 TEST(Arms, APoseItemTakenOffByAPoseGoesOnAgainAtTheNextTap) {
     struct Case {
