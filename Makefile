@@ -42,7 +42,7 @@ format: deps
 demo: release
 	@mkdir -p out
 	@rm -rf out/demo-data
-	@./build/release/dressup --headless --data out/demo-data --script tests/e2e/demo.script
+	@./build/release/dressup --headless --scene Stage --data out/demo-data --script tests/e2e/demo.script
 	@echo "demo: screenshots are in out/"
 
 contact-sheet: release

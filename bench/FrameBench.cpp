@@ -41,6 +41,7 @@ app::HostConfig benchConfig() {
     c.height = 1920;
     c.dataDir = std::filesystem::temp_directory_path() / "dressup-bench";
     c.contentDir = DRESSUP_CONTENT_DIR;
+    c.scene = "Stage";
     return c;
 }
 

@@ -26,6 +26,7 @@ app::HostConfig pictureConfig(benchmark::State& state) {
     c.height = int(state.range(1));
     c.dataDir = fs::temp_directory_path() / "dressup-bench";
     c.contentDir = DRESSUP_CONTENT_DIR;
+    c.scene = "Stage";
     c.picturesDir = kPictures;
     return c;
 }

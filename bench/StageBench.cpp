@@ -31,6 +31,7 @@ app::HostConfig stageConfig() {
     app::HostConfig c;
     c.dataDir = std::filesystem::temp_directory_path() / "dressup-bench-stage";
     c.contentDir = DRESSUP_CONTENT_DIR;
+    c.scene = "Stage";
     return c;
 }
 

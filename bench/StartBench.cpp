@@ -19,6 +19,7 @@ void startOnce(benchmark::State& state, bool timed = true) {
     app::HostConfig c;
     c.dataDir = startDataDir();
     c.contentDir = DRESSUP_CONTENT_DIR;
+    c.scene = "Stage";
     auto host = std::make_unique<app::GameHost>(c);
     host->start();
     host->frame();

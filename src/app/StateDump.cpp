@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/GameHost.hpp"
+#include "languages/Language.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Scene.hpp"
@@ -178,6 +179,9 @@ nlohmann::json player(game::ActiveItems& r) {
 
 nlohmann::json gameState(GameHost& host) {
     nlohmann::json state = nlohmann::json::object();
+    if (platform::Scene* scene = host.engine().activeScene()) state["scene"] = scene->name();
+    // The interface language as the stored number decides it, by the name it is shown under.
+    state["language"] = game::languageInfo(host.prefs().getInt(game::kLanguageKey, 0)).name;
     if (game::ActiveItems* r = registry(host)) {
         nlohmann::json stage = nlohmann::json::array();
         for (platform::SceneObject* o : r->PlayerSelectedActiveItem)

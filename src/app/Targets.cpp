@@ -63,10 +63,11 @@ platform::SceneObject* resolveTarget(GameHost& host, const std::string& target, 
     }
     if (platform::SceneObject* o = host.engine().find(target)) return o;
     platform::Scene* scene = host.engine().activeScene();
-    if (platform::SceneObject* hidden = scene ? scene->findIncludingInactive(target) : nullptr;
-        hidden && hiddenToo)
-        return hidden;
-    if (scene && scene->findIncludingInactive(target))
+    platform::SceneObject* hidden = scene ? scene->findIncludingInactive(target) : nullptr;
+    // Objects kept across scenes (the loading screen) are found too.
+    if (!hidden) hidden = host.engine().persistentScene().findIncludingInactive(target);
+    if (hidden && hiddenToo) return hidden;
+    if (hidden)
         throw std::invalid_argument("object \"" + target +
                                     "\" exists but is not shown (it or a parent is inactive)");
     throw std::invalid_argument("no object named \"" + target + "\" in scene \"" +

@@ -88,10 +88,10 @@ class PaletteBuilder {
                      {kPanelWidth, kHeaderHeight + kCardHeight}, {0, 1});
         panel->setAsFirstSibling();  // the settings overlay, when open, covers the palette
         // Back to front as the hair tab leaves them: dye, skin, eyes, hair.
-        SceneObject* dye = tab(panel, "HairDyeCol", "Dye", 3);
-        SceneObject* skin = tab(panel, "SkinCol", "Skin", 0);
-        SceneObject* eyes = tab(panel, "EyeCol", "Eyes", 1);
-        SceneObject* hair = tab(panel, "HairCol", "Hair", 2);
+        SceneObject* dye = tab(panel, "HairDyeCol", "Dye", 3, "PaletteDye");
+        SceneObject* skin = tab(panel, "SkinCol", "Skin", 0, "PaletteSkin");
+        SceneObject* eyes = tab(panel, "EyeCol", "Eyes", 1, "PaletteEyes");
+        SceneObject* hair = tab(panel, "HairCol", "Hair", 2, "PaletteHair");
         for (SceneObject* t : {dye, skin, eyes, hair}) {
             auto* control = t->get<game::Tab_ColourPalette>();
             control->SkinCol = skin;
@@ -108,11 +108,13 @@ class PaletteBuilder {
 
    private:
     // A tab is its header; its card hangs below the header, in the same place for every tab.
-    SceneObject* tab(SceneObject* panel, const std::string& name, const std::string& title, int column) {
+    SceneObject* tab(SceneObject* panel, const std::string& name, const std::string& title, int column,
+                     const std::string& slot) {
         const float x = static_cast<float>(column) * kHeaderPitch;
         SceneObject* t = ui_.rect(name, panel, {0, 1}, {0, 1}, {x, 0}, {kHeaderWidth, kHeaderHeight}, {0, 1});
         ui_.image(t, Color::bytes(255, 255, 255))->setSprite(deselected_);
-        ui_.label(ui_.rect("Title", t, {0, 0}, {1, 1}, {0, kHeaderOverlap / 2}), title, 26, kInk)
+        giveSlot(ui_.label(ui_.rect("Title", t, {0, 0}, {1, 1}, {0, kHeaderOverlap / 2}), title, 26, kInk),
+                 slot)
             ->setBold(true);
         SceneObject* card = ui_.rect(name + "Card", t, {0, 1}, {0, 1}, {-x, -kHeaderHeight + kHeaderOverlap},
                                      {kPanelWidth, kCardHeight}, {0, 1});

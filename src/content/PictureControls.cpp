@@ -55,10 +55,12 @@ SceneObject* roundButton(Build& b, const std::string& name, SceneObject* parent,
 }
 
 SceneObject* textButton(Build& b, const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 at,
-                        Vec2 size, const std::string& text) {
+                        Vec2 size, const std::string& slot) {
     SceneObject* o = b.ui.box(name, parent, anchor, at, size);
     b.ui.image(o, Color::bytes(214, 112, 160), "card");
-    b.ui.label(b.ui.rect("Text", o, {0, 0}, {1, 1}), text, 44, kWhite)->setRaycastTarget(false);
+    giveSlot(b.ui.label(b.ui.rect("Text", o, {0, 0}, {1, 1}, {}, {-20, -10}), b.texts[slot], 44, kWhite),
+             slot)
+        ->setRaycastTarget(false);
     b.ui.button(o);
     return o;
 }
@@ -147,9 +149,11 @@ void buildPictureButtons(Build& b, SceneObject* holder) {
 // ---- settings
 
 // A row `y` above the card's bottom edge.
-SceneObject* volumeSlider(Build& b, SceneObject* card, const std::string& name, const std::string& label,
+SceneObject* volumeSlider(Build& b, SceneObject* card, const std::string& name, const std::string& slot,
                           float y) {
-    b.ui.label(b.ui.rect(name + "Label", card, {0, 0}, {0, 0}, {190, y}, {300, 80}), label, 44, kInk);
+    giveSlot(b.ui.label(b.ui.rect(name + "Label", card, {0, 0}, {0, 0}, {190, y}, {300, 80}), b.texts[slot],
+                        44, kInk),
+             slot);
     SceneObject* track = b.ui.rect(name, card, {1, 0}, {1, 0}, {-230, y}, {300, 50});
     b.ui.image(track, Color::bytes(236, 206, 222), "card");
     SceneObject* knob = b.ui.rect("Knob", track, {0, 0}, {0, 1}, {}, {60, 10});
@@ -171,8 +175,8 @@ void buildSoundSettings(Build& b, SceneObject* holder) {
         card = b.ui.rect("SoundSettings", b.parts.canvas, {0.5f, 0.425f}, {0.5f, 0.425f}, {}, {760, 316});
         b.ui.image(card, Color::bytes(255, 250, 253), "card");
     }
-    SceneObject* music = volumeSlider(b, card, "MusicSlider", b.texts["MusicVolume"], 230);
-    SceneObject* sfx = volumeSlider(b, card, "SFXSlider", b.texts["SoundVolume"], 145);
+    SceneObject* music = volumeSlider(b, card, "MusicSlider", "MusicVolume", 230);
+    SceneObject* sfx = volumeSlider(b, card, "SFXSlider", "SoundVolume", 145);
     auto* volumes = card->add<game::SetVolumeScript>();
     volumes->slider = music;
     volumes->SFXslider = sfx;
@@ -183,7 +187,7 @@ void buildSoundSettings(Build& b, SceneObject* holder) {
         card, [](SceneObject* o, float v) { o->get<game::SetVolumeScript>()->SetLevel(v); });
     sfx->get<platform::Slider>()->onValueChanged.addListener(
         card, [](SceneObject* o, float v) { o->get<game::SetVolumeScript>()->SetSFXLevel(v); });
-    SceneObject* leave = textButton(b, "LeaveBTN", card, {0.5f, 0}, {0, 66}, {280, 80}, b.texts["Leave"]);
+    SceneObject* leave = textButton(b, "LeaveBTN", card, {0.5f, 0}, {0, 66}, {280, 80}, "LeaveGame");
     leave->add<game::QuiScript>();
     leave->get<platform::Button>()->onClick.addListener(
         leave, [](SceneObject* o) { o->get<game::QuiScript>()->QuitGame(); });
@@ -203,15 +207,16 @@ void buildRatingCard(Build& b, SceneObject* holder) {
     b.ui.image(b.ui.rect("Dim", canvas, {0, 0}, {1, 1}), Color::bytes(60, 30, 50, 110));
     SceneObject* card = b.ui.box("RateCard", canvas, {0.5f, 0.55f}, {0, 0}, {860, 560});
     b.ui.image(card, Color::bytes(255, 250, 253), "card");
-    b.ui.label(b.ui.rect("Title", card, {0, 1}, {1, 1}, {0, -90}, {-60, 100}), b.texts["RateTitle"], 52, kInk)
+    giveSlot(b.ui.label(b.ui.rect("Title", card, {0, 1}, {1, 1}, {0, -90}, {-60, 100}),
+                        b.texts["EnjoyingGameName"], 52, kInk),
+             "EnjoyingGameName")
         ->setBold(true);
     auto* body = b.ui.label(b.ui.rect("Body", card, {0, 0.5f}, {1, 0.5f}, {0, 20}, {-80, 160}),
-                            b.texts["RateBody"], 40, kInk);
+                            b.texts["RateThisGame"], 40, kInk);
+    giveSlot(body, "RateThisGame");
     body->setWrap(true);
-    SceneObject* rate =
-        textButton(b, "RateBTN", card, {0.5f, 0}, {-180, 100}, {300, 110}, b.texts["RateButton"]);
-    SceneObject* later =
-        textButton(b, "RateLaterBTN", card, {0.5f, 0}, {180, 100}, {300, 110}, b.texts["RateLater"]);
+    SceneObject* rate = textButton(b, "RateBTN", card, {0.5f, 0}, {-180, 100}, {300, 110}, "Yes");
+    SceneObject* later = textButton(b, "RateLaterBTN", card, {0.5f, 0}, {180, 100}, {300, 110}, "NotReally");
     auto* prompt = holder->add<game::RateOurApp>();
     prompt->ScriptHolder = holder;
     prompt->RateGameCanvas = canvas;

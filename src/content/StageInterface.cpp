@@ -144,9 +144,12 @@ void buildSettings(platform::Scene& scene, const Assets& assets, const StagePart
     SceneObject* overlay = ui.rect("SettingsOverlay", holder, {0.5f, 0.62f}, {0.5f, 0.62f}, {}, {760, 420});
     ui.image(overlay, Color::bytes(255, 250, 253), "card");
     overlayWithBackdrop(ui, "Settings", holder, overlay);
-    ui.label(ui.rect("SettingsTitle", overlay, {0, 1}, {1, 1}, {0, -60}, {-60, 90}), "Settings", 56, kInk);
-    ui.label(ui.rect("MagnetLabel", overlay, {0, 0.5f}, {0, 0.5f}, {190, -30}, {300, 80}), "Magnet", 44,
-             kInk);
+    giveSlot(ui.label(ui.rect("SettingsTitle", overlay, {0, 1}, {1, 1}, {0, -60}, {-60, 90}), "Settings", 56,
+                      kInk),
+             "SettingsTitleText");
+    giveSlot(ui.label(ui.rect("MagnetLabel", overlay, {0, 0.5f}, {0, 0.5f}, {190, -30}, {300, 80}), "Magnet",
+                      44, kInk),
+             "Magnet");
     SceneObject* track =
         ui.rect("SettingsMagnetSwitch", overlay, {1, 0.5f}, {1, 0.5f}, {-200, -30}, {220, 60});
     ui.image(track, Color::bytes(236, 206, 222), "card");

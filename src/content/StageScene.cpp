@@ -10,6 +10,8 @@
 #include "content/PictureControls.hpp"
 #include "content/SaveCard.hpp"
 #include "content/StageInterface.hpp"
+#include "content/StartScreen.hpp"
+#include "content/Tutorial.hpp"
 #include "content/Wardrobe.hpp"
 #include "editing/ClickFace.hpp"
 #include "platform/audio/Audio.hpp"
@@ -329,6 +331,10 @@ std::vector<platform::SceneManager::Step> stageSteps(
             buildPicturesAndSettings(b->scene, b->assets, b->parts);
             buildSaveCard(b->scene, b->assets, b->parts);
         },
+        [b] {
+            buildTutorial(b->scene, b->assets, b->parts);
+            buildLanguage(b->scene, b->assets, b->parts);
+        },
     };
 }
 
@@ -338,13 +344,45 @@ void buildStage(Scene& scene, const Assets& assets, const std::vector<WardrobeCa
     for (const auto& step : stageSteps(scene, assets, lent)) step();
 }
 
-std::vector<std::string> sceneNames() { return {kStageScene}; }
+std::vector<std::string> sceneNames() { return {kFirstScene, kStartScene, kStageScene}; }
+
+SceneObject* buildDefaultGirl(Scene& scene, const Assets& assets,
+                              const std::vector<WardrobeCategory>& catalogue) {
+    StageBuilder b(scene, assets);
+    const Materials m = makeMaterials();
+    SceneObject* girl = b.holder("Girl", nullptr);
+    b.piece("BaseBody", girl, "body", "Body", 0, m.skin);
+    b.piece("BaseUnderwear", girl, "body_underwear", "Body", 1);
+    b.piece("ArmLeft", girl, "arm_left", "Arms", 0, m.skin);
+    b.piece("ArmRight", girl, "arm_right", "Arms", 0, m.skin);
+    b.piece("DefaultShirt", girl, "shirt_default", "Tops", 0, nullptr);
+    b.piece("Head", girl, "head", "Body", 5, m.skin);
+    int order = 10;
+    for (const WardrobeCategory& category : catalogue)
+        for (const WardrobeItem& item : category.items) {
+            if (!item.isDefault) continue;
+            const auto material = category.material == "hair"   ? m.hair
+                                  : category.material == "eyes" ? m.eyes
+                                                                : nullptr;
+            const std::string& layer = item.layer.empty() ? category.layer : item.layer;
+            if (!item.back.empty()) b.piece(item.name + "Back", girl, item.back, layer, order - 1, nullptr);
+            b.piece(item.name, girl, item.art, layer, order, material);
+            for (const ItemPart& part : item.parts)
+                b.piece(item.name + part.art, girl, part.art, part.layer.empty() ? layer : part.layer,
+                        part.top ? order + 1 : order - 1, part.skin ? m.skin : material);
+            order += 10;
+        }
+    return girl;
+}
 
 // The catalogue is read and checked once, before any scene is built: bad content stops the start.
 void registerScenes(platform::SceneManager& scenes, const Assets& assets) {
     auto catalogue = std::make_shared<const std::vector<WardrobeCategory>>(
         loadCatalogue(assets.folder() / "wardrobe.json"));
     checkWardrobeLayout(*catalogue);
+    scenes.addToBuild(kFirstScene, [assets](Scene& scene) { buildFirst(scene, assets); });
+    scenes.addToBuild(kStartScene,
+                      [assets, catalogue](Scene& scene) { buildStart(scene, assets, *catalogue); });
     scenes.addSteppedToBuild(
         kStageScene, [assets, catalogue](Scene& scene) { return stageSteps(scene, assets, catalogue); });
 }

@@ -1,5 +1,6 @@
 #include "content/UiBuilder.hpp"
 
+#include "languages/TextSlot.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SvgLoader.hpp"
 
@@ -51,6 +52,13 @@ platform::Label* UiBuilder::label(platform::SceneObject* o, const std::string& t
     label->setFontSize(size);
     label->setColor(color);
     label->setAlignment(alignment);
+    // A longer translation is drawn smaller rather than past its box.
+    label->setFit(true);
+    return label;
+}
+
+platform::Label* giveSlot(platform::Label* label, const std::string& slot) {
+    label->object()->add<game::TextSlot>()->slot = slot;
     return label;
 }
 

@@ -11,6 +11,9 @@ namespace content {
 // The plum of the interface's text and symbols, on its pale pink.
 inline const platform::Color kInk = platform::Color::bytes(150, 84, 128);
 
+// Marks the label as the one showing a slot of the text table, which the language fills.
+platform::Label* giveSlot(platform::Label* label, const std::string& slot);
+
 class UiBuilder {
    public:
     UiBuilder(platform::Scene& scene, const Assets& assets) : scene_(scene), assets_(assets) {}

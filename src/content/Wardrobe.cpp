@@ -1,6 +1,7 @@
 #include "content/Wardrobe.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "content/Palette.hpp"
@@ -29,6 +30,15 @@
 #include "stage/BTN_Instantiate.hpp"
 
 namespace content {
+
+// The text table's slot of a tab's word: "Tab" and the word without blanks or hyphens.
+std::string tabSlot(const std::string& word) {
+    std::string slot = "Tab";
+    for (const char c : word)
+        if (c != ' ' && c != '-')
+            slot += slot.size() == 3 ? c : char(std::tolower(static_cast<unsigned char>(c)));
+    return slot;
+}
 
 namespace {
 
@@ -387,7 +397,8 @@ SceneObject* buildTab(UiBuilder& ui, const Tabs& tabs, const WardrobeCategory& c
     ui.image(tab, Color::bytes(255, 255, 255))->setSprite(tabs.group->tabIdle);
     ui.picture(ui.rect("Icon", tab, {0, 0}, {1, 1}, {0, 10}, {-30, -40}), icon, std::move(material));
     // The icon says less than the word for some tabs (back hair, hair extras, under-garments).
-    ui.label(ui.rect("Label", tab, {0, 0}, {1, 0}, {0, 16}, {-8, 26}), category.tab, 16, kTabInk)
+    giveSlot(ui.label(ui.rect("Label", tab, {0, 0}, {1, 0}, {0, 16}, {-8, 26}), category.tab, 16, kTabInk),
+             tabSlot(category.tab))
         ->setRaycastTarget(false);
     ui.button(tab);
     auto* b = tab->add<game::TabButton>();

@@ -1,6 +1,7 @@
 #pragma once
 // The wardrobe: item templates under their category holders on the girl, and the wardrobe panel
 // with a tab per category and a page of item buttons per tab.
+#include <string>
 #include <vector>
 
 #include "content/Catalogue.hpp"
@@ -22,6 +23,9 @@ inline constexpr std::size_t kItemsPerPage = 4, kPosesPerPage = 10, kMaxPages = 
 std::size_t pagesOf(const WardrobeCategory& category);
 // Throws CatalogueError, saying which tab, when a category does not fit the wardrobe's pages.
 void checkWardrobeLayout(const std::vector<WardrobeCategory>& catalogue);
+
+// The text table's slot that names a tab ("Back hair" -> "TabBackhair").
+std::string tabSlot(const std::string& word);
 
 void buildWardrobe(platform::Scene& scene, const Assets& assets,
                    const std::vector<WardrobeCategory>& catalogue, const StageParts& parts);

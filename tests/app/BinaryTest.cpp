@@ -43,8 +43,8 @@ class RunningGame {
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
         const std::string folder = dataDir.string();
-        const char* argv[] = {DRESSUP_BINARY, "--headless", "--data", folder.c_str(),
-                              "--script",     "-",          nullptr};
+        const char* argv[] = {DRESSUP_BINARY, "--headless", "--scene", "Stage", "--data",
+                              folder.c_str(), "--script",   "-",       nullptr};
         int in[2], out[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0) return;
         pid_ = ::fork();
@@ -107,7 +107,8 @@ TEST(DressupBinary, OneGamePerDataFolderAndAKilledGameLocksNobodyOut) {
     const auto script = dir / "one-frame.script";
     std::ofstream(script) << "frames 1\n";
     auto runOn = [&](const std::filesystem::path& folder, std::string* err) {
-        return runDressup("--headless --data " + folder.string() + " --script " + script.string(), dir, err);
+        return runDressup(
+            "--headless --scene Stage --data " + folder.string() + " --script " + script.string(), dir, err);
     };
     std::string err;
     RunningGame first(data);
@@ -147,7 +148,9 @@ TEST(DressupBinary, AStartRemovesTheTemporaryFilesOfInterruptedWritesAndNothingE
         std::filesystem::create_directories(data / folder);
     for (const Case& c : cases) std::ofstream(data / c.file) << "left by a crash";
     std::string err;
-    ASSERT_EQ(runDressup("--headless --data " + data.string() + " --script " + script.string(), dir, &err), 0)
+    ASSERT_EQ(runDressup("--headless --scene Stage --data " + data.string() + " --script " + script.string(),
+                         dir, &err),
+              0)
         << err;
     for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(data / c.file), !c.removed) << c.file;
 }
@@ -158,8 +161,9 @@ TEST(DressupBinary, HeadlessShotShowsTheGirlOnTheStage) {
     const auto shot = dir / "look.png";
     std::ofstream(script) << "frames 2\nshot " << shot.string() << "\n";
     std::string err;
-    ASSERT_EQ(runDressup("--headless --data " + (dir / "data").string() + " --script " + script.string(), dir,
-                         &err),
+    ASSERT_EQ(runDressup("--headless --scene Stage --data " + (dir / "data").string() + " --script " +
+                             script.string(),
+                         dir, &err),
               0)
         << err;
     std::string error;
@@ -196,8 +200,9 @@ TEST(DressupBinary, ABadWardrobeStopsTheStartWithStatusOne) {
     const auto script = dir / "look.script";
     std::ofstream(script) << "frames 1\n";
     std::string err;
-    EXPECT_EQ(runDressup("--headless --data " + (dir / "data").string() + " --script " + script.string(), dir,
-                         &err, "DRESSUP_CONTENT=" + (dir / "content").string()),
+    EXPECT_EQ(runDressup("--headless --scene Stage --data " + (dir / "data").string() + " --script " +
+                             script.string(),
+                         dir, &err, "DRESSUP_CONTENT=" + (dir / "content").string()),
               1);
     EXPECT_NE(err.find("item \"Tee\""), std::string::npos) << err;
     EXPECT_NE(err.find("colour \"purple\""), std::string::npos) << err;
@@ -279,12 +284,15 @@ TEST(DressupBinary, AnUnknownSceneIsNamedWithTheScenesThereAreAndExitsWithStatus
         SCOPED_TRACE(args);
         std::string err;
         EXPECT_EQ(runDressup(args, dir, &err), 1);
-        EXPECT_NE(err.find("there is no scene \"Backstage\" (the scenes are: Stage)"), std::string::npos)
+        EXPECT_NE(err.find("there is no scene \"Backstage\" (the scenes are: First, Start, Stage)"),
+                  std::string::npos)
             << err;
     }
     EXPECT_FALSE(std::filesystem::exists(data)) << "refused before any file is touched";
     std::string err;
     EXPECT_EQ(
-        runDressup("--headless --data " + data + " --scene Stage --script " + script.string(), dir, &err), 0)
+        runDressup("--headless --scene Stage --data " + data + " --scene Stage --script " + script.string(),
+                   dir, &err),
+        0)
         << err;
 }

@@ -47,6 +47,7 @@ app::HostConfig configFor(const std::filesystem::path& data) {
     app::HostConfig config;
     config.dataDir = data;
     config.contentDir = DRESSUP_CONTENT_DIR;
+    config.scene = "Stage";
     return config;
 }
 
@@ -59,9 +60,10 @@ TEST(GameHost, StartsAtTheFirstOrTheNamedSceneAndNamesTheScenesForAnUnknownOne) 
         const char* problem;
     };
     const Case cases[] = {
-        {"", "Stage", nullptr},
+        {"", "First", nullptr},
+        {"Start", "Start", nullptr},
         {"Stage", "Stage", nullptr},
-        {"Backstage", nullptr, "there is no scene \"Backstage\" (the scenes are: Stage)"},
+        {"Backstage", nullptr, "there is no scene \"Backstage\" (the scenes are: First, Start, Stage)"},
     };
     for (const Case& c : cases) {
         testsupport::TempDir dir;

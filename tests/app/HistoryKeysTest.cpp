@@ -36,6 +36,7 @@ TEST(HistoryKeys, TheKeysPressTheButtonsButLeaveATextFieldBeingEditedAlone) {
     app::HostConfig config;
     config.dataDir = dir.path();
     config.contentDir = DRESSUP_CONTENT_DIR;
+    config.scene = "Stage";
     app::GameHost host(config);
     ASSERT_FALSE(host.start());
     host.frame();

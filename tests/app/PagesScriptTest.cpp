@@ -25,6 +25,7 @@ TEST(PagesScript, ASwipeShowsTheSecondPageAndItsItemGoesOn) {
         app::HostConfig config;
         config.dataDir = dir.path();
         config.contentDir = DRESSUP_CONTENT_DIR;
+        config.scene = "Stage";
         config.width = c.width;
         config.height = c.height;
         app::GameHost host(config);

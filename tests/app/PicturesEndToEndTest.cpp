@@ -32,6 +32,7 @@ GameRun runGame(const std::string& scriptName, const fs::path& data, const fs::p
     app::HostConfig config;
     config.dataDir = data;
     config.contentDir = DRESSUP_CONTENT_DIR;
+    config.scene = "Stage";
     config.picturesDir = pictures;
     app::GameHost host(config);
     host.start();

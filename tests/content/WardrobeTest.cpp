@@ -83,6 +83,7 @@ TEST(WardrobePages, TheSlotControllerListsEveryWardrobeButton) {
     app::HostConfig config;
     config.dataDir = dir.path();
     config.contentDir = DRESSUP_CONTENT_DIR;
+    config.scene = "Stage";
     app::GameHost host(config);
     ASSERT_FALSE(host.start());
     platform::Scene* scene = host.engine().activeScene();

@@ -21,6 +21,7 @@ inline ScriptResult runScript(const std::string& script, const std::filesystem::
     app::HostConfig config;
     config.dataDir = data;
     config.contentDir = content;
+    config.scene = "Stage";
     app::GameHost host(config);
     host.start();
     std::ostringstream out, err;

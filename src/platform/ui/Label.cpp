@@ -48,6 +48,8 @@ void Label::setFontSize(float referencePixels) { change(fontSize_, std::max(0.f,
 void Label::setAlignment(TextAlignment alignment) { change(alignment_, alignment); }
 void Label::setWrap(bool wrap) { change(wrap_, wrap); }
 void Label::setBold(bool bold) { change(bold_, bold); }
+void Label::setFit(bool fit) { change(fit_, fit); }
+void Label::setLanguage(std::string tag) { change(language_, std::move(tag)); }
 void Label::setFontFamilies(std::string commaSeparated) { change(families_, std::move(commaSeparated)); }
 void Label::setCaret(int byteIndex) { change(caret_, std::max(-1, byteIndex)); }
 
@@ -56,7 +58,32 @@ void Label::KeptLayout::reset() {
     layout = nullptr;
 }
 
-PangoLayout* Label::shape(cairo_t* cr, float pixels, const Rect& r) const {
+PangoLayout* Label::shape(cairo_t* cr, float pixels, const Rect& r) {
+    PangoLayout* layout = shapeAt(cr, pixels, r);
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    auto over = [&r](const PangoRectangle& l) {
+        return float(l.width) > r.w + 1 || float(l.height) > r.h + 1;
+    };
+    // Each try scales by how far the text ran over; a few tries settle it, as hinting moves the
+    // measure a little at each size.
+    float size = pixels;
+    for (int tries = 0; fit_ && over(logical) && tries < 6 && size > pixels / 3; ++tries) {
+        const float wide = logical.width > 0 ? r.w / float(logical.width) : 1.f;
+        const float tall = logical.height > 0 ? r.h / float(logical.height) : 1.f;
+        // Wrapped text gains lines as it shrinks less than it gains room, so it is shrunk by the
+        // square root of its height's excess.
+        const float by = wrap_ ? std::sqrt(std::min(1.f, tall)) : std::min({1.f, wide, tall});
+        size = std::max(pixels / 3, size * std::min(by, 0.97f));
+        g_object_unref(layout);
+        layout = shapeAt(cr, size, r);
+        pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    }
+    overflowed_ = !text_.empty() && r.w > 0 && r.h > 0 && over(logical);
+    return layout;
+}
+
+PangoLayout* Label::shapeAt(cairo_t* cr, float pixels, const Rect& r) const {
     // Shaped as if unturned and then drawn through the element's matrix: pango measures hinted
     // advances along the device axes, which pulls the letters apart under a stretch or a turn.
     cairo_matrix_t user;
@@ -72,6 +99,13 @@ PangoLayout* Label::shape(cairo_t* cr, float pixels, const Rect& r) const {
     pango_font_description_free(font);
     pango_layout_set_text(layout, text_.c_str(), int(text_.size()));
     pango_layout_set_alignment(layout, pangoAlignment(alignment_));
+    if (!language_.empty()) {
+        PangoAttrList* attributes = pango_attr_list_new();
+        pango_attr_list_insert(attributes,
+                               pango_attr_language_new(pango_language_from_string(language_.c_str())));
+        pango_layout_set_attributes(layout, attributes);
+        pango_attr_list_unref(attributes);
+    }
     if (wrap_) {
         pango_layout_set_width(layout, int(r.w * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -120,7 +154,9 @@ void Label::draw(cairo_t* cr, const UiDrawContext& context) {
 void Label::drawKept(cairo_t* cr, const UiDrawContext& context, float pixels, Color c, float alpha,
                      const cairo_matrix_t& user) {
     const Rect& r = context.rect;
-    Shaped now{text_, families_, bold_, wrap_, alignment_, pixels, wrap_ ? r.w : 0.f};
+    const bool boxed = wrap_ || fit_;
+    Shaped now{text_,      families_, language_,         bold_,           wrap_, fit_,
+               alignment_, pixels,    boxed ? r.w : 0.f, fit_ ? r.h : 0.f};
     if (!kept_.layout || !(now == shaped_)) {
         kept_.reset();
         kept_.layout = shape(cr, pixels, r);

@@ -6,10 +6,16 @@
 //   label->setFontSize(56);                              // reference pixels, scaled with the canvas
 //   label->setAlignment(platform::TextAlignment::MiddleCenter);
 //   label->setWrap(true);                                // break lines at the rectangle's width
+//   label->setFit(true);                                 // shrink the text until it fits the box
+//   label->setLanguage("ja");                            // shape as Japanese (glyph forms, breaks)
 //
 // Fonts come from fontconfig through a family list: the first family that has a glyph for a
 // character draws it, so one list covers Latin, Japanese, Korean and both Chinese scripts with the
 // Noto CJK fonts. Without wrapping a line runs past the rectangle and is placed by the alignment.
+// The language (a tag such as "ja", "ko", "zh-hans", "zh-hant"; empty for the locale's) picks the
+// glyph forms a font has for it: one Han character is drawn differently in Japanese and Chinese.
+// With fit on, text that would run past the box is drawn smaller, down to a third of its size;
+// overflowed() tells whether the last drawing still ran past its box.
 // When some characters have no glyph in any listed family, the label logs one error naming them
 // (each text once): a missing font is a content bug to see, not a row of boxes to miss. Not a raycast
 // target by default (turn it on to let the text itself catch the pointer). In a scaled or turned
@@ -56,6 +62,12 @@ class Label : public BehaviourOf<Label, UiGraphic> {
     void setWrap(bool wrap);
     bool bold() const { return bold_; }
     void setBold(bool bold);
+    bool fit() const { return fit_; }
+    void setFit(bool fit);
+    const std::string& language() const { return language_; }
+    void setLanguage(std::string tag);
+    // The last drawing ran past its box (by more than a pixel), even after fitting.
+    bool overflowed() const { return overflowed_; }
     const std::string& fontFamilies() const { return families_; }
     void setFontFamilies(std::string commaSeparated);
     // A caret before the character that starts at this byte of the text; -1 shows none.
@@ -69,7 +81,8 @@ class Label : public BehaviourOf<Label, UiGraphic> {
     bool change(T& field, T value);  // marks a visual change when the value is new
     void reportMissingGlyphs(int count);
     // Shapes the text for drawing at the current matrix; the layout is left to the caller to free.
-    PangoLayout* shape(cairo_t* cr, float pixels, const Rect& r) const;
+    PangoLayout* shape(cairo_t* cr, float pixels, const Rect& r);
+    PangoLayout* shapeAt(cairo_t* cr, float pixels, const Rect& r) const;
     // Where the shaped block starts in r.
     void place(PangoLayout* layout, const Rect& r, double& x, double& y) const;
     void drawKept(cairo_t* cr, const UiDrawContext& context, float pixels, Color c, float alpha,
@@ -77,10 +90,10 @@ class Label : public BehaviourOf<Label, UiGraphic> {
 
     // What the kept layout was shaped from. A copy of the label shapes its own.
     struct Shaped {
-        std::string text, families;
-        bool bold = false, wrap = false;
+        std::string text, families, language;
+        bool bold = false, wrap = false, fit = false;
         TextAlignment alignment = TextAlignment::UpperLeft;
-        float pixels = 0, width = 0;  // the width only when wrapped
+        float pixels = 0, width = 0, height = 0;  // the box only when it shapes the text
         bool operator==(const Shaped&) const = default;
     };
     struct KeptLayout {
@@ -108,6 +121,9 @@ class Label : public BehaviourOf<Label, UiGraphic> {
     TextAlignment alignment_ = TextAlignment::UpperLeft;
     bool wrap_ = false;
     bool bold_ = false;
+    bool fit_ = false;
+    bool overflowed_ = false;
+    std::string language_;
     std::string families_ = kDefaultFontFamilies;
     int caret_ = -1;
     std::string reportedText_;

@@ -1,0 +1,28 @@
+#pragma once
+// SceneTransitioner: Transition() changes to the scene named sceneToTransitionTo behind the run's
+// loading screen. A name that is not in the build is logged and the scene stays; with no loading
+// screen the change happens directly; while a change is already loading another does nothing.
+#include <string>
+
+#include "platform/core/Behaviour.hpp"
+
+namespace game {
+
+class SceneTransitioner : public platform::BehaviourOf<SceneTransitioner> {
+   public:
+    std::string sceneToTransitionTo;
+
+    void Transition();
+
+    void references(platform::RefVisitor& v) override { v.value("sceneToTransitionTo", sceneToTransitionTo); }
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
+};
+
+// GotoPlay: the first scene's only work. Before its first frame it changes, at once and with no
+// loading screen, to the scene that follows its own in the build.
+class GotoPlay : public platform::BehaviourOf<GotoPlay> {
+   public:
+    void start() override;
+};
+
+}  // namespace game
