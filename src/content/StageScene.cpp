@@ -1,6 +1,7 @@
 // The stage scene: the background, the girl on the body grid, the category holders that later
 // hold her clothes, the registry's object, the camera and the wardrobe panel's canvas.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -360,7 +361,10 @@ SceneObject* buildDefaultGirl(Scene& scene, const Assets& assets,
     int order = 10;
     for (const WardrobeCategory& category : catalogue)
         for (const WardrobeItem& item : category.items) {
-            if (!item.isDefault) continue;
+            // The pieces the registry's default buttons put on, and the default garments.
+            static const std::set<std::string> kDefaultLook = {"DefaultHair", "DefaultHairBack", "DefaultEye",
+                                                               "DefaultEyebrows", "DefaultMouth"};
+            if (!item.isDefault && !kDefaultLook.count(item.name)) continue;
             const auto material = category.material == "hair"   ? m.hair
                                   : category.material == "eyes" ? m.eyes
                                                                 : nullptr;

@@ -9,8 +9,10 @@
 #include "languages/Language.hpp"
 #include "menus/PageNumberScript.hpp"
 #include "menus/Tutorial_PagesScript.hpp"
+#include "pictures/PictureButton.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Ui.hpp"
+#include "stage/ActiveItems.hpp"
 
 namespace content {
 
@@ -46,9 +48,9 @@ platform::Label* slotted(UiBuilder& ui, const Texts& texts, SceneObject* o, cons
 
 SceneObject* roundButton(UiBuilder& ui, const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 at,
                          const char* symbol) {
-    SceneObject* o = ui.box(name, parent, anchor, at, {130, 130});
+    SceneObject* o = ui.box(name, parent, anchor, at, {110, 110});
     ui.image(o, kButton, "round_button");
-    ui.label(ui.rect("Symbol", o, {0, 0}, {1, 1}), symbol, 64, kWhite)->setBold(true);
+    ui.label(ui.rect("Symbol", o, {0, 0}, {1, 1}), symbol, 54, kWhite)->setBold(true);
     ui.button(o);
     return o;
 }
@@ -76,7 +78,7 @@ SceneObject* textButton(UiBuilder& ui, const Texts& texts, const std::string& na
 
 }  // namespace
 
-void buildTutorial(platform::Scene& scene, const Assets& assets, const StageParts&) {
+void buildTutorial(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
     UiBuilder ui(scene, assets);
     const Texts texts(assets.folder() / "texts.json");
     SceneObject* canvas = scene.create("TutorialCanvas");
@@ -118,9 +120,11 @@ void buildTutorial(platform::Scene& scene, const Assets& assets, const StagePart
         pages->tutorialPages.push_back(page);
     }
     pages->maxPage = int(kCards.size());
-    SceneObject* prev = roundButton(ui, "TutorialPrev", tutorial, {0.5f, 0.55f}, {-330, -590}, "\u25c0");
-    SceneObject* next = roundButton(ui, "TutorialNext", tutorial, {0.5f, 0.55f}, {330, -590}, "\u25b6");
-    SceneObject* close = roundButton(ui, "TutorialClose", tutorial, {1, 1}, {-110, -300}, "\u2716");
+    // The arrows and the close button keep to the stage's edges and corner, clear of the wardrobe
+    // and the tool buttons, which stay in reach under the coach marks.
+    SceneObject* prev = roundButton(ui, "TutorialPrev", tutorial, {0, 0.4f}, {80, 0}, "\u25c0");
+    SceneObject* next = roundButton(ui, "TutorialNext", tutorial, {1, 0.4f}, {-80, 0}, "\u25b6");
+    SceneObject* close = roundButton(ui, "TutorialClose", tutorial, {1, 1}, {-70, -70}, "\u2716");
     pages->prevPageArrow = prev;
     pages->nextPageArrow = next;
     prev->get<platform::Button>()->onClick.addListener(
@@ -138,6 +142,8 @@ void buildTutorial(platform::Scene& scene, const Assets& assets, const StagePart
         if (auto* r = leave->get<platform::RectTransform>()) r->setAnchoredPosition({190, 66});
     SceneObject* again =
         textButton(ui, texts, "TutorialBTN", card, {0.5f, 0}, {-190, 66}, {280, 80}, "TutorialBTN");
+    if (auto* registry = parts.scriptHolder ? parts.scriptHolder->get<game::ActiveItems>() : nullptr)
+        registry->TutorialBTN = again;  // pressed on a first run
     SceneObject* settings = scene.findIncludingInactive("Settings");
     again->get<platform::Button>()->onClick.addListener(tutorial, [settings](SceneObject* t) {
         if (settings) settings->setActive(false);
@@ -166,6 +172,21 @@ void buildLanguage(platform::Scene& scene, const Assets& assets, const StagePart
     auto* language = holder->add<game::Language>();
     language->table = textTable(assets);
     language->slots = slottedLabels(scene);
+    // The picture notices are written when they show: their buttons keep the texts to write.
+    for (game::PictureButton* button : scene.findAll<game::PictureButton>(true))
+        language->languageSelected.addListener(
+            button->object(), [table = language->table](SceneObject* o, int number) {
+                const game::LanguageInfo& info = game::languageInfo(number);
+                auto* p = o->get<game::PictureButton>();
+                if (const std::string* text = game::textOf(table.get(), "PictureSaved", info))
+                    p->savedText = *text;
+                if (const std::string* text = game::textOf(table.get(), "PictureNotSaved", info))
+                    p->notSavedText = *text;
+                if (!p->notice) return;
+                auto* label = p->notice->get<platform::Label>();
+                if (!label) label = p->notice->getInChildren<platform::Label>(true);
+                if (label) label->setLanguage(info.pango);
+            });
 }
 
 }  // namespace content

@@ -76,6 +76,7 @@ void Language::start() {
 void Language::SelectLanguage() {
     const LanguageInfo& language = languageInfo(languageNumber);
     writeSlots(slots, table.get(), language);
+    languageSelected.invoke(language.number);
     platform::Log::info(language.logName);
 }
 
@@ -87,6 +88,7 @@ void Language::choose(int number) {
 
 void Language::references(platform::RefVisitor& v) {
     for (auto& [slot, label] : slots) v.ref(slot, label);
+    languageSelected.references(v, "languageSelected");
     v.value("languageNumber", languageNumber);
 }
 

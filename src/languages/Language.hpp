@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.hpp"
+#include "platform/core/Event.hpp"
 
 namespace game {
 
@@ -43,6 +44,9 @@ class Language : public platform::BehaviourOf<Language> {
     // Each slot's labels; a slot may fill more than one label.
     std::vector<std::pair<std::string, platform::SceneObject*>> slots;
     std::shared_ptr<const TextTable> table;
+    // After the labels are written, with the language's number: for texts that are not labels yet
+    // (a notice written when it shows).
+    platform::Event<int> languageSelected;
 
     void start() override;
     void SelectLanguage();

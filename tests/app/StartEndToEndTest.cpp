@@ -1,5 +1,5 @@
 // From the first scene, as a player starts the game: the language chosen on the start screen, Play
-// behind the loading screen, the tutorial from the settings; and the next run remembering all three.
+// behind the loading screen, the tutorial of a first run; and the next run remembering all three.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,7 +39,7 @@ std::vector<nlohmann::json> runFromTheFirstScene(const std::string& scriptName, 
     return lines;
 }
 
-TEST(StartEndToEnd, KoreanChosenOnTheFirstRunIsTheLanguageOfTheNextWithTheTutorialClosed) {
+TEST(StartEndToEnd, KoreanChosenOnTheFirstRunIsTheLanguageOfTheNextWithNoTutorial) {
     testsupport::TempDir dir;
     const auto first = runFromTheFirstScene("start-first-run.script", dir / "data");
     ASSERT_EQ(first.size(), 7u);
@@ -47,7 +47,7 @@ TEST(StartEndToEnd, KoreanChosenOnTheFirstRunIsTheLanguageOfTheNextWithTheTutori
     EXPECT_EQ(first[1]["text"], "한국어");
     EXPECT_TRUE(first[2]["shown"]) << "the loading screen is up in the frame of the tap";
     EXPECT_FALSE(first[3]["shown"]) << "and gone once the stage is in";
-    EXPECT_TRUE(first[4]["shown"]) << "the settings open the tutorial";
+    EXPECT_TRUE(first[4]["shown"]) << "a first run opens the tutorial";
     EXPECT_FALSE(first[5]["shown"]);
     EXPECT_EQ(first[6]["scene"], "Stage");
     EXPECT_EQ(first[6]["language"], "한국어");
@@ -56,7 +56,7 @@ TEST(StartEndToEnd, KoreanChosenOnTheFirstRunIsTheLanguageOfTheNextWithTheTutori
     ASSERT_EQ(second.size(), 4u);
     EXPECT_FALSE(second[0]["shown"]) << "the chooser is offered once";
     EXPECT_EQ(second[1]["text"], "한국어");
-    EXPECT_FALSE(second[2]["shown"]) << "the tutorial is not left open";
+    EXPECT_FALSE(second[2]["shown"]) << "no tutorial after the first run";
     EXPECT_EQ(second[3]["scene"], "Stage");
     EXPECT_EQ(second[3]["language"], "한국어");
 }

@@ -11,6 +11,7 @@
 #include "languages/Language.hpp"
 #include "languages/TextSlot.hpp"
 #include "menus/Tutorial_PagesScript.hpp"
+#include "pictures/PictureButton.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/system/Prefs.hpp"
@@ -128,6 +129,12 @@ TEST_F(Screens, EachLanguageWritesEveryLabelOfTheStageAndIsStored) {
         choose(find("Language"), n);
         expectAllIn(n);
         EXPECT_EQ(host->prefs().getInt("languageNumber"), n);
+        // The picture notices, written only when they show, in the language too.
+        for (const char* button : {"BTN_camera", "BTN_share"}) {
+            const auto* p = find(button)->get<game::PictureButton>();
+            EXPECT_EQ(p->savedText, texts.in("PictureSaved", game::languageInfo(n).column)) << button;
+            EXPECT_EQ(p->notSavedText, texts.in("PictureNotSaved", game::languageInfo(n).column)) << button;
+        }
     }
 }
 
