@@ -59,6 +59,7 @@ BENCHMARK(StartScreenFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 // Play on the start screen, then every frame until the stage is in; reports the longest frame.
 void StageBuildLongestFrame(benchmark::State& state) {
     double longest = 0;
+    int longestAt = -1;  // frames after the tap
     for (auto _ : state) {
         state.PauseTiming();
         auto host = std::make_unique<app::GameHost>(config(""));
@@ -71,15 +72,19 @@ void StageBuildLongestFrame(benchmark::State& state) {
         for (int i = 0; i < 200 && activeName(*host) != "Stage"; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             host->frame();
-            longest = std::max(
-                longest,
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (ms > longest) {
+                longest = ms;
+                longestAt = i;
+            }
         }
         state.PauseTiming();
         host.reset();
         state.ResumeTiming();
     }
     state.counters["longest_frame_ms"] = longest;
+    state.counters["longest_frame_at"] = longestAt;
 }
 BENCHMARK(StageBuildLongestFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
