@@ -57,13 +57,14 @@ SceneObject* roundButton(UiBuilder& ui, const std::string& name, SceneObject* pa
 
 // A mark over the interface: a bubble with a word and an arrow towards what it names.
 void coachMark(UiBuilder& ui, const Texts& texts, SceneObject* page, const std::string& name, Vec2 anchor,
-               Vec2 at, const char* arrow, const std::string& scroll, const std::string& browse) {
+               Vec2 at, const char* arrow, float arrowAt, const std::string& scroll,
+               const std::string& browse) {
     SceneObject* mark = ui.box(name, page, anchor, at, {440, 190});
     ui.image(mark, Color::bytes(255, 250, 253, 235), "card")->setRaycastTarget(false);
     slotted(ui, texts, ui.rect("Scroll", mark, {0, 0.5f}, {1, 1}, {0, -4}, {-40, -10}), scroll, 52)
         ->setBold(true);
     slotted(ui, texts, ui.rect("Browse", mark, {0, 0}, {1, 0.5f}, {0, 8}, {-40, -10}), browse, 40);
-    ui.label(ui.rect("Arrow", mark, {0.5f, 0}, {0.5f, 0}, {0, -60}, {120, 110}), arrow, 90, kButton)
+    ui.label(ui.rect("Arrow", mark, {arrowAt, 0}, {arrowAt, 0}, {0, -60}, {120, 110}), arrow, 90, kButton)
         ->setBold(true);
 }
 
@@ -93,9 +94,12 @@ void buildTutorial(platform::Scene& scene, const Assets& assets, const StagePart
 
     SceneObject* coach = ui.rect("TutorialPage0", tutorial, {0, 0}, {1, 1});
     coach->add<game::PageNumberScript>()->PageNumber = 0;
-    // Over the wardrobe's tabs and over its row of items.
-    coachMark(ui, texts, coach, "CoachTabs", {0.5f, 0.37f}, {-250, 130}, "\u2193", "Scroll1", "BrowseItems1");
-    coachMark(ui, texts, coach, "CoachItems", {0.5f, 0.2f}, {250, 170}, "\u2194", "Scroll2", "BrowseItems2");
+    // On the stage's floor, just above the wardrobe: its tabs and its pages of items (the second
+    // arrow keeps clear of the panel's handle).
+    coachMark(ui, texts, coach, "CoachTabs", {0.5f, 0.37f}, {-250, 130}, "\u2193", 0.5f, "Scroll1",
+              "BrowseItems1");
+    coachMark(ui, texts, coach, "CoachItems", {0.5f, 0.37f}, {250, 130}, "\u2194", 0.25f, "Scroll2",
+              "BrowseItems2");
     pages->tutorialPages.push_back(coach);
 
     SceneObject* bg = ui.box("TutorialPageBG", tutorial, {0.5f, 0.55f}, {}, {940, 1000});
