@@ -28,6 +28,7 @@ app::HostConfig cardConfig() {
     c.height = 1920;
     c.dataDir = fs::temp_directory_path() / "dressup-bench-savecard";
     c.contentDir = DRESSUP_CONTENT_DIR;
+    c.scene = "Stage";
     return c;
 }
 

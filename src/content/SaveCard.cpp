@@ -49,10 +49,11 @@ struct Build {
 };
 
 SceneObject* textButton(Build& b, const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 at,
-                        Vec2 size, const std::string& text, float fontSize = 40) {
+                        Vec2 size, const std::string& slot, float fontSize = 40) {
     SceneObject* o = b.ui.box(name, parent, anchor, at, size);
     b.ui.image(o, kButtonColour, "card");
-    b.ui.label(b.ui.rect("Text", o, {0, 0}, {1, 1}), text, fontSize, kWhite)->setBold(true);
+    giveSlot(b.ui.label(b.ui.rect("Text", o, {0, 0}, {1, 1}), b.texts[slot], fontSize, kWhite), slot)
+        ->setBold(true);
     b.ui.button(o);
     return o;
 }
@@ -68,14 +69,15 @@ SceneObject* roundButton(Build& b, const std::string& name, SceneObject* parent,
 
 // A one-line field on a white card: its label shows the text and the caret, the hint the empty field.
 platform::InputField* textField(Build& b, const std::string& name, SceneObject* parent, Vec2 at, Vec2 size,
-                                const std::string& hint, float fontSize) {
+                                const std::string& hint, float fontSize, const std::string& hintSlot = {}) {
     SceneObject* o = b.ui.box(name, parent, {0.5f, 0.5f}, at, size);
     b.ui.image(o, kWhite, "card");
     auto* field = o->add<platform::InputField>();
     SceneObject* text = b.ui.rect("Text", o, {0, 0}, {1, 1}, {}, {-24, 0});
     b.ui.label(text, "", fontSize, kInk);
     SceneObject* placeholder = b.ui.rect("Placeholder", o, {0, 0}, {1, 1}, {}, {-24, 0});
-    b.ui.label(placeholder, hint, fontSize, Color::bytes(200, 160, 186));
+    platform::Label* hintLabel = b.ui.label(placeholder, hint, fontSize, Color::bytes(200, 160, 186));
+    if (!hintSlot.empty()) giveSlot(hintLabel, hintSlot);
     field->textComponent = text;
     field->placeholder = placeholder;
     return field;
@@ -99,8 +101,9 @@ void buildSlot(Build& b, SceneObject* card, int k, SceneObject* playerObject) {
     b.ui.image(frame, kSoft, "card")->setRaycastTarget(false);
     SceneObject* empty = b.ui.rect("EmptySlot", picture, {0, 0}, {1, 1});
     b.ui.image(empty, Color::bytes(246, 236, 242), "card")->setRaycastTarget(false);
-    b.ui.label(b.ui.rect("Text", empty, {0, 0}, {1, 1}), b.texts["SlotEmpty"], 34,
-               Color::bytes(190, 150, 176));
+    giveSlot(b.ui.label(b.ui.rect("Text", empty, {0, 0}, {1, 1}), b.texts["SlotEmpty"], 34,
+                        Color::bytes(190, 150, 176)),
+             "SlotEmpty");
     SceneObject* portrait = b.ui.rect("Portrait", picture, {0, 0}, {1, 1}, {}, {-8, -8});
     portrait->add<platform::UiImage>()->setRaycastTarget(false);
     portrait->get<platform::UiImage>()->setPreserveAspect(true);
@@ -112,8 +115,8 @@ void buildSlot(Build& b, SceneObject* card, int k, SceneObject* playerObject) {
     numberWidget->ScriptHolder = b.parts.scriptHolder;
     numberWidget->Filenumber = k - 1;  // page 1
 
-    platform::InputField* field =
-        textField(b, "SlotName" + n, slot, {0, -96}, {kColumn - 30, 76}, b.texts["SlotNameHint"], 34);
+    platform::InputField* field = textField(b, "SlotName" + n, slot, {0, -96}, {kColumn - 30, 76},
+                                            b.texts["SlotNameHint"], 34, "SlotNameHint");
     field->inputFilter = platform::graphemeLimit(kNameLength);
     auto* name = field->object()->add<game::SaveInputText>();
     name->ScriptHolder = b.parts.scriptHolder;
@@ -123,9 +126,8 @@ void buildSlot(Build& b, SceneObject* card, int k, SceneObject* playerObject) {
     });
 
     SceneObject* save =
-        textButton(b, "SlotSave" + n, slot, {0.5f, 0.5f}, {-78, -200}, {150, 104}, b.texts["SlotSave"]);
-    SceneObject* load =
-        textButton(b, "SlotLoad" + n, slot, {0.5f, 0.5f}, {78, -200}, {150, 104}, b.texts["SlotLoad"]);
+        textButton(b, "SlotSave" + n, slot, {0.5f, 0.5f}, {-78, -200}, {150, 104}, "SlotSave");
+    SceneObject* load = textButton(b, "SlotLoad" + n, slot, {0.5f, 0.5f}, {78, -200}, {150, 104}, "SlotLoad");
     SceneObject* holder = b.parts.scriptHolder;
     onTap(save, holder, [k](SceneObject* h) {
         if (auto* flow = h->get<game::SaveLoadFlow>()) flow->Save(k);
@@ -138,11 +140,12 @@ void buildSlot(Build& b, SceneObject* card, int k, SceneObject* playerObject) {
     SceneObject* del = roundButton(b, "SlotDelete" + n, slot, {118, kPictureY + 104}, 88, "\u2715");
     SceneObject* ask = b.ui.box("DeleteAsk" + n, slot, {0.5f, 0.5f}, {0, kPictureY}, {kColumn - 24, 270});
     b.ui.image(ask, kCardColour, "card");
-    b.ui.label(b.ui.rect("Question", ask, {0, 1}, {1, 1}, {0, -60}, {-20, 90}), b.texts["SlotDeleteAsk"], 38,
-               kInk)
+    giveSlot(b.ui.label(b.ui.rect("Question", ask, {0, 1}, {1, 1}, {0, -60}, {-20, 90}),
+                        b.texts["SlotDeleteAsk"], 38, kInk),
+             "SlotDeleteAsk")
         ->setBold(true);
-    SceneObject* yes = textButton(b, "DeleteYes" + n, ask, {0.5f, 0}, {-74, 70}, {132, 100}, b.texts["Yes"]);
-    SceneObject* no = textButton(b, "DeleteNo" + n, ask, {0.5f, 0}, {74, 70}, {132, 100}, b.texts["No"]);
+    SceneObject* yes = textButton(b, "DeleteYes" + n, ask, {0.5f, 0}, {-74, 70}, {132, 100}, "SlotDeleteYes");
+    SceneObject* no = textButton(b, "DeleteNo" + n, ask, {0.5f, 0}, {74, 70}, {132, 100}, "SlotDeleteNo");
     ask->setActive(false);
     onTap(del, ask, [](SceneObject* a) { a->setActive(true); });
     onTap(no, ask, [](SceneObject* a) { a->setActive(false); });

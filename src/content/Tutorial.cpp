@@ -12,6 +12,7 @@
 #include "pictures/PictureButton.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Ui.hpp"
+#include "saving/SaveLoadFlow.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace content {
@@ -190,6 +191,20 @@ void buildLanguage(platform::Scene& scene, const Assets& assets, const StagePart
                 auto* label = p->notice->get<platform::Label>();
                 if (!label) label = p->notice->getInChildren<platform::Label>(true);
                 if (label) label->setLanguage(info.pango);
+            });
+    // So are the save card's.
+    for (game::SaveLoadFlow* flow : scene.findAll<game::SaveLoadFlow>(true))
+        language->languageSelected.addListener(
+            flow->object(), [table = language->table](SceneObject* o, int number) {
+                const game::LanguageInfo& info = game::languageInfo(number);
+                auto* f = o->get<game::SaveLoadFlow>();
+                if (const std::string* text = game::textOf(table.get(), "SlotSaved", info))
+                    f->savedText = *text;
+                if (const std::string* text = game::textOf(table.get(), "SlotNotSaved", info))
+                    f->notSavedText = *text;
+                if (!f->notice) return;
+                if (auto* label = f->notice->getInChildren<platform::Label>(true))
+                    label->setLanguage(info.pango);
             });
 }
 

@@ -34,6 +34,7 @@ GameRun play(const std::string& script, const fs::path& data) {
     app::HostConfig config;
     config.dataDir = data;
     config.contentDir = DRESSUP_CONTENT_DIR;
+    config.scene = "Stage";
     app::GameHost host(config);
     host.start();
     std::istringstream in(script);

@@ -34,6 +34,7 @@ TEST(ColourChoices, EveryDyeableGarmentHasEightChoicesApartFromItsOwnColours) {
     app::HostConfig config;
     config.dataDir = dir.path();
     config.contentDir = DRESSUP_CONTENT_DIR;
+    config.scene = "Stage";
     app::GameHost host(config);
     host.start();
     const auto catalogue =

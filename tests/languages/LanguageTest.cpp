@@ -17,6 +17,7 @@
 #include "platform/system/Prefs.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Ui.hpp"
+#include "saving/SaveLoadFlow.hpp"
 #include "support/TempDir.hpp"
 
 using platform::SceneObject;
@@ -135,6 +136,9 @@ TEST_F(Screens, EachLanguageWritesEveryLabelOfTheStageAndIsStored) {
             EXPECT_EQ(p->savedText, texts.in("PictureSaved", game::languageInfo(n).column)) << button;
             EXPECT_EQ(p->notSavedText, texts.in("PictureNotSaved", game::languageInfo(n).column)) << button;
         }
+        const auto* flow = find("ScriptHolder")->get<game::SaveLoadFlow>();
+        EXPECT_EQ(flow->savedText, texts.in("SlotSaved", game::languageInfo(n).column));
+        EXPECT_EQ(flow->notSavedText, texts.in("SlotNotSaved", game::languageInfo(n).column));
     }
 }
 
@@ -198,6 +202,10 @@ TEST_F(Screens, EveryLabelFitsItsBoxInEveryLanguage) {
         find("RateGameCanvas")->setActive(true);
         check("rating card");
         find("RateGameCanvas")->setActive(false);
+        find("SaveCard")->setActive(true);
+        find("DeleteAsk2")->setActive(true);
+        check("save card");
+        find("SaveCard")->setActive(false);
         SceneObject* tutorial = find("Tutorial");
         tutorial->setActive(true);
         auto* pages = tutorial->get<game::Tutorial_PagesScript>();
