@@ -246,6 +246,37 @@ void checkReferences(const std::vector<WardrobeCategory>& catalogue) {
         }
 }
 
+// The clear tiles name their tab and the holders they clear; each must be one the catalogue has.
+void readClearTiles(const json& tiles, std::vector<WardrobeCategory>& catalogue) {
+    std::set<std::string> holders;
+    for (const WardrobeCategory& category : catalogue)
+        if (!category.holder.empty()) holders.insert(category.holder);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        Fields f(tiles[i], "clear tile " + std::to_string(i + 1));
+        const std::string tab = f.text("tab", true);
+        const auto category = std::find_if(catalogue.begin(), catalogue.end(),
+                                           [&](const WardrobeCategory& c) { return c.tab == tab; });
+        if (category == catalogue.end()) f.failValue("tab", tab, "is not a tab of the wardrobe");
+        if (category->clear) f.failValue("tab", tab, "has a clear tile already");
+        if (category->kind == "pose") f.failValue("tab", tab, "is a pose page, which has nothing to clear");
+        ClearTile tile;
+        const json& clears = f.list("clears", true);
+        if (clears.empty() || clears.size() > 2)
+            f.failValue("clears", clears, "must name one or two holders");
+        for (const json& h : clears) {
+            if (!h.is_string() || !holders.count(h.get<std::string>()))
+                f.failValue("clears", h, "is not a category holder of the wardrobe");
+            tile.holders.push_back(h.get<std::string>());
+        }
+        tile.light = f.text("light");
+        if (!tile.light.empty() && !holders.count(tile.light))
+            f.failValue("light", tile.light, "is not a category holder of the wardrobe");
+        tile.defaultButton = f.text("defaultButton");
+        f.done();
+        category->clear = std::move(tile);
+    }
+}
+
 }  // namespace
 
 std::vector<WardrobeCategory> parseCatalogue(std::string_view text, const std::string& source) {
@@ -255,10 +286,12 @@ std::vector<WardrobeCategory> parseCatalogue(std::string_view text, const std::s
         Fields f(doc, "the catalogue");
         f.find("about");
         const json& categories = f.list("categories", true);
+        const json& clearTiles = f.list("clearTiles", false);
         f.done();
         std::vector<WardrobeCategory> out;
         for (std::size_t c = 0; c < categories.size(); ++c) out.push_back(readCategory(categories[c], c));
         checkReferences(out);
+        readClearTiles(clearTiles, out);
         return out;
     } catch (const json::exception& e) {
         throw CatalogueError(prefix + "is not valid JSON: " + e.what());

@@ -51,6 +51,14 @@ struct WardrobeItem {
     std::optional<GarmentArm> arm;
 };
 
+// A clear tile at the start of a tab's first page: it takes off what she wears from the holders
+// it names (the last `light` one the lighter way) and presses a default button afterwards.
+struct ClearTile {
+    std::vector<std::string> holders;  // one or two holders cleared fully
+    std::string light;                 // a holder cleared lightly, or ""
+    std::string defaultButton;         // a hair-type button pressed after clearing, or ""
+};
+
 struct WardrobeCategory {
     std::string holder;
     std::string tab;
@@ -59,6 +67,7 @@ struct WardrobeCategory {
     std::string page;      // the page's object name when the stage refers to it
     std::string material;  // "hair", "eyes" or "" for the plain sprite material
     std::vector<WardrobeItem> items;
+    std::optional<ClearTile> clear;  // from the catalogue's "clearTiles", by tab
 };
 
 // The stage's drawing layers, back to front: every layer the catalogue names is one of them.

@@ -38,12 +38,19 @@ constexpr float kRoundButton = 124;
 struct EditButton {
     const char* field;
     const char* symbol;
+    const char* art;  // a picture of what the tool does, in place of the symbol
 };
 
-// Symbols every installed font has; the buttons are named after the registry's fields.
+// Symbols every installed font has; the buttons are named after the registry's fields. The tools
+// that act on the front item show pictures of what they do to it.
 const EditButton kEditButtons[] = {
-    {"ButtonUndo", "\u21b6"},       {"ButtonRedo", "\u21b7"},   {"ButtonFlip", "\u21c6"},
-    {"ButtonbringtoTop", "\u2191"}, {"ButtonMagnet", "\u2229"}, {"ButtonDelete", "\u2716"},
+    {"ButtonUndo", "\u21b6", nullptr},
+    {"ButtonRedo", "\u21b7", nullptr},
+    {"ButtonFlip", "\u21c6", "tool_flip"},
+    {"ButtonbringtoTop", "\u2191", "tool_layers"},
+    {"ButtonSendBack", "\u2193", "tool_send_back"},
+    {"ButtonMagnet", "\u2229", "tool_magnet"},
+    {"ButtonDelete", "\u2716", "tool_delete"},
 };
 
 SceneObject* roundButton(UiBuilder& ui, const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 at,
@@ -107,10 +114,17 @@ void buildEditButtons(platform::Scene& scene, const Assets& assets, const StageP
     SceneObject* dock = ui.rect("SideDock", parts.canvas, {0, 0}, {1, 1});
     dock->add<platform::ShapeAnchors>()->landscape = {{0, 0}, {1, 1}, {-1080, 0}, {0, 0.5f}};
     dock->add<platform::RectClip>();
-    SceneObject* column = ui.rect("EditButtons", dock, {1, 1}, {1, 1}, {-86, -150}, {150, 900}, {0.5f, 1});
+    SceneObject* column = ui.rect("EditButtons", dock, {1, 1}, {1, 1}, {-86, -150}, {150, 1050}, {0.5f, 1});
     float y = -70;
     for (const EditButton& e : kEditButtons) {
-        roundButton(ui, e.field, column, {0.5f, 1}, {0, y}, e.symbol);
+        SceneObject* b = roundButton(ui, e.field, column, {0.5f, 1}, {0, y}, e.symbol);
+        if (platform::Sprite icon = e.art ? ui.art(e.art) : platform::Sprite{}; icon.image) {
+            SceneObject* symbol = b->findChild("Symbol");
+            symbol->setActive(false);
+            SceneObject* picture = ui.rect("Icon", b, {0, 0}, {1, 1}, {}, {-34, -34});
+            ui.image(picture, Color::bytes(255, 255, 255))->setSprite(icon);
+            picture->get<platform::UiImage>()->setRaycastTarget(false);
+        }
         y -= kRoundButton + 22;
     }
     auto bind = [&](const char* name, void (game::HistoryStates::*step)()) {

@@ -7,6 +7,7 @@
 
 #include "content/ColourPalette.hpp"
 #include "content/Content.hpp"
+#include "content/EditTools.hpp"
 #include "content/Palette.hpp"
 #include "content/PictureControls.hpp"
 #include "content/SaveCard.hpp"
@@ -321,6 +322,7 @@ std::vector<platform::SceneManager::Step> stageSteps(
         [b, catalogue] { buildWardrobe(b->scene, b->assets, *catalogue, b->parts); },
         [b] {
             buildEditButtons(b->scene, b->assets, b->parts);
+            wireEditTools(b->scene, b->parts);
             buildDeleteBar(b->scene, b->assets, b->parts);
             buildSettings(b->scene, b->assets, b->parts);
         },

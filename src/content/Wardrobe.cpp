@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "content/ClearTiles.hpp"
 #include "content/Palette.hpp"
 #include "content/UiBuilder.hpp"
 #include "editing/AddToList.hpp"
@@ -517,7 +518,8 @@ void buildPanelOpener(UiBuilder& ui, platform::Scene& scene, SceneObject* panel,
 // reads in order.
 std::size_t pagesOf(const WardrobeCategory& category) {
     if (category.kind == "pose") return 1;
-    return std::max<std::size_t>(1, (category.items.size() + kItemsPerPage - 1) / kItemsPerPage);
+    const std::size_t cells = category.items.size() + (category.clear ? 1 : 0);
+    return std::max<std::size_t>(1, (cells + kItemsPerPage - 1) / kItemsPerPage);
 }
 
 void checkWardrobeLayout(const std::vector<WardrobeCategory>& catalogue) {
@@ -558,9 +560,11 @@ void buildWardrobe(platform::Scene& scene, const Assets& assets,
             wireMenuFields(registry, buildTab(ui, tabs, category, first, parts.skin), category);
             continue;
         }
+        const std::size_t firstCell = category.clear ? 1 : 0;
+        if (category.clear) buildClearTile(ui, area.pages.front(), category);
         for (std::size_t i = 0; i < category.items.size(); ++i) {
             const WardrobeItem& item = category.items[i];
-            SceneObject* page = area.pages[i / kItemsPerPage];
+            SceneObject* page = area.pages[(i + firstCell) / kItemsPerPage];
             platform::Sprite icon;
             SceneObject* templ = buildTemplate(scene, assets, category, item, holder, parts, &icon);
             if (!first.image) first = icon;
@@ -585,6 +589,9 @@ void buildWardrobe(platform::Scene& scene, const Assets& assets,
             if (!item.companion.empty())
                 if (auto* b = scene.findIncludingInactive(item.name + "BTN")->get<game::BTN_Instantiate>())
                     b->attachedButtonToTurnOn = scene.findIncludingInactive(item.companion + "BTN");
+    // So are the clear tiles, which may name holders of later tabs.
+    for (const WardrobeCategory& category : catalogue)
+        if (category.clear) wireClearTile(scene, category, parts);
     buildPanelOpener(ui, scene, panel, parts);
 }
 

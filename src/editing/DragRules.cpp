@@ -1,8 +1,11 @@
 #include "editing/DragRules.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "editing/DragandDrop.hpp"
+#include "editing/MoveSystem.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -12,6 +15,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/StageObjects.hpp"
 
 namespace game {
 
@@ -58,6 +62,47 @@ void releasePoseAndLegs(ActiveItems& r, platform::SceneObject* item) {
                 c->setActive(false);
         r.CheckBaseLegs();
     }
+}
+
+void setMirrored(platform::SceneObject* item, bool flipped) {
+    platform::Vec3 s = item->localScale();
+    s.x = flipped ? -std::fabs(s.x) : std::fabs(s.x);
+    item->setLocalScale(s);
+}
+
+void takeOffWornItem(ActiveItems& r, platform::SceneObject* item) {
+    if (contains(r.shirtToColour, item)) {
+        if (auto* s = spriteOf(item)) s->setMaterial(r.materialSpriteDefault);
+        std::erase(r.shirtToColour, item);
+    }
+    if (!contains(r.InactiveItemsList, item)) r.InactiveItemsList.push_back(item);
+    std::erase(r.PlayerSelectedActiveItem, item);
+    auto* drag = item->get<DragandDrop>();
+    if (drag) item->setLocalPosition(drag->resetPosition);
+    setMask(item, platform::MaskInteraction::None);
+    releasePoseAndLegs(r, item);
+    if (contains(r.FlippableItems, item)) {
+        if (auto* older = item->get<MoveSystem>(); older && older->ThisisFlipped) {
+            setMirrored(item, false);
+            older->ThisisFlipped = false;
+        }
+        std::erase(r.FlippableItems, item);
+    }
+    if (drag && drag->Thisdisablesleftarm) {
+        r.BaseLeftHandOff = false;
+        setActive(r.ArmLeft, true);
+    }
+    if (drag && drag->Thisdisablesrightarm) {
+        r.BaseRightHandOff = false;
+        setActive(r.ArmRight, true);
+    }
+    item->setActive(false);
+    auto* button = drag && drag->attachedBTN ? drag->attachedBTN->get<BTN_Instantiate>() : nullptr;
+    if (!button) return;
+    if (button->InstantiateCount > 0) button->InstantiateCount -= 1;
+    if (button->CategoryParent && button->CategoryParent == r.PantsCategory)
+        if (auto* shorts = r.DefaultShortBTN ? r.DefaultShortBTN->get<BTN_Instantiate>() : nullptr)
+            shorts->TurnItemOn();
 }
 
 platform::Vec2 pointerWorld(const platform::Engine* engine) {

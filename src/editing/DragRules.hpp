@@ -19,6 +19,16 @@ void pressToFront(ActiveItems& registry, platform::SceneObject* item);
 // her legs.
 void releasePoseAndLegs(ActiveItems& registry, platform::SceneObject* item);
 
+// Takes a worn item off the way the delete bar, the delete button and a category clear do: its
+// colour and place go back, it leaves the stage list (listed once as inactive), gives back the arms,
+// pose and legs it replaced and its flip, is switched off, and its wardrobe button counts it off.
+// It is switched off before the default shorts come back, so that taking off those very shorts
+// leaves them worn.
+void takeOffWornItem(ActiveItems& registry, platform::SceneObject* item);
+
+// Sets an item's mirroring to `flipped` (the sign of its x scale), whatever it was before.
+void setMirrored(platform::SceneObject* item, bool flipped);
+
 // The pointer in world units through the main camera, and whether the primary button went down in
 // this frame (a press that did not start now does not pick an item up).
 platform::Vec2 pointerWorld(const platform::Engine* engine);

@@ -66,38 +66,10 @@ void DragandDrop::onPointerUp(const platform::PointerEvent&) {
 
 void DragandDrop::remove() {
     ActiveItems& r = *registryOf(ScriptHolder);
-    platform::SceneObject* self = object();
     if (auto* sound = r.Sound_Bin ? r.Sound_Bin->get<platform::AudioSource>() : nullptr) sound->play();
-    if (contains(r.shirtToColour, self)) {
-        if (auto* s = self->get<platform::SpriteRenderer>()) s->setMaterial(r.materialSpriteDefault);
-        std::erase(r.shirtToColour, self);
-    }
-    r.InactiveItemsList.push_back(self);
-    std::erase(r.PlayerSelectedActiveItem, self);
-    self->setLocalPosition(resetPosition);
-    if (auto* s = self->get<platform::SpriteRenderer>())
-        s->setMaskInteraction(platform::MaskInteraction::None);
-    releasePoseAndLegs(r, self);
-    std::erase(r.FlippableItems, self);
-    if (Thisdisablesleftarm) {
-        r.BaseLeftHandOff = false;
-        setActive(r.ArmLeft, true);
-    }
-    if (Thisdisablesrightarm) {
-        r.BaseRightHandOff = false;
-        setActive(r.ArmRight, true);
-    }
     tintDeleteBar(r.deletebtn, false);
     setActive(r.deletebtn, false);
-    // Switched off before the default shorts come back: when the item is those very shorts, they
-    // must end up worn, not put on and switched off again.
-    self->setActive(false);
-    if (auto* button = attachedBTN ? attachedBTN->get<BTN_Instantiate>() : nullptr) {
-        if (button->InstantiateCount > 0) button->InstantiateCount -= 1;
-        if (button->CategoryParent == r.PantsCategory)
-            if (auto* shorts = r.DefaultShortBTN ? r.DefaultShortBTN->get<BTN_Instantiate>() : nullptr)
-                shorts->TurnItemOn();
-    }
+    takeOffWornItem(r, object());
     if (auto* bar = r.DeleteBtnDrag ? r.DeleteBtnDrag->get<Btn_DeleteDrag>() : nullptr)
         bar->deleteYes = false;
     r.FitArms();

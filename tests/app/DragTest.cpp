@@ -61,20 +61,23 @@ TEST(Dragging, DroppingOnTheDeleteBarTakesTheItemOffAndShortsComeBack) {
 TEST(Dragging, TheMagnetSnapsItemsHomeButLeavesAccessoryCopiesAndPetsWhereTheyFall) {
     struct Case {
         const char* tab;
+        const char* page;  // the page tab to turn to, or ""
         const char* button;
         const char* item;
         bool staysWhereDropped;
     };
     const Case cases[] = {
-        {"TopsTab", "TShirtBTN", "TShirt", false},
-        {"ExtrasTab", "FlowerBTN", "Flower(Clone)ACNumber1", true},
-        {"PetsTab", "HandbagBTN", "Handbag", true},
+        {"TopsTab", "", "TShirtBTN", "TShirt", false},
+        {"ExtrasTab", "", "FlowerBTN", "Flower(Clone)ACNumber1", true},
+        {"PetsTab", "PetsPageTab2", "HandbagBTN", "Handbag", true},
     };
     for (const Case& c : cases) {
         testsupport::TempDir dir;
-        const auto run = testsupport::runScript(std::string("frames 2\ntap ") + c.tab + "\ntap " + c.button +
-                                                    "\nquery " + c.item + "\ndrag " + c.item + " " + kBeside +
-                                                    "\nquery " + c.item + "\n",
+        const std::string turn =
+            *c.page ? std::string("\nwait 0.6\ntap ") + c.page + "\nwait 0.6" : "\nwait 0.6";
+        const auto run = testsupport::runScript(std::string("frames 2\ntap ") + c.tab + turn + "\ntap " +
+                                                    c.button + "\nquery " + c.item + "\ndrag " + c.item +
+                                                    " " + kBeside + "\nquery " + c.item + "\n",
                                                 dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
         const auto lines = jsonLines(run.out);

@@ -11,6 +11,7 @@
 #include "saving/Player.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTNItemWHands.hpp"
+#include "stage/BTN_ClearCategory.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
@@ -91,7 +92,8 @@ TEST(WardrobePages, TheSlotControllerListsEveryWardrobeButton) {
     ASSERT_NE(player, nullptr);
     std::vector<platform::SceneObject*> buttons;
     for (platform::SceneObject* o : scene->listDepthFirst())
-        if (o->get<game::BTNHair>() || o->get<game::BTN_Instantiate>() || o->get<game::BTNItemWHands>())
+        if (o->get<game::BTNHair>() || o->get<game::BTN_Instantiate>() || o->get<game::BTNItemWHands>() ||
+            o->get<game::BTN_ClearCategory>())
             buttons.push_back(o);
     ASSERT_GT(buttons.size(), 50u);
     std::vector<platform::SceneObject*> listed = player->Btn_List;
