@@ -18,6 +18,7 @@ const std::vector<std::string> kMaterials = {"hair", "eyes"};
 const std::vector<std::string> kColourKinds = {"shirt", "jacket", "dress", "bottom"};
 const std::vector<std::string> kLengths = {"boycut", "short", "medium", "long", "superlong"};
 const std::vector<std::string> kSides = {"left", "right"};
+const std::vector<std::string> kOlderButtons = {"item", "accessory", "copies"};
 
 std::string inQuotes(const std::string& s) { return json(s).dump(); }
 
@@ -180,6 +181,10 @@ WardrobeItem readItem(const json& j, const std::string& where) {
     item.left = f.text("left");
     item.right = f.text("right");
     if (const json* arm = f.find("arm")) item.arm = readArm(*arm, f.where() + ", arm");
+    item.older = f.oneOf("older", kOlderButtons, "an older button");
+    item.holder = f.text("holder");
+    if (item.older == "copies" && item.accessoryLimit == 0)
+        f.fail("accessoryLimit", "is missing: copies need a limit");
     f.done();
     return item;
 }

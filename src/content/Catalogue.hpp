@@ -49,6 +49,11 @@ struct WardrobeItem {
     int pose = -1;            // pose pages: the pose number
     std::string left, right;  // pose pages: the arms the pose brings
     std::optional<GarmentArm> arm;
+    // The older button that wears it, when not the main one: "item" (shown in place, hiding the
+    // rest of its holder), "accessory" (shown in place, hiding nothing) or "copies" (a new copy,
+    // all named alike, on each tap up to accessoryLimit).
+    std::string older;
+    std::string holder;  // the item's own holder when it is not the category's
 };
 
 // A clear tile at the start of a tab's first page: it takes off what she wears from the holders
@@ -72,9 +77,10 @@ struct WardrobeCategory {
 
 // The stage's drawing layers, back to front: every layer the catalogue names is one of them.
 // Arms draw over the body and under every garment; the face draws over the head.
+// The dye copies of the hair draw just above their hair (HairBACKDye, HairDye).
 inline const std::vector<std::string> kDrawingLayers = {
-    "Background", "HairBACK", "Body",        "Arms", "Face",     "Default", "Pants",
-    "Tops",       "Jackets",  "ACCESSORIES", "Hair", "OverHair", "UI"};
+    "Background", "HairBACK", "HairBACKDye", "Body", "Arms",    "Face",     "Default", "Pants",
+    "Tops",       "Jackets",  "ACCESSORIES", "Hair", "HairDye", "OverHair", "UI"};
 
 // A catalogue that cannot be read, is not JSON, or holds a value the game does not know. The
 // message names the file, the category or item, the field and the value.

@@ -8,6 +8,7 @@
 #include "content/ColourPalette.hpp"
 #include "content/Content.hpp"
 #include "content/EditTools.hpp"
+#include "content/HairDye.hpp"
 #include "content/Palette.hpp"
 #include "content/PictureControls.hpp"
 #include "content/SaveCard.hpp"
@@ -32,6 +33,7 @@
 #include "saving/Player.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNHair.hpp"
+#include "stage/BTNItem.hpp"
 #include "stage/BTN_Instantiate.hpp"
 
 namespace content {
@@ -221,7 +223,9 @@ void buildPlayer(Scene& scene, SceneObject* holder) {
             player->Btn_Content_Array.push_back(page);
     };
     for (SceneObject* each : scene.listDepthFirst())
-        if (each->get<game::BTNHair>() || each->get<game::BTN_Instantiate>()) addPage(each->parent());
+        if (each->get<game::BTNHair>() || each->get<game::BTN_Instantiate>() || each->get<game::BTNItem>() ||
+            each->get<game::BTNAccessories>() || each->get<game::BTN_InstantiateACC>())
+            addPage(each->parent());
     auto* registry = holder->get<game::ActiveItems>();
     addPage(registry->BTN_PoseContent);
     // Page 1 shows the slots with file numbers 0, 1 and 2.
@@ -328,6 +332,8 @@ std::vector<platform::SceneManager::Step> stageSteps(
         },
         [b] {
             buildColourChoices(b->scene, b->assets, b->parts);
+            buildHairDye(b->scene, b->assets, b->parts);
+            buildDyeSwitch(b->scene, b->assets, b->parts);
             buildPanelControls(b->scene, b->assets, b->parts);
             wireRegistry(b->scene, b->parts.scriptHolder, b->parts.plain);
             buildPlayer(b->scene, b->parts.scriptHolder);

@@ -10,6 +10,7 @@
 #include "editing/AddToList.hpp"
 #include "editing/AttachToHair.hpp"
 #include "editing/DragandDrop.hpp"
+#include "editing/MoveSystem.hpp"
 #include "editing/sortingLayerTopScript.hpp"
 #include "menus/CheckifAnimationEnded.hpp"
 #include "menus/PageNumberScript.hpp"
@@ -27,6 +28,7 @@
 #include "platform/render/SvgLoader.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNHair.hpp"
+#include "stage/BTNItem.hpp"
 #include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_Instantiate.hpp"
 
@@ -137,6 +139,9 @@ SceneObject* buildTemplate(platform::Scene& scene, const Assets& assets, const W
     if (category.kind == "piece") {
         t->add<game::AddToList>();
         if (category.material == "hair") t->add<game::AttachToHair>();
+    } else if (item.older == "item" || item.older == "accessory") {
+        // Worn in place by an older button, and dragged by the older drag behaviour.
+        t->add<game::MoveSystem>()->ScriptHolder = parts.scriptHolder;
     } else {
         t->add<game::DragandDrop>();
     }
@@ -165,6 +170,15 @@ void wirePieceButton(game::BTNHair& b, const WardrobeItem& item, SceneObject* te
     b.AttachedIsMediumHair = item.length == "medium";
     b.AttachedIsLongHair = item.length == "long";
     b.AttachedIsSuperLongHair = item.length == "superlong";
+    // The piece itself knows its length too, so the dye masks follow the default hair as the
+    // stage opens, before any copy of it is pressed.
+    if (auto* a = templ->get<game::AttachToHair>()) {
+        a->ThisIsBoyCutHair = b.AttachedIsBoyCutHair;
+        a->ThisIsShortHair = b.AttachedIsShortHair;
+        a->ThisIsMediumHair = b.AttachedIsMediumHair;
+        a->ThisIsLongHair = b.AttachedIsLongHair;
+        a->ThisIsSuperLongHair = b.AttachedIsSuperLongHair;
+    }
     if (!item.back.empty()) {
         platform::Sprite unused;
         // Eye whites sit under the face layer, above the head.
@@ -231,6 +245,48 @@ void addWornMark(UiBuilder& ui, SceneObject* button, const StageParts& parts) {
     worn->ScriptHolder = parts.scriptHolder;
 }
 
+// The older buttons: each press goes to the one the button carries; false when it carries none.
+bool pressOlderButton(SceneObject* button) {
+    if (auto* item = button->get<game::BTNItem>()) {
+        item->ClickedOnItem();
+    } else if (auto* accessory = button->get<game::BTNAccessories>()) {
+        accessory->ClickedOnItem();
+    } else if (auto* copies = button->get<game::BTN_InstantiateACC>()) {
+        copies->TurnItemOn();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void wireOlderButton(SceneObject* button, const WardrobeItem& item, SceneObject* templ, SceneObject* holder,
+                     const StageParts& parts, platform::Scene& scene) {
+    if (item.older == "item") {
+        auto* b = button->add<game::BTNItem>();
+        b->ScriptHolder = parts.scriptHolder;
+        b->attachedClothingItem = templ;
+        b->ArmLeft = scene.findIncludingInactive("ArmLeft");
+        b->ArmRight = scene.findIncludingInactive("ArmRight");
+        b->Longsleeves = item.longSleeves;
+        b->HideBaseLegs = item.replacesLegs;
+    } else if (item.older == "accessory") {
+        auto* b = button->add<game::BTNAccessories>();
+        b->ScriptHolder = parts.scriptHolder;
+        b->attachedClothingItem = templ;
+        b->Flippable = item.flippable;
+    } else {
+        auto* b = button->add<game::BTN_InstantiateACC>();
+        b->ScriptHolder = parts.scriptHolder;
+        b->attachedClothingItem = templ;
+        // Copies stand at their holder's origin: one where the art was drawn puts them on her.
+        SceneObject* copies = scene.create(item.name + "Copies", holder);
+        copies->setPosition(templ->position());
+        b->parent = copies;
+        b->MaxTimesToInstantiate = item.accessoryLimit;
+        b->Flippable = item.flippable;
+    }
+}
+
 // Icons of hair and eyes show through the same shared material as the pieces, so they recolour too.
 SceneObject* buildItemButton(UiBuilder& ui, SceneObject* page, const WardrobeItem& item,
                              const platform::Sprite& icon, bool piece,
@@ -241,6 +297,7 @@ SceneObject* buildItemButton(UiBuilder& ui, SceneObject* page, const WardrobeIte
     auto* button = ui.button(o);
     const bool accessory = item.accessoryLimit > 0;
     button->onClick.addListener(o, [accessory, piece](SceneObject* self) {
+        if (pressOlderButton(self)) return;
         if (piece) {
             if (auto* hair = self->get<game::BTNHair>()) hair->ClickedOnItem();
             return;
@@ -566,11 +623,18 @@ void buildWardrobe(platform::Scene& scene, const Assets& assets,
             const WardrobeItem& item = category.items[i];
             SceneObject* page = area.pages[(i + firstCell) / kItemsPerPage];
             platform::Sprite icon;
-            SceneObject* templ = buildTemplate(scene, assets, category, item, holder, parts, &icon);
+            SceneObject* itemHolder = holder;
+            if (!item.holder.empty()) {
+                itemHolder = scene.findIncludingInactive(item.holder);
+                if (!itemHolder) itemHolder = scene.create(item.holder, parts.girl);
+            }
+            SceneObject* templ = buildTemplate(scene, assets, category, item, itemHolder, parts, &icon);
             if (!first.image) first = icon;
             const bool piece = category.kind == "piece";
             SceneObject* button = buildItemButton(ui, page, item, icon, piece, materialFor(category, parts));
-            if (piece)
+            if (!item.older.empty())
+                wireOlderButton(button, item, templ, itemHolder, parts, scene);
+            else if (piece)
                 wirePieceButton(*button->add<game::BTNHair>(), item, templ, holder, parts, scene, assets);
             else
                 wireButton(*button->add<game::BTN_Instantiate>(), item, templ, holder, parts, scene);

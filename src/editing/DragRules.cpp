@@ -100,9 +100,14 @@ void takeOffWornItem(ActiveItems& r, platform::SceneObject* item) {
     auto* button = drag && drag->attachedBTN ? drag->attachedBTN->get<BTN_Instantiate>() : nullptr;
     if (!button) return;
     if (button->InstantiateCount > 0) button->InstantiateCount -= 1;
-    if (button->CategoryParent && button->CategoryParent == r.PantsCategory)
-        if (auto* shorts = r.DefaultShortBTN ? r.DefaultShortBTN->get<BTN_Instantiate>() : nullptr)
-            shorts->TurnItemOn();
+    auto* shorts = r.DefaultShortBTN ? r.DefaultShortBTN->get<BTN_Instantiate>() : nullptr;
+    if (!shorts || !button->CategoryParent || button->CategoryParent != r.PantsCategory) return;
+    // The shorts come back as part of this change: the caller records it once, so one undo
+    // brings back what was taken off.
+    const bool loading = r.JustPressedLoad;
+    r.JustPressedLoad = true;
+    shorts->TurnItemOn();
+    r.JustPressedLoad = loading;
 }
 
 platform::Vec2 pointerWorld(const platform::Engine* engine) {

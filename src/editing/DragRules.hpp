@@ -23,7 +23,7 @@ void releasePoseAndLegs(ActiveItems& registry, platform::SceneObject* item);
 // colour and place go back, it leaves the stage list (listed once as inactive), gives back the arms,
 // pose and legs it replaced and its flip, is switched off, and its wardrobe button counts it off.
 // It is switched off before the default shorts come back, so that taking off those very shorts
-// leaves them worn.
+// leaves them worn; the shorts record no undo state of their own.
 void takeOffWornItem(ActiveItems& registry, platform::SceneObject* item);
 
 // Sets an item's mirroring to `flipped` (the sign of its x scale), whatever it was before.

@@ -18,6 +18,7 @@
 #include "saving/SaveSystem.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNHair.hpp"
+#include "stage/BTNItem.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "stage/StageObjects.hpp"
 
@@ -383,14 +384,60 @@ namespace {
 struct WardrobeButton {
     BTNHair* hair = nullptr;
     BTN_Instantiate* item = nullptr;
+    // The older buttons.
+    BTNItem* inPlace = nullptr;
+    BTNAccessories* accessory = nullptr;
+    BTN_InstantiateACC* copies = nullptr;
 };
 
 std::vector<WardrobeButton> wardrobeButtons(const std::vector<platform::SceneObject*>& list) {
     std::vector<WardrobeButton> out;
     out.reserve(list.size());
     for (platform::SceneObject* o : list)
-        if (o) out.push_back({o->get<BTNHair>(), o->get<BTN_Instantiate>()});
+        if (o)
+            out.push_back({o->get<BTNHair>(), o->get<BTN_Instantiate>(), o->get<BTNItem>(),
+                           o->get<BTNAccessories>(), o->get<BTN_InstantiateACC>()});
     return out;
+}
+
+// A copy of an older copy button, which names its copies alike (a record keys them by the
+// template's name): one hidden under its holder shows again, or the button makes one while it may.
+platform::SceneObject* olderCopyFor(const std::string& key, const std::vector<WardrobeButton>& buttons,
+                                    ActiveItems& r) {
+    for (const WardrobeButton& button : buttons) {
+        BTN_InstantiateACC* b = button.copies;
+        platform::SceneObject* templ = b ? b->attachedClothingItem : nullptr;
+        if (!templ || templ->destroyed()) continue;
+        const std::string copyName = templ->name() + "(Clone)";
+        if (key != templ->name() && key != copyName) continue;
+        if (b->parent)
+            for (platform::SceneObject* c : b->parent->children())
+                if (c != templ && (c->name() == key || c->name() == copyName) && !c->activeSelf() &&
+                    !contains(r.PlayerSelectedActiveItem, c)) {
+                    c->setActive(true);
+                    r.BringToFront(c);
+                    return c;
+                }
+        const int before = b->InstantiateCount;
+        b->TurnItemOn();
+        if (b->InstantiateCount == before || r.PlayerSelectedActiveItem.empty()) return nullptr;
+        return r.PlayerSelectedActiveItem.front();
+    }
+    return nullptr;
+}
+
+// The older buttons show their own item in place: it comes back as it is, with no press (a press
+// would record a state of its own while this one is rebuilt).
+platform::SceneObject* olderItemFor(const std::string& key, const WardrobeButton& button, ActiveItems& r) {
+    platform::SceneObject* item = button.inPlace     ? button.inPlace->attachedClothingItem
+                                  : button.accessory ? button.accessory->attachedClothingItem
+                                                     : nullptr;
+    if (!item || item->name() != key) return nullptr;
+    if (button.inPlace && item->parent())
+        for (platform::SceneObject* c : item->parent()->children()) c->setActive(false);
+    item->setActive(true);
+    r.BringToFront(item);
+    return item;
 }
 
 // The first button of Btn_List whose template carries the key's name puts its item on, unless
@@ -399,6 +446,10 @@ std::vector<WardrobeButton> wardrobeButtons(const std::vector<platform::SceneObj
 platform::SceneObject* pressFor(const std::string& key, const std::vector<WardrobeButton>& buttons,
                                 ActiveItems& r) {
     for (const WardrobeButton& button : buttons) {
+        if (platform::SceneObject* item = olderItemFor(key, button, r)) return item;
+        if (button.copies && button.copies->attachedClothingItem &&
+            button.copies->attachedClothingItem->name() == key)
+            return olderCopyFor(key, buttons, r);
         if (auto* hair = button.hair) {
             if (!hair->attachedClothingItem || hair->attachedClothingItem->name() != key) continue;
             hair->ClickedOnItem();
@@ -473,8 +524,10 @@ void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedVa
                 break;
             }
             case KeyKind::Stray:
-                platform::Log::error(
-                    "Shouldnt be saving a (Clone) without ACNumber. Fix the error in Save Player.");
+                current = olderCopyFor(key, buttons, r);
+                if (!current)
+                    platform::Log::error(
+                        "Shouldnt be saving a (Clone) without ACNumber. Fix the error in Save Player.");
                 break;
             case KeyKind::Template:
                 current = pressFor(key, buttons, r);

@@ -234,9 +234,6 @@ void ActiveItems::getDefaultShirt() {
     if (DefaultShirt) DefaultShirt->setActive(defaultShirtToggle);
 }
 
-// Built with the steps they belong to; until then the look they would change stays as it is.
-void ActiveItems::TurnSecondColourOn() {}
-void ActiveItems::TurnSecondColourOff() {}
 void ActiveItems::SaveActiveItems() { PersistentSaveSystem::PersistentSave(SaveFolder::of(engine()), *this); }
 
 void ActiveItems::TakeSlotLabels(std::vector<std::string> labels) {

@@ -69,7 +69,11 @@ void BTN_ClearCategory::ClearCategory() {
         r.defaultShirtToggle = true;
         r.getDefaultShirt();
     }
-    if (auto* hair = DefaultBTNToTurnOn ? DefaultBTNToTurnOn->get<BTNHair>() : nullptr) hair->ClickedOnItem();
+    // The default piece is part of the clear, which records one undo state for all of it.
+    if (auto* hair = DefaultBTNToTurnOn ? DefaultBTNToTurnOn->get<BTNHair>() : nullptr) {
+        hair->turneveryclickupdateoff = true;
+        hair->ClickedOnItem();
+    }
     r.ThingsThatUpdateEveryClick();
 }
 

@@ -4,11 +4,15 @@
 
 #include "colour/ChangeEyeColourScript.hpp"
 #include "colour/ChangeGradientMap.hpp"
+#include "colour/ChangeSecondHairColour.hpp"
 #include "colour/ChangeShirtColourScript.hpp"
 #include "colour/ChangeSkinColour.hpp"
+#include "editing/AttachToHair.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNHair.hpp"
+#include "stage/StageObjects.hpp"
 
 namespace game {
 
@@ -36,15 +40,17 @@ ChangeShirtColourScript* firstClothingChoice(platform::SceneObject* parent, int 
 
 }  // namespace
 
-// The second hair colour's own steps (its buttons and the dye clones) come after the hair palette
-// and after the wardrobe's hair buttons; they are gathered with that colour.
+// The second hair colour's swatches copy the hair palette's, and its dye copies are made of the
+// hair pieces, so each follows the list it is made from.
 void gatherColourLists(ActiveItems& r) {
     appendChildrenWith<ChangeGradientMap>(r.HairColours, r.Palette_HairColourBtns);
+    makeSecondColourButtons(r);
     for (platform::SceneObject* holder : {r.HairCategory1, r.HairCategory2, r.HairCategory3, r.HairCategory4})
         appendChildren(r.hairsToColour, holder);
     r.hairsToColour.insert(r.hairsToColour.end(), r.extrahairsToColour.begin(), r.extrahairsToColour.end());
     for (platform::SceneObject* page : {r.BTN_HairContent, r.BTN_HairBackContent, r.BTN_HairExtraContent})
         appendChildrenWith<BTNHair>(r.hairsToColour, page);
+    makeDyeCopies(r);
     appendChildren(r.skinColourBTNList, r.SkinColourContent);
     r.skinToColour.insert(r.skinToColour.end(), r.DragSkinsToColourHere.begin(),
                           r.DragSkinsToColourHere.end());
@@ -56,10 +62,37 @@ void ActiveItems::GetSelectedHairColour() {
         if (auto* hair = b ? b->get<ChangeGradientMap>() : nullptr;
             hair && hair->ColourNumber == SelectedColour)
             hair->AssignMaterialToTheThreeObjects();
-    if (SecondSelectedColour <= 0)
+    if (SecondSelectedColour <= 0) {
         TurnSecondColourOff();
-    else
-        TurnSecondColourOn();
+        return;
+    }
+    TurnSecondColourOn();
+    // The matching dye swatch shows the other dye copies and gives them the colour.
+    for (platform::SceneObject* b : SecondHairColourBTNList)
+        if (auto* second = b ? b->get<ChangeSecondHairColour>() : nullptr;
+            second && second->ColourNumber == SecondSelectedColour)
+            second->ChangeColour();
+}
+
+void ActiveItems::TurnSecondColourOn() {
+    setActive(SecondHairMask, true);
+    setActive(SecondHairBackMask, true);
+    SecondHairOn = true;
+    const auto* attach = CurrentActiveHair ? CurrentActiveHair->get<AttachToHair>() : nullptr;
+    for (platform::SceneObject* dye : secondhairToColour) {
+        if (!dye || !attach || dye != attach->HairCloneforDye) continue;
+        dye->setActive(true);
+        if (const auto heights = dyeMaskHeights(CurrentActiveHair); heights && SecondHairMask)
+            SecondHairMask->setLocalPosition(platform::Vec3{kFrontDyeMaskX, heights->front, 0});
+        if (auto* s = spriteOf(dye)) s->setMaskInteraction(platform::MaskInteraction::VisibleInsideMask);
+    }
+}
+
+// The dye copies stay as they are: without a mask nothing of them is drawn.
+void ActiveItems::TurnSecondColourOff() {
+    setActive(SecondHairMask, false);
+    setActive(SecondHairBackMask, false);
+    SecondHairOn = false;
 }
 
 void ActiveItems::GetSelectedColour() {

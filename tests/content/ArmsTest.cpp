@@ -36,6 +36,8 @@ const Thing kPoseItems[] = {{"Balloon", "Wear"}, {"Bouquet", "Wear"}, {"Shopping
 const Thing kHeldItems[] = {{"StarWand", "Wear"}};
 const char* const kPoses[] = {"PoseStand", "PoseWave", "PoseHips", "PosePeace", "PoseBehind"};
 const Thing kHoodie{"Hoodie", "Tops"};
+// A long-sleeved garment of an older item button, worn in place.
+const Thing kOlderGarment{"RainyDayHoodie", "Charms"};
 
 class Stage {
    public:
@@ -90,7 +92,7 @@ class Stage {
 
 // Every way a sequence acts on the girl.
 struct Step {
-    enum Kind { PutOn, Pose, Tap, Delete, Reset } kind;
+    enum Kind { PutOn, Pose, Tap, Delete, DeleteButton, Clear, Reset } kind;
     Thing thing;
 };
 
@@ -104,6 +106,10 @@ std::string describe(const Step& s) {
             return std::string("tap ") + s.thing.name + " again";
         case Step::Delete:
             return std::string("delete ") + s.thing.name;
+        case Step::DeleteButton:
+            return std::string("delete button on ") + s.thing.name;
+        case Step::Clear:
+            return std::string("clear tile of ") + s.thing.tab;
         case Step::Reset:
             return "reset";
     }
@@ -123,6 +129,18 @@ std::string act(Stage& stage, const Step& s) {
             return stage.run(std::string("tap PosesTab\ntap ") + s.thing.name + "BTN\n");
         case Step::Delete:
             return stage.dropOnDeleteBar(s.thing.name);
+        case Step::DeleteButton:
+            if (stage.registry().PlayerSelectedActiveItem.empty() || !stage.worn(s.thing.name) ||
+                stage.registry().PlayerSelectedActiveItem.front() != stage.worn(s.thing.name))
+                return std::string(s.thing.name) + " is not the front item";
+            return stage.run("tap ButtonDelete\n");
+        case Step::Clear: {
+            // The tile stands first on the tab's first page.
+            const std::string tab = s.thing.tab;
+            std::string lines = "tap " + tab + "Tab\nwait 0.6\n";
+            if (stage.find(tab + "PageTab1")) lines += "tap " + tab + "PageTab1\nwait 0.6\n";
+            return stage.run(lines + "tap " + tab + "ClearBTN\n");
+        }
         case Step::Reset:
             return stage.run("tap ClearBTN\n");
     }
@@ -193,19 +211,26 @@ std::string checkArms(Stage& stage) {
 template <std::size_t N>
 std::vector<std::vector<Step>> sequences(const Thing (&items)[N]) {
     std::vector<std::vector<Step>> out;
+    for (const char* poseName : kPoses) {
+        const Step pose{Step::Pose, {poseName, "Poses"}}, older{Step::PutOn, kOlderGarment};
+        out.push_back({older, pose});
+        out.push_back({pose, older, {Step::DeleteButton, kOlderGarment}, older});
+    }
     for (const char* poseName : kPoses)
         for (const Thing& item : items)
             for (int hoodie = 0; hoodie < 3; ++hoodie) {  // none, first, last
                 const Step pose{Step::Pose, {poseName, "Poses"}};
                 const Step on{Step::PutOn, item};
-                const std::vector<std::vector<Step>> orders = {
+                std::vector<std::vector<Step>> orders = {
                     {on, pose},
                     {pose, on},
                     {pose, on, pose, on},
                     {on, pose, on, {Step::Tap, item}},
                     {pose, on, {Step::Delete, item}, on},
                     {pose, on, {Step::Reset, {}}, on},
+                    {pose, on, {Step::DeleteButton, item}, on},
                 };
+                if (std::string(item.tab) != "Jackets") orders.push_back({pose, on, {Step::Clear, item}, on});
                 for (std::vector<Step> seq : orders) {
                     if (hoodie == 1) seq.insert(seq.begin(), {Step::PutOn, kHoodie});
                     if (hoodie == 2) seq.push_back({Step::PutOn, kHoodie});

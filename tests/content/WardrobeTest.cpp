@@ -10,6 +10,7 @@
 #include "platform/core/Scene.hpp"
 #include "saving/Player.hpp"
 #include "stage/BTNHair.hpp"
+#include "stage/BTNItem.hpp"
 #include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_ClearCategory.hpp"
 #include "stage/BTN_Instantiate.hpp"
@@ -93,7 +94,8 @@ TEST(WardrobePages, TheSlotControllerListsEveryWardrobeButton) {
     std::vector<platform::SceneObject*> buttons;
     for (platform::SceneObject* o : scene->listDepthFirst())
         if (o->get<game::BTNHair>() || o->get<game::BTN_Instantiate>() || o->get<game::BTNItemWHands>() ||
-            o->get<game::BTN_ClearCategory>())
+            o->get<game::BTN_ClearCategory>() || o->get<game::BTNItem>() || o->get<game::BTNAccessories>() ||
+            o->get<game::BTN_InstantiateACC>())
             buttons.push_back(o);
     ASSERT_GT(buttons.size(), 50u);
     std::vector<platform::SceneObject*> listed = player->Btn_List;
