@@ -1,4 +1,5 @@
-// The edit tools, the dye and every clear tile by taps (tests/e2e/edit-tools.script): each step
+// The edit tools, the dye, every clear tile and the older buttons by taps
+// (tests/e2e/edit-tools.script): each step
 // changes what it shows, undo brings back the look before it and redo the look after it.
 #include <gtest/gtest.h>
 
@@ -51,6 +52,11 @@ TEST(EditToolsScript, EveryToolAndClearTileIsUndoneAndRedone) {
             return wears(before, item) && !wears(after, item);
         };
     };
+    const auto put = [](const char* item) {
+        return [item](const json& before, const json& after) {
+            return !wears(before, item) && wears(after, item);
+        };
+    };
     const Step steps[] = {
         {"a star clip",
          [](const json& b, const json& a) { return !wears(b, "StarClip") && wears(a, "StarClip"); }},
@@ -76,6 +82,9 @@ TEST(EditToolsScript, EveryToolAndClearTileIsUndoneAndRedone) {
         {"clear Wear", cleared("Scarf")},
         {"clear Pets", cleared("Kitten")},
         {"clear Petwear", cleared("PetBow")},
+        {"a star sticker", put("StarSticker")},
+        {"a tiara", put("Tiara")},
+        {"freckles", put("Freckles")},
     };
     testsupport::TempDir dir;
     std::ifstream file(std::string(DRESSUP_E2E_DIR) + "/edit-tools.script");
