@@ -60,7 +60,9 @@ void buildDyeSwitch(platform::Scene& scene, const Assets& assets, const StagePar
     if (auto* rect = content->get<platform::RectTransform>()) rect->setPivot({0.5f, 1});
     SceneObject* row = ui.rect("KeepDyeSwitch", content->parent(), {0, 0}, {1, 0}, {0, 52}, {-24, 80});
     ui.image(row, Color::bytes(255, 240, 247), "card");
-    ui.label(ui.rect("KeepDyeLabel", row, {0, 0}, {1, 1}, {-40, 0}, {-100, 0}), texts["KeepDye"], 22, kInk)
+    giveSlot(ui.label(ui.rect("KeepDyeLabel", row, {0, 0}, {1, 1}, {-40, 0}, {-100, 0}), texts["KeepDye"], 22,
+                      kInk),
+             "KeepDye")
         ->setRaycastTarget(false);
     SceneObject* knob = ui.rect("KeepDyeKnob", row, {1, 0.5f}, {1, 0.5f}, {-46, 0}, {64, 40});
     ui.image(knob, Color::bytes(236, 206, 222), "card")->setRaycastTarget(false);

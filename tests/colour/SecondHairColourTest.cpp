@@ -127,6 +127,7 @@ struct RealStage {
         app::HostConfig c;
         c.dataDir = data;
         c.contentDir = DRESSUP_CONTENT_DIR;
+        c.scene = "Stage";
         return c;
     }
     app::GameHost host;
