@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -38,6 +39,22 @@ void onWarning(png_structp png, png_const_charp message) {
     auto* slot = static_cast<PngMessage*>(png_get_error_ptr(png));
     std::snprintf(slot->lastWarning, sizeof slot->lastWarning, "%s", message);
 }
+
+// libpng sizes some chunk buffers from the length a file claims before it reads a byte of them,
+// and its chunk limit does not cover every kind, so a few damaged bytes could ask for gigabytes.
+// No picture within the side limits needs a single block larger than a side chunk plus a row.
+constexpr png_alloc_size_t kMaxReadBlock = kMaxChunkBytes + (png_alloc_size_t(1) << 20);
+
+png_voidp boundedAlloc(png_structp png, png_alloc_size_t size) {
+    if (size > kMaxReadBlock) {
+        char why[96];
+        std::snprintf(why, sizeof why, "the file asks for a block of %llu bytes", (unsigned long long)size);
+        png_error(png, why);
+    }
+    return std::malloc(size);
+}
+
+void boundedFree(png_structp, png_voidp block) { std::free(block); }
 
 std::nullopt_t failed(std::string* error, const std::string& why) {
     if (error) *error = why;
@@ -137,7 +154,8 @@ bool writeOpaqueRows(png_structp png, png_infop info, const Image& image, std::u
 
 struct PngReader {
     PngMessage message;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, onError, onWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &message, onError, onWarning, nullptr,
+                                               boundedAlloc, boundedFree);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     PngReader() = default;
     PngReader(const PngReader&) = delete;

@@ -72,7 +72,7 @@ std::string parseFile(const std::vector<std::uint8_t>& bytes, Values& out) {
     json doc;
     try {
         doc = json::parse(bytes.begin(), bytes.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a number beyond a double is out_of_range, not parse_error
         return std::string("bad JSON: ") + e.what();
     }
     if (!doc.is_object()) return "the top level is not an object";

@@ -337,6 +337,29 @@ TEST(PngDecode, SidesOverTheLimitAreRefusedFromTheHeader) {
     }
 }
 
+// A side chunk whose length claims far more than the file holds is refused before libpng sets
+// aside memory for the claim (a 72-byte file once asked it for 1.4 GB).
+TEST(PngDecode, AChunkClaimingGigabytesIsRefusedBeforeItsMemoryIsTaken) {
+    struct Case {
+        const char* kind;
+        const char* refusal;  // libpng's own chunk limit stops some kinds; the read's block limit the rest
+    };
+    const Case cases[] = {{"tEXt", "asks for a block of"}, {"zTXt", "asks for a block of"},
+                          {"iTXt", "asks for a block of"}, {"sPLT", "asks for a block of"},
+                          {"iCCP", "too large"},           {"prVt", "too large"}};
+    for (const Case& c : cases) {
+        auto png = platform::encodePng(Image(1, 1));
+        // After the signature (8) and IHDR (25): a chunk header claiming 0x54000000 bytes, then 2.
+        std::vector<std::uint8_t> chunk = {0x54, 0, 0, 0};
+        chunk.insert(chunk.end(), c.kind, c.kind + 4);
+        chunk.insert(chunk.end(), {'D', 0});
+        png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+        std::string error;
+        EXPECT_FALSE(platform::decodePng(png, &error)) << c.kind;
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << c.kind << ": " << error;
+    }
+}
+
 TEST(PngFiles, SaveAndLoadGoThroughTheDisk) {
     TempDir temp;
     const Image image = sweep();

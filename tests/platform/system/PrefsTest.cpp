@@ -157,6 +157,7 @@ TEST(PrefsUnreadableFile, CountsAsEmptyIsLoggedOnceAndIsKeptAside) {
         {"an int with a fraction", R"({"ints":{"a":1.5}})"},
         {"an int out of range", R"({"ints":{"a":4294967296}})"},
         {"a float out of range", R"({"floats":{"a":1e300}})"},
+        {"a number beyond a double", R"({"floats":{"a":2e545}})"},
         {"a float that is text", R"({"floats":{"a":"0.5"}})"},
         {"a string that is a number", R"({"strings":{"a":1}})"},
         {"a key under two types", R"({"ints":{"a":1},"strings":{"a":"x"}})"},
