@@ -76,7 +76,7 @@ void HistoryStates::fillFromStage(ActiveItems& r) {
         const std::string key = recordingKey(*e);
         auto* sprite = spriteOf(e);
         savedints.set(key, sprite ? sprite->sortingOrder() : 0);
-        const platform::Vec3 at = e->position();
+        const platform::Vec3 at = recordedPlace(*e);
         itemVector.set(key, {at.x, at.y, at.z});
     }
 }

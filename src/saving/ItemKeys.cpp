@@ -34,4 +34,29 @@ std::optional<std::string> copyTemplateName(std::string_view key) {
     return std::string(key.substr(0, end - kSuffix));
 }
 
+namespace {
+
+const platform::SceneObject& rootOf(const platform::SceneObject& item) {
+    const platform::SceneObject* o = &item;
+    while (o->parent()) o = o->parent();
+    return *o;
+}
+
+}  // namespace
+
+platform::Vec3 recordedPlace(const platform::SceneObject& item) {
+    const platform::SceneObject& root = rootOf(item);
+    const platform::Vec3 world = item.position();
+    if (&root == &item) return world;
+    const platform::Vec2 p = root.localMatrix().inverse().apply(world.xy());
+    return {p.x, p.y, world.z - root.localPosition().z};
+}
+
+void putAtRecordedPlace(platform::SceneObject& item, platform::Vec3 place) {
+    const platform::SceneObject& root = rootOf(item);
+    if (&root == &item) return item.setPosition(place);
+    const platform::Vec2 p = root.localMatrix().apply(place.xy());
+    item.setPosition(platform::Vec3{p.x, p.y, place.z + root.localPosition().z});
+}
+
 }  // namespace game

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Math.hpp"
+
 namespace platform {
 class SceneObject;
 }
@@ -33,5 +35,11 @@ std::string recordingKey(platform::SceneObject& item);
 // The template name of a copy key: trailing digits removed, then the 15 characters of
 // "(Clone)ACNumber". Nothing when the key is too short to hold them.
 std::optional<std::string> copyTemplateName(std::string_view key);
+
+// Where an item stands, as a record keeps it: its world position with the root of its tree (the
+// girl) at rest. The wardrobe's sliding raises and scales her, so a look recorded at one height
+// comes back on her at another; with her at rest this is the world position, as files always held.
+platform::Vec3 recordedPlace(const platform::SceneObject& item);
+void putAtRecordedPlace(platform::SceneObject& item, platform::Vec3 place);
 
 }  // namespace game

@@ -102,7 +102,7 @@ bool Player::SavePlayer() {
         const std::string key = recordingKey(*e);
         auto* sprite = spriteOf(e);
         savedints.set(key, sprite ? sprite->sortingOrder() : 0);
-        const platform::Vec3 at = e->position();
+        const platform::Vec3 at = recordedPlace(*e);
         itemVector.set(key, {at.x, at.y, at.z});
     }
     const bool written = SaveSystem::SavePlayer(SaveFolder::of(engine()), *this);
@@ -534,7 +534,7 @@ void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedVa
                 break;
         }
         if (!current) continue;
-        if (place.size() >= 3) current->setPosition(platform::Vec3{place[0], place[1], place[2]});
+        if (place.size() >= 3) putAtRecordedPlace(*current, platform::Vec3{place[0], place[1], place[2]});
         made.emplace_back(key, current);
     }
     countCopies(r);
