@@ -17,7 +17,11 @@ void AddToList::onPointerDown(const platform::PointerEvent&) {
     ActiveItems* r = registryOf(ScriptHolder);
     if (!input || !input->primaryWentDownThisFrame() || !r) return;
     platform::Log::info("pressed " + object()->name());
+    const bool atFront =
+        !r->PlayerSelectedActiveItem.empty() && r->PlayerSelectedActiveItem.front() == object();
     r->BringToFront(object());
+    // Coming forward changes how she is drawn, so undo must reach back past it.
+    if (!atFront) r->ThingsThatUpdateEveryClick();
     if (auto* s = object()->get<platform::SpriteRenderer>())
         platform::Log::info("sorting order " + std::to_string(s->sortingOrder()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // AddToList: the registration behaviour of items that are not dragged. The wardrobe button wires
-// its two fields; a press on the item brings it to the front of the stage list.
+// its two fields; a press on the item brings it to the front of the stage list, which is recorded
+// as an undo state when it was not at the front already.
 #include "platform/core/Behaviour.hpp"
 
 namespace game {

@@ -1,0 +1,326 @@
+#include "app/StageChecks.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "editing/DragandDrop.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/nrbf/Reader.hpp"
+#include "platform/render/Png.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Button.hpp"
+#include "saving/HistoryStates.hpp"
+#include "saving/ItemKeys.hpp"
+#include "saving/SaveRecords.hpp"
+#include "stage/ActiveItems.hpp"
+#include "stage/BTNItemWHands.hpp"
+#include "stage/BTN_Instantiate.hpp"
+#include "stage/StageObjects.hpp"
+
+namespace app {
+
+namespace fs = std::filesystem;
+using platform::SceneObject;
+
+namespace {
+
+bool shown(const SceneObject* o) { return o && o->activeInHierarchy(); }
+
+// Which arms show on one side: the holders' shown children and the worn items that bring one.
+struct SideArms {
+    std::vector<std::string> names;
+    const SceneObject* shownArm = nullptr;
+    SceneObject* holderItem = nullptr;
+};
+
+SideArms armsOn(game::ActiveItems& r, bool left) {
+    SideArms side;
+    for (SceneObject* holder :
+         {(left ? r.ArmLeft : r.ArmRight)->parent(), left ? r.ArmLeftCategory : r.ArmRightCategory})
+        for (SceneObject* c : holder->children())
+            if (shown(c)) {
+                side.names.push_back(c->name());
+                side.shownArm = c;
+            }
+    for (SceneObject* e : r.PlayerSelectedActiveItem) {
+        game::BTN_Instantiate* b = shown(e) ? game::wardrobeButtonOf(e) : nullptr;
+        if (!b || !game::bringsArm(*b, left)) continue;
+        side.names.push_back(e->name());
+        side.holderItem = e;
+    }
+    return side;
+}
+
+// The arm one side shows against the one it should; `replaced` says whether hers was.
+std::string checkSide(game::ActiveItems& r, bool left, bool& replaced) {
+    const char* name = left ? "left" : "right";
+    const SideArms side = armsOn(r, left);
+    if (side.names.size() != 1) {
+        std::string wrong =
+            std::string(" ") + name + " side shows " + std::to_string(side.names.size()) + " arms:";
+        for (const std::string& a : side.names) wrong += " " + a;
+        return wrong;
+    }
+    const game::BTNItemWHands* pose = r.poseInForce();
+    const SceneObject* poseArm = pose ? (left ? pose->NewArmLeft : pose->NewArmRight) : nullptr;
+    replaced = side.holderItem || poseArm;
+    if (side.holderItem) {
+        auto* drag = side.holderItem->get<game::DragandDrop>();
+        const SceneObject* own = drag ? (left ? drag->NewArmLeft : drag->NewArmRight) : nullptr;
+        if (own && !shown(own)) return " " + side.holderItem->name() + "'s own arm is hidden";
+    } else if (poseArm && side.shownArm != poseArm) {
+        return std::string(" ") + name + " side shows " + side.shownArm->name() + ", not the pose's arm";
+    } else if (!poseArm && side.shownArm != (left ? r.ArmLeft : r.ArmRight)) {
+        return std::string(" ") + name + " side shows " + side.shownArm->name() + ", not her own arm";
+    }
+    return "";
+}
+
+std::string checkSleeves(game::ActiveItems& r, const bool replaced[2]) {
+    std::string wrong;
+    for (SceneObject* e : r.PlayerSelectedActiveItem) {
+        auto* drag = shown(e) ? e->get<game::DragandDrop>() : nullptr;
+        if (!drag || !drag->Thishaslongsleeves) continue;
+        const bool cut[2] = {shown(drag->LeftForearmMask), shown(drag->RightForearmMask)};
+        for (int side = 0; side < 2; ++side)
+            if (cut[side] != replaced[side])
+                wrong += " " + e->name() + (side == 0 ? "'s left" : "'s right") + " sleeve is " +
+                         (cut[side] ? "cut under her own arm" : "whole over another arm");
+        const auto interaction = e->get<platform::SpriteRenderer>()->maskInteraction();
+        if ((interaction == platform::MaskInteraction::VisibleOutsideMask) != (cut[0] || cut[1]))
+            wrong += " " + e->name() + "'s masks do not cut it as they should";
+    }
+    return wrong;
+}
+
+int orderOf(SceneObject* o) {
+    const auto* sprite = game::spriteOf(o);
+    return sprite ? sprite->sortingOrder() : 0;
+}
+
+// The holders whose children are the items she wears.
+std::vector<SceneObject*> categories(game::ActiveItems& r) {
+    return {r.HairCategory1,
+            r.HairCategory2,
+            r.HairCategory3,
+            r.HairCategory4,
+            r.EyeCategory,
+            r.EyeBrowCategory,
+            r.MouthCategory,
+            r.MakeUpCategory,
+            r.UnderGarmentCategory,
+            r.TopCategory,
+            r.DressCategory,
+            r.JacketCategory,
+            r.PantsCategory,
+            r.SocksCategory,
+            r.ShoeCategory,
+            r.AccessoryCategory,
+            r.AccessoryClothesEtcCategory,
+            r.PetCategory,
+            r.PetACCCategory};
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool endsWith(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A record file reads back as the game reads it: straight from its bytes, or else through the
+// general reader.
+template <class Direct, class General>
+bool readsBack(std::span<const std::uint8_t> bytes, std::string& why, Direct direct, General general) {
+    if (direct(bytes, platform::nrbf::Limits{})) return true;
+    platform::nrbf::Reader reader;
+    const auto root = reader.read(bytes);
+    if (!root) {
+        why = reader.error();
+        return false;
+    }
+    return general(*root, &why, reader.budget()).has_value();
+}
+
+// What is wrong with one file of the data folder, or "" when it reads back (or is not the game's).
+std::string checkFile(const fs::path& file, const std::vector<std::string>& logLines) {
+    const std::string name = file.filename().string();
+    const std::string bytes = readAll(file);
+    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size());
+    std::string why;
+    if (name.find(".unreadable") != std::string::npos) {
+        const bool logged = std::any_of(logLines.begin(), logLines.end(), [&](const std::string& line) {
+            return line.find(name) != std::string::npos;
+        });
+        return logged ? "" : file.string() + " was moved aside without a log line naming it";
+    }
+    bool ok = true;
+    if (endsWith(name, "player.fun"))
+        ok = readsBack(span, why, game::playerDataFromBytes, game::playerDataFrom);
+    else if (name == "playerdatatext.fun")
+        ok = readsBack(span, why, game::persistentDataFromBytes, game::persistentDataFrom);
+    else if (endsWith(name, "history.temp"))
+        ok = readsBack(span, why, game::historyDataFromBytes, game::historyDataFrom);
+    else if (endsWith(name, ".png"))
+        ok = platform::decodePng(span, &why).has_value();
+    else if (name == "prefs.json")
+        ok = nlohmann::json::accept(bytes);
+    return ok ? "" : file.string() + " does not read back: " + (why.empty() ? "bad JSON" : why);
+}
+
+std::vector<float> at(const platform::Vec3& v) { return {v.x, v.y, v.z}; }
+
+std::string where(const platform::Vec3& v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.4f, %.4f, %.4f)", double(v.x), double(v.y), double(v.z));
+    return text;
+}
+
+// How many items of the look are drawn behind one of this order: what the player sees of orders,
+// which a press on the front item renumbers without changing how she is drawn.
+int rankIn(const Look& look, int order) {
+    return int(std::count_if(look.begin(), look.end(),
+                             [&](const auto& entry) { return entry.second.order < order; }));
+}
+
+// The name the item would be recorded under, without renaming it as recording does.
+std::string keyOf(const SceneObject& item) {
+    std::string name = item.name();
+    constexpr std::string_view clone = "(Clone)";
+    if (game::classifyKey(name) == game::KeyKind::Stray && endsWith(name, clone))
+        name.erase(name.size() - clone.size());
+    return name;
+}
+
+}  // namespace
+
+std::string checkArms(game::ActiveItems& r) {
+    bool replaced[2] = {false, false};
+    std::string wrong = checkSide(r, true, replaced[0]) + checkSide(r, false, replaced[1]);
+    return wrong + checkSleeves(r, replaced);
+}
+
+std::string checkStageList(game::ActiveItems& r) {
+    const auto& list = r.PlayerSelectedActiveItem;
+    std::set<const SceneObject*> seen;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SceneObject* e = list[i];
+        if (!e) return "the stage list holds an empty entry at " + std::to_string(i);
+        if (!seen.insert(e).second) return "the stage list holds " + e->name() + " twice";
+        if (!shown(e)) return "the stage list holds " + e->name() + ", which does not show";
+        if (i > 0 && orderOf(e) >= orderOf(list[i - 1]))
+            return "the drawing orders do not fall from the front: " + list[i - 1]->name() + " " +
+                   std::to_string(orderOf(list[i - 1])) + ", then " + e->name() + " " +
+                   std::to_string(orderOf(e));
+    }
+    for (SceneObject* category : categories(r)) {
+        if (!category) continue;
+        for (SceneObject* c : category->children())
+            if (shown(c) && game::wardrobeButtonOf(c) && !seen.count(c))
+                return c->name() + " shows in " + category->name() + " but is not in the stage list";
+    }
+    return "";
+}
+
+std::string checkHistoryButtons(game::ActiveItems& r, const fs::path& saveFolder) {
+    auto* history = r.object()->get<game::HistoryStates>();
+    if (!history) return "";
+    const int s = game::HistoryStates::HistoryStateVersion, M = history->MaxHistoryStateVersion;
+    auto lit = [](SceneObject* button) {
+        const auto* b = button ? button->get<platform::Button>() : nullptr;
+        return b && b->interactable;
+    };
+    auto stateFile = [&](int n) { return saveFolder / (std::to_string(n) + "history.temp"); };
+    std::string wrong;
+    if (lit(r.ButtonUndo) &&
+        (history->HistoryStatesBehind <= 0 || !fs::exists(stateFile(s == 1 ? M : s - 1))))
+        wrong += " undo is lit with no state behind state " + std::to_string(s);
+    if (lit(r.ButtonRedo) && (history->HistoryStatesAhead <= 0 || !fs::exists(stateFile(s == M ? 1 : s + 1))))
+        wrong += " redo is lit with no state ahead of state " + std::to_string(s);
+    return wrong;
+}
+
+std::string checkDataFiles(const fs::path& dataDir, const std::vector<std::string>& logLines) {
+    std::error_code ec;
+    for (const fs::path& folder : {dataDir, dataDir / "files", dataDir / "cache"}) {
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            if (!entry.is_regular_file(ec)) continue;
+            if (std::string wrong = checkFile(entry.path(), logLines); !wrong.empty()) return wrong;
+        }
+    }
+    return "";
+}
+
+Look lookOnStage(game::ActiveItems& r) {
+    Look look;
+    for (SceneObject* e : r.PlayerSelectedActiveItem) {
+        if (!shown(e)) continue;
+        const auto* drag = e->get<game::DragandDrop>();
+        look[keyOf(*e)] = {e->localPosition(), orderOf(e), drag && drag->ThisisFlipped};
+    }
+    return look;
+}
+
+std::string checkShownState(game::ActiveItems& r, const fs::path& saveFolder) {
+    const fs::path file =
+        saveFolder / (std::to_string(game::HistoryStates::HistoryStateVersion) + "history.temp");
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return "";
+    const std::string bytes = readAll(file);
+    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size());
+    auto record = game::historyDataFromBytes(span);
+    if (!record) return "";  // the data-file check says why
+    Look recorded, onStage;
+    for (const auto& [key, place] : record->itemPos) {
+        LookItem item;
+        if (place.size() == 3) item.position = {place[0], place[1], place[2]};
+        if (const int* order = record->storedValues.find(key)) item.order = *order;
+        item.flipped = record->savedflip.contains(key);
+        recorded[key] = item;
+    }
+    for (SceneObject* e : r.PlayerSelectedActiveItem) {
+        if (!e || !e->activeSelf()) continue;
+        const auto* drag = e->get<game::DragandDrop>();
+        onStage[keyOf(*e)] = {game::recordedPlace(*e), orderOf(e), drag && drag->ThisisFlipped};
+    }
+    const std::string wrong = compareLooks(recorded, onStage);
+    return wrong.empty() ? "" : " the look differs from undo state " + file.filename().string() + ":" + wrong;
+}
+
+std::string compareLooks(const Look& expected, const Look& actual) {
+    std::string wrong;
+    for (const auto& [key, item] : expected) {
+        const auto found = actual.find(key);
+        if (found == actual.end()) {
+            wrong += " " + key + " is missing;";
+            continue;
+        }
+        const LookItem& got = found->second;
+        if (at(got.position) != at(item.position)) {
+            const auto d = got.position - item.position;
+            if (std::abs(d.x) > 1e-4f || std::abs(d.y) > 1e-4f || std::abs(d.z) > 1e-4f)
+                wrong +=
+                    " " + key + " moved from " + where(item.position) + " to " + where(got.position) + ";";
+        }
+        if (rankIn(actual, got.order) != rankIn(expected, item.order))
+            wrong += " " + key + " is drawn " + std::to_string(rankIn(actual, got.order)) +
+                     " from the back, not " + std::to_string(rankIn(expected, item.order)) + " (orders " +
+                     std::to_string(got.order) + ", " + std::to_string(item.order) + ");";
+        if (got.flipped != item.flipped)
+            wrong += " " + key + (item.flipped ? " lost its flip;" : " is flipped;");
+    }
+    for (const auto& [key, item] : actual)
+        if (!expected.count(key)) wrong += " " + key + " is there too;";
+    return wrong;
+}
+
+}  // namespace app

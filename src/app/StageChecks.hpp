@@ -1,0 +1,50 @@
+#pragma once
+// The rules the game keeps whatever the player does, as checks that say what is wrong: one arm per
+// side with sleeves cut to match, the stage list, the undo and redo buttons, the data folder's
+// files, and a look that comes back whole from its record. The monkey runs them after every
+// action; the tests run them after their sequences. Each returns "" when the rule holds.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+
+namespace game {
+class ActiveItems;
+}
+
+namespace app {
+
+// On each side exactly one arm shows, the one that what she wears and her pose call for, and a
+// long sleeve is cut only where an arm replaced hers.
+std::string checkArms(game::ActiveItems& r);
+
+// The stage list holds exactly the worn items that show, each once, their drawing orders falling
+// from the front.
+std::string checkStageList(game::ActiveItems& r);
+
+// The undo and redo buttons take taps only with a state on their side whose file is there.
+std::string checkHistoryButtons(game::ActiveItems& r, const std::filesystem::path& saveFolder);
+
+// Every file the game keeps in the data folder reads back; a file moved aside as unreadable is
+// named in one of the log's lines.
+std::string checkDataFiles(const std::filesystem::path& dataDir, const std::vector<std::string>& logLines);
+
+// A look as a record keeps it: each shown item by its recorded name, with its drawing order, its
+// flip and its place (beside her, so the wardrobe's sliding, which moves her, does not count).
+// Looks compare drawing orders by how they stack the items, front to back.
+struct LookItem {
+    platform::Vec3 position;
+    int order = 0;
+    bool flipped = false;
+};
+using Look = std::map<std::string, LookItem>;
+
+Look lookOnStage(game::ActiveItems& r);
+// The undo state shown holds the look on the stage: no change of the look went unrecorded.
+std::string checkShownState(game::ActiveItems& r, const std::filesystem::path& saveFolder);
+// What differs between two looks, or "".
+std::string compareLooks(const Look& expected, const Look& actual);
+
+}  // namespace app

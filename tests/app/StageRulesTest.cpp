@@ -1,0 +1,50 @@
+// Short sequences of player actions after which the stage once broke one of its rules (the
+// monkey found them); after each, every rule holds.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/GameHost.hpp"
+#include "app/ScriptRunner.hpp"
+#include "app/StageChecks.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "stage/ActiveItems.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+std::string everyRule(app::GameHost& host) {
+    auto* holder = host.engine().activeScene()->findIncludingInactive("ScriptHolder");
+    game::ActiveItems& r = *holder->get<game::ActiveItems>();
+    const auto files = host.storage().saveFolder();
+    return app::checkArms(r) + app::checkStageList(r) + app::checkHistoryButtons(r, files) +
+           app::checkShownState(r, files) + app::checkDataFiles(host.storage().dataDir(), {});
+}
+
+}  // namespace
+
+TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
+    struct Case {
+        const char* what;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"a press on her mouth brings it forward as an undo state",
+         "tap SkinColour5\ndrag DefaultMouth 498 271\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        app::HostConfig config;
+        config.dataDir = dir / "data";
+        config.contentDir = DRESSUP_CONTENT_DIR;
+        app::GameHost host(config);
+        ASSERT_FALSE(host.start());
+        std::ostringstream out, err;
+        std::istringstream in(std::string("frames 2\n") + c.lines + "frames 2\n");
+        ASSERT_EQ(app::ScriptRunner(host, out, err).run(in, "rules.script"), 0) << err.str();
+        EXPECT_EQ(everyRule(host), "");
+    }
+}
