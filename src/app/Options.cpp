@@ -16,6 +16,16 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+bool parseCount(const std::string& text, int& n) {
+    char extra = 0;
+    return std::sscanf(text.c_str(), "%d%c", &n, &extra) == 1;
+}
+
+bool parseSeed(const std::string& text, unsigned long long& seed) {
+    char extra = 0;
+    return !text.empty() && text[0] != '-' && std::sscanf(text.c_str(), "%llu%c", &seed, &extra) == 1;
+}
+
 }  // namespace
 
 const char* usage() {
@@ -23,6 +33,8 @@ const char* usage() {
            "  dressup [--data DIR] [--size WxH] [--scene NAME] [--verbose]  play in a window\n"
            "  dressup --headless [--data DIR] [--size WxH] [--scene NAME] [--pictures DIR]\n"
            "          --script FILE|-                                   run a script without a window\n"
+           "  dressup --headless [--data DIR] [--size WxH] --monkey N [--seed S] [--trace FILE]\n"
+           "                                                  N random player actions, every rule checked\n"
            "  dressup inspect FILE                                      print a save file as JSON\n"
            "  dressup pack IN.json OUT                                  write a save file from JSON\n";
 }
@@ -64,6 +76,17 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             const std::string* v = value();
             if (!v || v->empty()) return std::string("--pictures needs a folder");
             out.picturesDir = *v;
+        } else if (a == "--monkey") {
+            const std::string* v = value();
+            if (!v || !parseCount(*v, out.monkeyActions) || out.monkeyActions < 1)
+                return std::string("--monkey needs a number of actions, e.g. 2000");
+        } else if (a == "--seed") {
+            const std::string* v = value();
+            if (!v || !parseSeed(*v, out.monkeySeed)) return std::string("--seed needs a whole number");
+        } else if (a == "--trace") {
+            const std::string* v = value();
+            if (!v || v->empty()) return std::string("--trace needs a file name");
+            out.monkeyTrace = *v;
         } else if (a == "--size") {
             const std::string* v = value();
             if (!v || !parseSize(*v, out.width, out.height))
@@ -72,8 +95,12 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             return "unknown argument '" + a + "'";
         }
     }
-    if (out.mode == Options::Mode::Headless && out.script.empty())
-        return std::string("--headless needs --script FILE|-");
+    if (out.monkeyActions > 0 && !out.script.empty())
+        return std::string("--monkey plays by itself: it takes no --script");
+    if (out.mode == Options::Mode::Headless && out.script.empty() && out.monkeyActions == 0)
+        return std::string("--headless needs --script FILE|- or --monkey N");
+    if (out.mode != Options::Mode::Headless && out.monkeyActions > 0)
+        return std::string("--monkey needs --headless");
     if (out.mode != Options::Mode::Headless && !out.script.empty())
         return std::string("--script needs --headless");
     // In a window the pictures go where the desktop keeps them.

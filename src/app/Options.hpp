@@ -3,6 +3,8 @@
 //   dressup [--data DIR] [--size WxH] [--scene NAME] [--verbose]     play in a window
 //   dressup --headless [--data DIR] [--size WxH] [--scene NAME] [--pictures DIR] --script FILE|-
 //                                                                   run a script of player actions
+//   dressup --headless [--data DIR] [--size WxH] --monkey N [--seed S] [--trace FILE]
+//                                                                   N random player actions, checked
 //   dressup inspect FILE | dressup pack IN.json OUT            save-file tools
 #include <filesystem>
 #include <optional>
@@ -22,6 +24,9 @@ struct Options {
     std::optional<std::filesystem::path> picturesDir;  // headless: where the gallery writes
     std::vector<std::string> files;
     bool verbose = false;
+    int monkeyActions = 0;  // headless: that many random actions instead of a script
+    unsigned long long monkeySeed = 1;
+    std::optional<std::filesystem::path> monkeyTrace;
 };
 
 // Fills `out` or returns a message saying what is wrong with the command line.

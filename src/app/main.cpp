@@ -6,6 +6,7 @@
 
 #include "app/DataLock.hpp"
 #include "app/GameHost.hpp"
+#include "app/Monkey.hpp"
 #include "app/Options.hpp"
 #include "app/SaveFileTools.hpp"
 #include "app/ScriptRunner.hpp"
@@ -42,6 +43,15 @@ int runHeadless(const app::Options& o) {
     // No window and no speakers: SDL's dummy drivers keep clip loading working anywhere.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (o.monkeyActions > 0) {
+        app::GameHost host(hostConfig(o));
+        if (auto problem = host.start()) {
+            std::cerr << "dressup: " << *problem << "\n";
+            return 1;
+        }
+        return app::Monkey(host, o.monkeySeed, std::cout, std::cerr)
+            .run(o.monkeyActions, o.monkeyTrace.value_or(std::filesystem::path()));
+    }
     std::ifstream file;
     std::istream* script = &std::cin;
     if (o.script != "-") {

@@ -10,6 +10,7 @@
 
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
+#include "app/StageChecks.hpp"
 #include "app/Targets.hpp"
 #include "editing/Btn_DeleteDrag.hpp"
 #include "editing/DragandDrop.hpp"
@@ -147,64 +148,8 @@ std::string act(Stage& stage, const Step& s) {
     return "";
 }
 
-bool shown(const SceneObject* o) { return o && o->activeInHierarchy(); }
-
 // The arms and sleeves of the stage against the rule; empty when they keep it, else what is wrong.
-std::string checkArms(Stage& stage) {
-    game::ActiveItems& r = stage.registry();
-    std::string wrong;
-    const game::BTNItemWHands* pose = r.poseInForce();
-    bool replaced[2] = {false, false};
-    for (int side = 0; side < 2; ++side) {
-        const bool left = side == 0;
-        const char* name = left ? "left" : "right";
-        std::vector<std::string> arms;
-        const SceneObject* shownArm = nullptr;
-        for (SceneObject* holder :
-             {(left ? r.ArmLeft : r.ArmRight)->parent(), left ? r.ArmLeftCategory : r.ArmRightCategory})
-            for (SceneObject* c : holder->children())
-                if (shown(c)) {
-                    arms.push_back(c->name());
-                    shownArm = c;
-                }
-        const SceneObject* holderItem = nullptr;
-        for (SceneObject* e : r.PlayerSelectedActiveItem) {
-            game::BTN_Instantiate* b = shown(e) ? game::wardrobeButtonOf(e) : nullptr;
-            if (!b || !game::bringsArm(*b, left)) continue;
-            arms.push_back(e->name());
-            holderItem = e;
-        }
-        if (arms.size() != 1) {
-            wrong += std::string(" ") + name + " side shows " + std::to_string(arms.size()) + " arms:";
-            for (const std::string& a : arms) wrong += " " + a;
-            continue;
-        }
-        const SceneObject* poseArm = pose ? (left ? pose->NewArmLeft : pose->NewArmRight) : nullptr;
-        if (holderItem) {
-            auto* drag = holderItem->get<game::DragandDrop>();
-            const SceneObject* own = drag ? (left ? drag->NewArmLeft : drag->NewArmRight) : nullptr;
-            if (own && !shown(own)) wrong += std::string(" ") + holderItem->name() + "'s own arm is hidden";
-        } else if (poseArm && shownArm != poseArm) {
-            wrong += std::string(" ") + name + " side shows " + shownArm->name() + ", not the pose's arm";
-        } else if (!poseArm && shownArm != (left ? r.ArmLeft : r.ArmRight)) {
-            wrong += std::string(" ") + name + " side shows " + shownArm->name() + ", not her own arm";
-        }
-        replaced[side] = holderItem || poseArm;
-    }
-    for (SceneObject* e : r.PlayerSelectedActiveItem) {
-        auto* drag = shown(e) ? e->get<game::DragandDrop>() : nullptr;
-        if (!drag || !drag->Thishaslongsleeves) continue;
-        const bool cut[2] = {shown(drag->LeftForearmMask), shown(drag->RightForearmMask)};
-        for (int side = 0; side < 2; ++side)
-            if (cut[side] != replaced[side])
-                wrong += " " + e->name() + (side == 0 ? "'s left" : "'s right") + " sleeve is " +
-                         (cut[side] ? "cut under her own arm" : "whole over another arm");
-        const auto interaction = e->get<platform::SpriteRenderer>()->maskInteraction();
-        if ((interaction == platform::MaskInteraction::VisibleOutsideMask) != (cut[0] || cut[1]))
-            wrong += " " + e->name() + "'s masks do not cut it as they should";
-    }
-    return wrong;
-}
+std::string checkArms(Stage& stage) { return app::checkArms(stage.registry()); }
 
 // Every pose with every pose item and arm garment, with the hoodie put on first, last or not at
 // all, in every order and every way off.

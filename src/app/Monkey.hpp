@@ -1,0 +1,89 @@
+#pragma once
+// The monkey: a headless player that never stops. It draws actions at random from a table of
+// everything a player can do (taps on any button that shows, drags of worn items, the delete bar,
+// swipes, keys, sliders, undo and redo, slot saves and loads, waits), and after each one checks the
+// rules of StageChecks. The same seed gives the same run. The first broken rule stops it with the
+// seed, the action's number and what broke, and the actions so far are written as a script that
+// the headless runner replays (so a fault can be cut down to the few lines that show it).
+//
+//   app::Monkey monkey(host, seed, std::cout, std::cerr);
+//   int status = monkey.run(2000);      // 0, or 1 with the broken rule on `err`
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+
+namespace platform {
+class SceneObject;
+}
+namespace game {
+class ActiveItems;
+}
+
+namespace app {
+
+class GameHost;
+class MonkeyLog;
+
+class Monkey {
+   public:
+    Monkey(GameHost& host, std::uint64_t seed, std::ostream& out, std::ostream& err);
+    ~Monkey();
+    // Runs `actions` actions; the trace of the run goes to `tracePath` when it is not empty.
+    int run(int actions, const std::filesystem::path& tracePath = {});
+
+    // One entry of the action table: its name, how often it is drawn, and what it does.
+    struct Action {
+        const char* name;
+        int weight;
+        void (Monkey::*act)();
+    };
+
+   private:
+    static std::span<const Action> actionTable();
+    game::ActiveItems* registry();
+    std::string checkAll();
+    int pick(int n);
+    float between(float lo, float hi);
+    platform::Vec2 randomPoint();
+    std::vector<platform::SceneObject*> shownButtons();
+    std::vector<platform::SceneObject*> wornItems();
+    void frames(int n);
+    void tapAt(platform::Vec2 p);
+    void dragPath(platform::Vec2 from, platform::Vec2 to, platform::SceneObject* deleteBar);
+    void note(const std::string& line) { trace_.push_back(line); }
+
+    // The actions.
+    void tapButton();
+    void tapTab();
+    void tapAnywhere();
+    void dragItem();
+    void dragToDeleteBar();
+    void swipe();
+    void undoOrRedo();
+    void undoThenRedo();
+    void saveThenLoad();
+    void loadSlot();
+    void moveSlider();
+    void pressKey();
+    void typeText();
+    void reset();
+    void wait();
+
+    GameHost& host_;
+    std::mt19937_64 rng_;
+    std::uint64_t seed_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::shared_ptr<MonkeyLog> log_;
+    std::vector<std::string> trace_;
+    std::string roundTripProblem_;  // what a save-and-load or an undo-and-redo brought back wrong
+};
+
+}  // namespace app
