@@ -35,6 +35,7 @@ struct HostConfig {
     std::string scene;                                 // empty: the first scene of the build
     std::optional<std::filesystem::path> picturesDir;  // headless: the gallery also writes here
     std::function<void()> onQuit;                      // the window closes; headless runs just record it
+    bool rememberWindow = true;                        // the window opens where the last run left it
 };
 
 class GameHost {

@@ -91,6 +91,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             const std::string* v = value();
             if (!v || !parseSize(*v, out.width, out.height))
                 return std::string("--size needs WIDTHxHEIGHT, e.g. 540x960");
+            out.sizeGiven = true;
         } else {
             return "unknown argument '" + a + "'";
         }

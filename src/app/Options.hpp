@@ -19,8 +19,9 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     int width = 540;
     int height = 960;
-    std::string script;                                // path or "-"
-    std::string scene;                                 // empty: the first scene of the build
+    bool sizeGiven = false;  // --size: the window takes it, not the place the last run left
+    std::string script;      // path or "-"
+    std::string scene;       // empty: the first scene of the build
     std::optional<std::filesystem::path> picturesDir;  // headless: where the gallery writes
     std::vector<std::string> files;
     bool verbose = false;

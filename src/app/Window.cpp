@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/HistoryKeys.hpp"
+#include "app/WindowPlace.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/input/Input.hpp"
@@ -61,6 +62,9 @@ class Window {
     void handle(const SDL_Event& e);
     bool historyShortcut(const SDL_Keysym& key);
     void followTextInput();
+    void toggleFullScreen();
+    void takeRememberedPlace();
+    void rememberPlace();
     platform::Vec2 toPicture(float drawableX, float drawableY) const;
     platform::Vec2 fromWindow(int x, int y) const;
     void present();
@@ -179,6 +183,38 @@ bool Window::historyShortcut(const SDL_Keysym& key) {
     return which != HistoryKey::None && pressHistoryKey(*host_, which);
 }
 
+void Window::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        platform::Log::error(std::string("could not change to or from full screen: ") + SDL_GetError());
+}
+
+// The place the last run left, unless the command line gave a size or no display shows it now.
+void Window::takeRememberedPlace() {
+    if (!config_.rememberWindow) return;
+    const auto place = rememberedWindowPlace(host_->prefs());
+    if (!place) return;
+    const SDL_Rect wanted{place->x, place->y, place->width, place->height};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds, overlap;
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &overlap)) {
+            SDL_SetWindowSize(window_, place->width, place->height);
+            SDL_SetWindowPosition(window_, place->x, place->y);
+            return;
+        }
+    }
+}
+
+// Full screen is not a place to come back to: the window's own place is kept from before.
+void Window::rememberPlace() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) return;
+    WindowPlace place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    rememberWindowPlace(host_->prefs(), place);
+    host_->prefs().save();
+}
+
 void Window::handle(const SDL_Event& e) {
     platform::Input& in = host_->input();
     int dw = 1, dh = 1;
@@ -213,6 +249,10 @@ void Window::handle(const SDL_Event& e) {
                          toPicture(e.tfinger.x * dw, e.tfinger.y * dh));
             break;
         case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (!e.key.repeat) toggleFullScreen();
+                break;
+            }
             if (historyShortcut(e.key.keysym)) break;
             // Paste into the field being typed into; the field's own filter decides what it keeps.
             if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && in.editingField()) {
@@ -277,6 +317,7 @@ int Window::run() {
         platform::Log::error(*problem);
         return 1;
     }
+    takeRememberedPlace();
     fitToWindow();
     double last = seconds();
     while (running_ && !host_->engine().quitRequested()) {
@@ -294,6 +335,7 @@ int Window::run() {
         followTextInput();
         present();
     }
+    rememberPlace();
     return 0;
 }
 
