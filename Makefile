@@ -6,10 +6,15 @@
 #   make contact-sheet every pose with each pose item and arm garment, tiled into out/contact-sheet/
 #   make sheets        every item, pose and colour on the girl, tiled into a few sheets in out/sheets/
 #   make bench         build optimised and run the benchmarks
+#   make soak          the monkey: 100,000 random actions on three seeds under the sanitizers
+#   make install       build optimised and install under PREFIX (default /usr/local; DESTDIR works)
+#   make package       build optimised and make the .deb in build/release/
 #   make format        format the C++ files that differ from .clang-format
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps release debug play test test-release format demo contact-sheet sheets bench clean
+PREFIX ?= /usr/local
+
+.PHONY: deps release debug play test test-release format demo contact-sheet sheets bench soak install package clean
 
 deps:
 	@./scripts/install-deps
@@ -54,6 +59,15 @@ sheets: release
 bench: release
 	@./build/release/dressup_bench --benchmark_min_time=0.5
 	@./scripts/time-runtime-formatter
+
+soak: debug
+	@./scripts/soak --binary build/debug/dressup --actions 100000 --seeds "1 2 3"
+
+install: release
+	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+package: release
+	@cd build/release && cpack -G DEB
 
 clean:
 	@rm -rf build out

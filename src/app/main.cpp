@@ -22,9 +22,17 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 
 namespace {
 
+// The content is found beside the binary, so the game runs wherever it was installed: under the
+// prefix's share/dressup/ when installed, in the build folder's "content" link to the source tree
+// when run from there. DRESSUP_CONTENT overrides both.
 std::filesystem::path contentDir() {
     if (const char* env = std::getenv("DRESSUP_CONTENT"); env && *env) return env;
-    return DRESSUP_CONTENT_DIR;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path here = ec ? std::filesystem::current_path(ec) : exe.parent_path();
+    for (const auto& candidate : {here / ".." / "share" / "dressup", here / "content"})
+        if (std::filesystem::exists(candidate / "wardrobe.json", ec)) return candidate;
+    return here / ".." / "share" / "dressup";  // the start then says what is missing there
 }
 
 app::HostConfig hostConfig(const app::Options& o) {
@@ -36,6 +44,7 @@ app::HostConfig hostConfig(const app::Options& o) {
     c.contentDir = contentDir();
     c.scene = o.scene;
     c.picturesDir = o.picturesDir;
+    c.rememberWindow = !o.sizeGiven;
     return c;
 }
 
