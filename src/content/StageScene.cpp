@@ -17,6 +17,7 @@
 #include "content/Tutorial.hpp"
 #include "content/Wardrobe.hpp"
 #include "editing/ClickFace.hpp"
+#include "menus/EscapeKey.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
@@ -191,6 +192,7 @@ SceneObject* buildRegistry(Scene& scene) {
     SceneObject* holder = scene.create("ScriptHolder");
     holder->add<game::ActiveItems>()->ScriptHolder = holder;
     holder->add<game::HistoryStates>();
+    holder->add<game::EscapeKey>();
     return holder;
 }
 
