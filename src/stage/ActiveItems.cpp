@@ -226,8 +226,11 @@ void ActiveItems::BringToFront(platform::SceneObject* item) {
     if (!list.empty() && list.front() == item) return;
     std::erase(list, item);
     for (platform::SceneObject* e : list) setOrder(e, orderOf(e) - 1);
+    // In front of the item that was: a look rebuilt from a record keeps the record's orders, which
+    // may stand higher than the list is long.
+    const int front = list.empty() ? 0 : orderOf(list.front()) + 1;
     list.insert(list.begin(), item);
-    setOrder(item, static_cast<int>(list.size()));
+    setOrder(item, std::max(static_cast<int>(list.size()), front));
 }
 
 void ActiveItems::getDefaultShirt() {

@@ -241,6 +241,15 @@ TEST_F(Registry, RestackingNumbersTheStageListFromTheFront) {
          'D',
          "DABC",
          {4, 2, 1, 0}},
+        // A rebuilt look keeps the orders its record held, which need not count down from the size.
+        {"after a rebuild with high orders the item still comes out in front",
+         "ABC",
+         {8, 5, 1},
+         "",
+         "",
+         'C',
+         "CAB",
+         {8, 7, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
