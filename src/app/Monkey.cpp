@@ -44,6 +44,16 @@ bool endsTheGame(const SceneObject* o) { return o->name() == "LeaveBTN"; }
 
 bool shown(const SceneObject* o) { return o && o->activeInHierarchy(); }
 
+// How a script names the object: its path, or its name where the path leads to another object
+// (an item's template and its copy share a path once the copy is renamed).
+std::string targetOf(GameHost& host, SceneObject* o) {
+    try {
+        if (resolveTarget(host, o->path()) == o) return o->path();
+    } catch (const std::exception&) {
+    }
+    return o->name();
+}
+
 std::string point(Vec2 p) { return std::to_string(int(p.x)) + " " + std::to_string(int(p.y)); }
 
 }  // namespace
@@ -201,7 +211,7 @@ void Monkey::tapButton() {
     const auto buttons = shownButtons();
     if (buttons.empty()) return wait();
     SceneObject* b = buttons[std::size_t(pick(int(buttons.size())))];
-    note("tap " + b->path());
+    note("tap " + targetOf(host_, b));
     tapAt(screenPointOf(host_, b));
 }
 
@@ -213,7 +223,7 @@ void Monkey::tapTab() {
     });
     if (buttons.empty()) return tapButton();
     SceneObject* b = buttons[std::size_t(pick(int(buttons.size())))];
-    note("tap " + b->path());
+    note("tap " + targetOf(host_, b));
     tapAt(screenPointOf(host_, b));
 }
 
@@ -228,7 +238,7 @@ void Monkey::dragItem() {
     if (items.empty()) return tapButton();
     SceneObject* item = items[std::size_t(pick(int(items.size())))];
     const Vec2 from = screenPointOf(host_, item), to = randomPoint();
-    note("drag " + item->path() + " " + point(to));
+    note("drag " + targetOf(host_, item) + " " + point(to));
     dragPath(from, to, nullptr);
 }
 
@@ -239,7 +249,7 @@ void Monkey::dragToDeleteBar() {
     SceneObject* item = items[std::size_t(pick(int(items.size())))];
     const Vec2 from = screenPointOf(host_, item);
     note("# onto the delete bar");
-    note("drag " + item->path() + " " + point({from.x, from.y + 200}));
+    note("drag " + targetOf(host_, item) + " " + point({from.x, from.y + 200}));
     dragPath(from, {from.x, from.y + 200}, r->DeleteBtnDrag);
 }
 
@@ -343,7 +353,7 @@ void Monkey::moveSlider() {
     const platform::Rect rect = s->get<platform::RectTransform>()->screenRect();
     const Vec2 from = screenPointOf(host_, s);
     const Vec2 to{between(rect.x, rect.x + rect.w), from.y};
-    note("drag " + s->path() + " " + point(to));
+    note("drag " + targetOf(host_, s) + " " + point(to));
     dragPath(from, to, nullptr);
 }
 
@@ -358,7 +368,7 @@ void Monkey::pressKey() {
 void Monkey::typeText() {
     static const char* const names[] = {"My look", "Ümlaut ✓", "見た目", "", "a very long name for a look"};
     const char* text = names[pick(int(std::size(names)))];
-    note(std::string("type ") + text);
+    note(*text ? std::string("type ") + text : std::string("# type nothing"));
     host_.input().textInput(text);
     frames(1);
 }
