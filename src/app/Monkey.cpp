@@ -229,6 +229,8 @@ void Monkey::tapTab() {
 
 void Monkey::tapAnywhere() {
     const Vec2 p = randomPoint();
+    for (const SceneObject* o = host_.input().uiElementAt(p); o; o = o->parent())
+        if (endsTheGame(o)) return wait();
     note("tapat " + point(p));
     tapAt(p);
 }
