@@ -55,6 +55,7 @@ class Monkey {
     std::vector<platform::SceneObject*> shownButtons();
     std::vector<platform::SceneObject*> wornItems();
     void frames(int n);
+    void letTimedSlotsFinish();
     void tapAt(platform::Vec2 p);
     void dragPath(platform::Vec2 from, platform::Vec2 to, platform::SceneObject* deleteBar);
     void note(const std::string& line) { trace_.push_back(line); }
@@ -83,7 +84,8 @@ class Monkey {
     std::ostream& err_;
     std::shared_ptr<MonkeyLog> log_;
     std::vector<std::string> trace_;
-    std::string roundTripProblem_;  // what a save-and-load or an undo-and-redo brought back wrong
+    std::string roundTripProblem_;
+    int darkRedos_ = 0;  // what a save-and-load or an undo-and-redo brought back wrong
 };
 
 }  // namespace app
