@@ -104,9 +104,14 @@ platform::SceneObject* BTN_Instantiate::makeCopy(ActiveItems& r) {
 
 // The worn copy shows again, or a new one is made (accessories add a copy each time).
 void BTN_Instantiate::showOrMake(ActiveItems& r) {
-    if (attachedClothingItemClone) {
-        attachedClothingItemClone->setActive(!(Dontaddtolist && !ThisisAnAccessory));
-        if (!ThisisAnAccessory) return;
+    if (platform::SceneObject* last = attachedClothingItemClone) {
+        if (!ThisisAnAccessory) {
+            last->setActive(!Dontaddtolist);
+            return;
+        }
+        // The last copy shows again only while she wears it: one taken off by the delete bar, a
+        // reset, an undo or a redo stays off, or it would show outside the stage list.
+        if (contains(r.PlayerSelectedActiveItem, last)) last->setActive(true);
     }
     if (!attachedClothingItem) return;
     attachedClothingItemClone = makeCopy(r);
