@@ -33,6 +33,7 @@ class Stage {
         app::HostConfig c;
         c.dataDir = data;
         c.contentDir = DRESSUP_CONTENT_DIR;
+        c.scene = "Stage";
         return c;
     }
     app::GameHost host_;

@@ -43,6 +43,7 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
         app::HostConfig config;
         config.dataDir = dir / "data";
         config.contentDir = DRESSUP_CONTENT_DIR;
+        config.scene = "Stage";
         app::GameHost host(config);
         ASSERT_FALSE(host.start());
         std::ostringstream out, err;

@@ -47,6 +47,7 @@ TEST(EscapeKey, ClosesTheUppermostOverlayThenThePictureMode) {
         app::HostConfig config;
         config.dataDir = dir / "data";
         config.contentDir = DRESSUP_CONTENT_DIR;
+        config.scene = "Stage";
         app::GameHost host(config);
         ASSERT_FALSE(host.start());
         platform::Scene& scene = *host.engine().activeScene();
