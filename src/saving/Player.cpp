@@ -509,6 +509,7 @@ void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedVa
     // The object each key brought back, in record order.
     std::vector<std::pair<std::string, platform::SceneObject*>> made;
     if (itemPos.empty()) platform::Log::info("No items in dictionary");
+    r.RebuildingLook = true;
     for (const auto& [key, place] : itemPos) {
         current = nullptr;
         switch (classifyKey(key)) {
@@ -537,6 +538,7 @@ void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedVa
         if (place.size() >= 3) putAtRecordedPlace(*current, platform::Vec3{place[0], place[1], place[2]});
         made.emplace_back(key, current);
     }
+    r.RebuildingLook = false;
     countCopies(r);
     // The stage list in the record's order, front first; what the record does not hold (a default
     // the reset put on) stays behind it.

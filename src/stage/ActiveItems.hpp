@@ -85,6 +85,9 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
 
     // Flow flags.
     bool JustPressedLoad = false, ThisisBeingLoadedHistory = false, MainPanelClosed = false;
+    // While a recorded look is rebuilt, a garment puts on only itself: its companion comes back
+    // only if the look held it.
+    bool RebuildingLook = false;
 
     // Save slots, panels, menus.
     int SaveSlot = 0, LoadPageAdd = 0, CurrentPage = 0;

@@ -204,7 +204,7 @@ void BTN_Instantiate::TurnItemOn() {
         return;
     }
     if (auto* drag = x->get<DragandDrop>()) drag->attachedBTN = object();
-    if (attachedButtonToTurnOn && !Dontaddtolist)
+    if (attachedButtonToTurnOn && !Dontaddtolist && !r.RebuildingLook)
         if (auto* companion = attachedButtonToTurnOn->get<BTN_Instantiate>()) companion->TurnItemOn();
     if (This_is_Hair) TurnHairOn();
     if (ThisHasCustomPoseButNoHandsLeft || ThisHasCustomPoseButNoHandsRight) {

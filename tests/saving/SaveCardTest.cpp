@@ -437,6 +437,29 @@ TEST_F(SaveCard, ASavedLookComesBackByItsLoadButton) {
     EXPECT_FALSE(pictures[0]->loadButton->get<platform::Button>()->interactable) << "an empty slot";
 }
 
+// A garment's companion comes back with a look only if the look held it.
+TEST_F(SaveCard, ACompanionComesBackOnlyIfTheLookWoreIt) {
+    panelEnded->AnimationEnded = true;
+    game::BTN_Instantiate* band = addItem("Band", registry->TopCategory, {.layer = "Tops"});
+    jeans->attachedButtonToTurnOn = band->object();
+    gatherButtons();
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept" : "taken off");
+        registry->ResetGame();
+        jeans->TurnItemOn();
+        ASSERT_TRUE(wearing("Band"));
+        if (!kept) band->TurnItemOn();  // a second press takes it off
+        ASSERT_EQ(wearing("Band"), kept);
+        registry->SaveActiveItemsWithCamera3();
+        run(0.6);
+        registry->ResetGame();
+        registry->SaveActiveItemsLoad3();
+        run(0.6);
+        EXPECT_TRUE(wearing("Jeans"));
+        EXPECT_EQ(wearing("Band"), kept);
+    }
+}
+
 TEST_F(SaveCard, AnUnreadableLabelsFileIsKeptAsideBeforeTheFirstWrite) {
     const std::filesystem::path labels = game::PersistentSaveSystem::labelsPath(folder());
     writeBytes(labels, "not labels");
