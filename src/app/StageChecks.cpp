@@ -9,6 +9,7 @@
 #include <set>
 
 #include "editing/DragandDrop.hpp"
+#include "editing/NoSortScript.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/nrbf/Reader.hpp"
 #include "platform/render/Png.hpp"
@@ -211,15 +212,19 @@ std::string checkArms(game::ActiveItems& r) {
 std::string checkStageList(game::ActiveItems& r) {
     const auto& list = r.PlayerSelectedActiveItem;
     std::set<const SceneObject*> seen;
+    // Hair and face pieces keep their own orders when the others are renumbered, so the orders
+    // fall from the front among the other entries.
+    SceneObject* sorted = nullptr;
     for (std::size_t i = 0; i < list.size(); ++i) {
         SceneObject* e = list[i];
         if (!e) return "the stage list holds an empty entry at " + std::to_string(i);
         if (!seen.insert(e).second) return "the stage list holds " + e->name() + " twice";
         if (!shown(e)) return "the stage list holds " + e->name() + ", which does not show";
-        if (i > 0 && orderOf(e) >= orderOf(list[i - 1]))
-            return "the drawing orders do not fall from the front: " + list[i - 1]->name() + " " +
-                   std::to_string(orderOf(list[i - 1])) + ", then " + e->name() + " " +
-                   std::to_string(orderOf(e));
+        if (e->get<game::NoSortScript>()) continue;
+        if (sorted && orderOf(e) >= orderOf(sorted))
+            return "the drawing orders do not fall from the front: " + sorted->name() + " " +
+                   std::to_string(orderOf(sorted)) + ", then " + e->name() + " " + std::to_string(orderOf(e));
+        sorted = e;
     }
     for (SceneObject* category : categories(r)) {
         if (!category) continue;

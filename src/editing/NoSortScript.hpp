@@ -1,6 +1,6 @@
 #pragma once
-// NoSortScript: marks hair, eye, eyebrow, mouth and make-up pieces; sending such a piece backwards
-// takes it out of the stage list instead of reordering it.
+// NoSortScript: marks hair, eye, eyebrow, mouth and make-up pieces; sending items backwards
+// leaves such a piece where it is in the stage list, with its order, and renumbers only the others.
 #include "platform/core/Behaviour.hpp"
 
 namespace game {
