@@ -188,14 +188,30 @@ struct Numbering {
 // ---------------------------------------------------------------------------------------------
 // Encoding
 
+template <class Word>
+inline Word word(std::string_view s, std::size_t at) {
+    Word w;
+    std::memcpy(&w, s.data() + at, sizeof w);
+    return w;
+}
+
 // Whether two strings are equal, without a call for the short ones labels and keys are. The last
 // characters first: labels and keys of one kind differ there ("Look 10", "Look 20").
 inline bool sameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     if (a.empty()) return true;
     if (a.back() != b.back()) return false;
-    if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
+    const std::size_t n = a.size();
+    if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
+    // Two overlapping words from each end: labels share their first letters ("Look "), so a
+    // byte loop would walk them every time.
+    if (n >= 8)
+        return word<std::uint64_t>(a, 0) == word<std::uint64_t>(b, 0) &&
+               word<std::uint64_t>(a, n - 8) == word<std::uint64_t>(b, n - 8);
+    if (n >= 4)
+        return word<std::uint32_t>(a, 0) == word<std::uint32_t>(b, 0) &&
+               word<std::uint32_t>(a, n - 4) == word<std::uint32_t>(b, n - 4);
+    for (std::size_t i = 0; i + 1 < n; ++i)
         if (a[i] != b[i]) return false;
     return true;
 }
@@ -220,7 +236,7 @@ class StringIds {
         // Not met before: it takes the free slot the search ended on.
         entries_.push_back({s, id});
         slots_[k] = {h, static_cast<std::uint32_t>(entries_.size())};
-        remember(entries_.back());
+        remember({s, id});
         return 0;
     }
     // Room for the distinct strings of a record of n strings, or for a few hundred of them.
@@ -243,25 +259,48 @@ class StringIds {
     };
 
     static std::uint32_t hash(std::string_view s) {
-        std::uint64_t h = 0x9E3779B97F4A7C15u ^ s.size();
-        std::size_t i = 0;
-        for (; i + 8 <= s.size(); i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, s.data() + i, 8);
-            h = (h ^ w) * 0xBF58476D1CE4E5B9u;
-            h ^= h >> 31;
+        const std::size_t n = s.size();
+        std::uint64_t h = 0x9E3779B97F4A7C15u ^ n;
+        std::uint64_t a = 0, b = 0;
+        // Up to 16 bytes (every label and key) as two overlapping words, without a loop whose end
+        // the processor would have to guess for each length.
+        if (n > 16) {
+            std::size_t i = 0;
+            for (; i + 8 < n; i += 8) {
+                h = (h ^ word<std::uint64_t>(s, i)) * 0xBF58476D1CE4E5B9u;
+                h ^= h >> 31;
+            }
+            a = word<std::uint64_t>(s, n - 8);
+        } else if (n >= 8) {
+            a = word<std::uint64_t>(s, 0);
+            b = word<std::uint64_t>(s, n - 8);
+        } else if (n >= 4) {
+            a = word<std::uint32_t>(s, 0);
+            b = word<std::uint32_t>(s, n - 4);
+        } else if (n != 0) {
+            a = static_cast<std::uint8_t>(s[0]) |
+                static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[n / 2])) << 8 |
+                static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[n - 1])) << 16;
         }
-        std::uint64_t tail = 0;
-        for (std::size_t k = i; k < s.size(); ++k) tail = (tail << 8) | static_cast<std::uint8_t>(s[k]);
-        h = (h ^ tail) * 0x94D049BB133111EBu;
+        // The full mix after: labels differ in a digit or two, and the table's index is the low
+        // bits, which a single product leaves to the last characters alone ("Look 10", "Look 20").
+        h = (h ^ a) * 0x94D049BB133111EBu + b;
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9u;
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
-    std::int32_t remember(Known k) {  // a copy: k may be one of recent_
-        if (recent_[0].id != k.id) {
-            recent_[1] = recent_[0];
-            recent_[0] = k;
+    std::int32_t remember(const Known& k) {
+        // Member by member, from registers: a copy of the whole would go through the stack and
+        // its wide read wait on the narrow writes just made. k may be one of recent_.
+        const std::string_view text = k.text;
+        const std::int32_t id = k.id;
+        if (recent_[0].id != id) {
+            recent_[1].text = recent_[0].text;
+            recent_[1].id = recent_[0].id;
+            recent_[0].text = text;
+            recent_[0].id = id;
         }
-        return k.id;
+        return id;
     }
     void place(std::uint32_t h, std::uint32_t entry) {
         std::size_t k = h & (slots_.size() - 1);
@@ -289,7 +328,7 @@ class Encoder {
     std::vector<std::uint8_t> run() {
         Bound b{64 + 2 * library_.size() + s_.root[recordIndex<Record>()].blob.size() + 8 * 32, 0};
         members(data_, b);
-        fixed_ = b.n;
+        fixed_ = b.n + kOverrun;
         // Room for a few kilobytes of text besides: what the labels of a real game hold, so the buffer
         // seldom grows while they are written.
         out_.resize(fixed_ + kTextRoom);
@@ -335,6 +374,7 @@ class Encoder {
     };
 
     static constexpr std::size_t kTextRoom = 4096;
+    static constexpr std::size_t kOverrun = 8;  // a run of references writes 3 bytes past its end
 
     // An upper bound of the bytes written, so one buffer holds them all, and the strings written.
     struct Bound {
@@ -382,8 +422,9 @@ class Encoder {
     }
     // A length-prefixed string, refused as the Writer refuses it.
     bool text(std::string_view s, bool check = true) {
-        if (check && (s.size() > limits_.maxStringBytes ||
-                      !nrbf::validUtf8(reinterpret_cast<const std::uint8_t*>(s.data()), s.size())))
+        if (check &&
+            (s.size() > limits_.maxStringBytes ||
+             (!ascii(s) && !nrbf::validUtf8(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()))))
             return false;
         // The buffer holds the bound of everything but the labels' text, and that text so far.
         text_ += s.size();
@@ -393,14 +434,31 @@ class Encoder {
             at_ = out_.data() + used;
         }
         std::size_t n = s.size();
-        do {
-            std::uint8_t b = n & 0x7F;
-            n >>= 7;
-            u8(n ? b | 0x80 : b);
-        } while (n);
+        if (n < 0x80) {  // a label's length: one byte
+            u8(static_cast<std::uint8_t>(n));
+        } else {
+            do {
+                std::uint8_t b = n & 0x7F;
+                n >>= 7;
+                u8(n ? b | 0x80 : b);
+            } while (n);
+        }
         std::memcpy(at_, s.data(), s.size());
         at_ += s.size();
         return true;
+    }
+    // Labels and keys are nearly always ASCII, which is valid UTF-8 as it stands.
+    static bool ascii(std::string_view s) {
+        const char* p = s.data();
+        std::size_t n = s.size();
+        std::uint64_t seen = 0;
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            seen |= w;
+        }
+        for (; n != 0; ++p, --n) seen |= static_cast<std::uint8_t>(*p);
+        return (seen & 0x8080808080808080u) == 0;
     }
 
     // The Writer's accounts of one object or array of n slots.
@@ -454,6 +512,20 @@ class Encoder {
         // Each string is an object of the file to the Writer's accounts, written or referred to.
         ++objects_;
         cost_ += nrbf::textCost(s.size());
+        // The empty label is most of a labels file: its id is kept aside, out of the table.
+        if (s.empty()) {
+            if (emptyId_ != 0) {
+                numbers_.again(emptyId_);
+                u8(byteOf(RecordType::MemberReference));
+                i32(emptyId_);
+                return true;
+            }
+            emptyId_ = numbers_.next++;
+            numbers_.previous = emptyId_;
+            u8(byteOf(RecordType::BinaryObjectString));
+            i32(emptyId_);
+            return text(s);
+        }
         if (std::int32_t known = strings_.findOrAdd(s, numbers_.next)) {
             numbers_.again(known);
             u8(byteOf(RecordType::MemberReference));
@@ -596,24 +668,30 @@ class Encoder {
         const std::size_t count = v.size();
         for (std::size_t i = 0; i < count;) {
             const std::string& s = items[i];
-            if (!string(s)) return false;
             // The same text again right after: a reference to it, and no number spent. Most
             // labels are an empty one after another.
-            std::size_t same = i + 1;
-            if (s.empty())
+            std::size_t same = i + 1, first = i + 1;  // the run, and where its references start
+            if (s.empty()) {
                 while (same < count && items[same].empty()) ++same;
-            else
+                if (emptyId_ == 0) {
+                    if (!string(s)) return false;
+                } else {
+                    numbers_.again(emptyId_);  // then the whole run is references, written here
+                    first = i;
+                }
+            } else {
+                if (!string(s)) return false;
                 while (same < count && sameText(items[same], s)) ++same;
-            std::size_t run = same - i - 1;
-            if (run != 0) {
+            }
+            if (std::size_t run = same - first; run != 0) {
                 objects_ += run;
                 cost_ += run * nrbf::textCost(s.size());
-                const auto id = static_cast<std::int32_t>(numbers_.previous);
+                // Each reference one 8-byte store: its record byte, its id and three bytes the
+                // next one (or what follows the array) writes over.
+                const auto id = static_cast<std::uint32_t>(numbers_.previous);
+                const std::uint64_t word = byteOf(RecordType::MemberReference) | std::uint64_t{id} << 8;
                 std::uint8_t* p = at_;
-                for (std::size_t r = 0; r < run; ++r, p += 5) {
-                    p[0] = byteOf(RecordType::MemberReference);
-                    std::memcpy(p + 1, &id, 4);
-                }
+                for (std::size_t r = 0; r < run; ++r, p += 5) std::memcpy(p, &word, 8);
                 at_ = p;
             }
             i = same;
@@ -642,6 +720,7 @@ class Encoder {
     ShapeIds ids_;
     Numbering numbers_;
     StringIds strings_;
+    std::int32_t emptyId_ = 0;  // the empty string's id once written
     std::size_t total_ = 0, objects_ = 0, cost_ = 0;
     bool tooMany_ = false;
 };
