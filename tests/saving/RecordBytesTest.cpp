@@ -97,6 +97,28 @@ std::vector<std::string> everyTenth(std::size_t n, const std::string& label) {
     return out;
 }
 
+// Pairs of labels of each length that differ in one letter only (the first, a middle or the last),
+// each given twice: a text compare or hash that misses that letter shares the two.
+std::vector<std::string> alikeButForOneLetter() {
+    std::vector<std::string> out;
+    for (std::size_t n : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 24, 40}) {
+        for (std::size_t at : {std::size_t{0}, n / 2, n - 1}) {
+            std::string a(n, 'k'), b(n, 'k');
+            b[at] = 'q';
+            out.insert(out.end(), {a, b, "", a, b});
+        }
+    }
+    return out;
+}
+
+// More distinct labels than the encoder's table first makes room for.
+std::vector<std::string> manyDistinct(std::size_t n) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back("Look " + std::to_string(i));
+    for (std::size_t i = 0; i < n; i += 7) out.push_back("Look " + std::to_string(i));
+    return out;
+}
+
 struct RecordCase {
     const char* name;
     std::function<std::vector<std::uint8_t>()> direct, general;
@@ -124,6 +146,9 @@ TEST(RecordBytes, AreTheGeneralWritersBytes) {
                    labels({"Party look", "夏のお出かけ", "", "파티 룩", "", "夏のお出かけ"})),
         recordCase("more labels than the pages show", labels(std::vector<std::string>(5000, "same"))),
         recordCase("labels repeated in a row", labels({"a", "a", "a", "", "b", "b", "a"})),
+        recordCase("empty labels first, then one between others", labels({"", "", "x", "", "y", "", ""})),
+        recordCase("labels alike but for one letter", labels(alikeButForOneLetter())),
+        recordCase("1500 distinct labels, some again", labels(manyDistinct(1500))),
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);
