@@ -448,8 +448,11 @@ platform::SceneObject* pressFor(const std::string& key, const std::vector<Wardro
     for (const WardrobeButton& button : buttons) {
         if (platform::SceneObject* item = olderItemFor(key, button, r)) return item;
         if (button.copies && button.copies->attachedClothingItem &&
-            button.copies->attachedClothingItem->name() == key)
+            button.copies->attachedClothingItem->name() == key) {
+            // Looks still name items of the older copy button; the wardrobe should move them over.
+            platform::Log::error("ObsoleteCSript, Change to BTN_Instantiate");
             return olderCopyFor(key, buttons, r);
+        }
         if (auto* hair = button.hair) {
             if (!hair->attachedClothingItem || hair->attachedClothingItem->name() != key) continue;
             hair->ClickedOnItem();

@@ -2,6 +2,7 @@
 // brings back, when the buttons light up, and what a missing or damaged file leaves alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "saving/SaveRecords.hpp"
 #include "saving/SaveSystem.hpp"
+#include "stage/BTNItem.hpp"
 #include "support/StageFixture.hpp"
 
 using namespace stagetest;
@@ -498,4 +500,66 @@ TEST_F(History, CopiesMadeAnewTakeTheirRecordsOrderAndFlip) {
     }
     EXPECT_EQ(loaded[0].name, "Bow(Clone)ACNumber1");
     EXPECT_EQ(loaded[1].name, "Bow(Clone)ACNumber2");
+}
+
+// A look that holds an older copy button's item says, once per rebuild, that the button should be
+// a main wardrobe button; a look without one says nothing, though the button is in the wardrobe.
+TEST_F(History, RebuildingAnOlderCopyButtonsItemSaysTheButtonIsOld) {
+    SceneObject* templ = scene->create("Sticker", registry->AccessoryCategory);
+    templ->add<platform::SpriteRenderer>();
+    templ->add<game::DragandDrop>()->ScriptHolder = holder;
+    templ->setActive(false);
+    auto* sticker = scene->create("StickerBTN", canvas)->add<game::BTN_InstantiateACC>();
+    sticker->ScriptHolder = holder;
+    sticker->attachedClothingItem = templ;
+    sticker->parent = scene->create("StickerCopies", registry->AccessoryCategory);
+    sticker->MaxTimesToInstantiate = 10;
+    gatherButtons();
+    auto saveAndLoad = [](History& h) {
+        game::Player::SelectedSection = 1;
+        ASSERT_TRUE(h.player->SavePlayer());
+        h.registry->ResetGame();
+        h.log->clear();
+        ASSERT_TRUE(h.player->LoadPlayer());
+    };
+    auto undo = [](History& h) {
+        h.vest->TurnItemOn();
+        h.log->clear();
+        h.history->Undo();
+    };
+    struct Case {
+        const char* name;
+        bool wearsSticker;
+        std::function<void(History&)> rebuild;
+    };
+    const Case cases[] = {
+        {"a slot load with the sticker", true, saveAndLoad},
+        {"a slot load without it", false, saveAndLoad},
+        {"an undo back to the sticker", true, undo},
+        {"an undo back to a look without it", false, undo},
+    };
+    auto said = [this] {
+        const auto lines = log->lines();
+        return std::count_if(lines.begin(), lines.end(), [](const platform::MemorySink::Line& l) {
+            return l.level == platform::LogLevel::Error &&
+                   l.text == "ObsoleteCSript, Change to BTN_Instantiate";
+        });
+    };
+    // Copies stand under the button's holder; the bookkeeping names them after the template.
+    auto stickersWorn = [&] {
+        return std::count_if(
+            registry->PlayerSelectedActiveItem.begin(), registry->PlayerSelectedActiveItem.end(),
+            [&](SceneObject* o) { return o->parent() == sticker->parent && o->activeInHierarchy(); });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        registry->ResetGame();
+        jeans->TurnItemOn();
+        if (c.wearsSticker) sticker->TurnItemOn();
+        ASSERT_EQ(stickersWorn(), c.wearsSticker ? 1 : 0);
+        c.rebuild(*this);
+        EXPECT_EQ(said(), c.wearsSticker ? 1 : 0);
+        EXPECT_EQ(stickersWorn(), c.wearsSticker ? 1 : 0) << "the sticker comes back all the same";
+        EXPECT_TRUE(isWorn(copyOf(jeans)));
+    }
 }
