@@ -3,6 +3,7 @@
 // colour.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -10,9 +11,11 @@
 #include "app/ScriptRunner.hpp"
 #include "app/Targets.hpp"
 #include "colour/ChangeSecondHairColour.hpp"
+#include "colour/Recolour.hpp"
 #include "editing/AttachToHair.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/DerivedImages.hpp"
 #include "platform/render/Png.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
@@ -178,5 +181,55 @@ TEST(SecondHairColour, TheTipsTakeTheDyeAndTheCrownKeepsItsColour) {
                 tips += a->pixel(x, y) == b->pixel(x, y) ? 0 : 1;
         EXPECT_EQ(crown, 0) << "the crown keeps the hair colour";
         EXPECT_GT(tips, 200) << "the tips show the dye";
+    }
+}
+
+// The dye swatches share one material: setting the strip it holds again must neither mark the stage
+// changed nor recolour the dye copies again; only a new strip recolours them, once.
+TEST(SecondHairColour, TheSameStripAgainRecoloursNothingAndANewOneRecoloursOnce) {
+    testsupport::TempDir dir;
+    RealStage stage(dir / "data");
+    auto& r = *app::resolveTarget(stage.host, "ScriptHolder", true)->get<game::ActiveItems>();
+    ASSERT_GE(r.SecondHairColourBTNList.size(), 2u);
+    auto* first = r.SecondHairColourBTNList[0]->get<game::ChangeSecondHairColour>();
+    auto* second = r.SecondHairColourBTNList[1]->get<game::ChangeSecondHairColour>();
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(first->m_MainTexture, second->m_MainTexture);
+    first->ChangeColour();
+    stage.host.frame();
+    SceneObject* shown = nullptr;
+    for (SceneObject* dye : r.secondhairToColour)
+        if (dye->activeInHierarchy()) shown = dye;
+    ASSERT_NE(shown, nullptr) << "the dye shows on the hair she wears";
+    const DerivedImages& cache = DerivedImages::of(stage.host.engine());
+
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool recolours;  // the first time only
+    };
+    const Case cases[] = {
+        {"the same swatch", [&] { first->ChangeColour(); }, false},
+        {"the same strip on the material", [&] { game::setGradientMap(shown, first->m_MainTexture); }, false},
+        {"another swatch", [&] { second->ChangeColour(); }, true},
+        {"its strip on the material", [&] { game::setGradientMap(shown, second->m_MainTexture); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto builds = cache.recolourBuilds();
+        c.set();
+        stage.host.frame();
+        const auto afterFirst = cache.recolourBuilds();
+        EXPECT_EQ(afterFirst > builds, c.recolours);
+        const auto revision = stage.host.engine().visualRevision();
+        for (int i = 0; i < 20; ++i)
+            game::setGradientMap(shown,
+                                 shown->get<SpriteRenderer>()->material()->texture(kGradientMapTexture));
+        EXPECT_EQ(stage.host.engine().visualRevision(), revision) << "the stage is not marked changed";
+        for (int i = 0; i < 20; ++i) {
+            c.set();
+            stage.host.frame();
+        }
+        EXPECT_EQ(cache.recolourBuilds(), afterFirst) << "no recolouring after the first";
     }
 }
