@@ -350,10 +350,17 @@ TEST(PngDecode, AChunkClaimingGigabytesIsRefusedBeforeItsMemoryIsTaken) {
     for (const Case& c : cases) {
         auto png = platform::encodePng(Image(1, 1));
         // After the signature (8) and IHDR (25): a chunk header claiming 0x54000000 bytes, then 2.
-        std::vector<std::uint8_t> chunk = {0x54, 0, 0, 0};
-        chunk.insert(chunk.end(), c.kind, c.kind + 4);
-        chunk.insert(chunk.end(), {'D', 0});
-        png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+        const std::uint8_t chunk[] = {0x54,
+                                      0,
+                                      0,
+                                      0,
+                                      static_cast<std::uint8_t>(c.kind[0]),
+                                      static_cast<std::uint8_t>(c.kind[1]),
+                                      static_cast<std::uint8_t>(c.kind[2]),
+                                      static_cast<std::uint8_t>(c.kind[3]),
+                                      'D',
+                                      0};
+        png.insert(png.begin() + 33, std::begin(chunk), std::end(chunk));
         std::string error;
         EXPECT_FALSE(platform::decodePng(png, &error)) << c.kind;
         EXPECT_NE(error.find(c.refusal), std::string::npos) << c.kind << ": " << error;
