@@ -99,11 +99,6 @@ std::string checkSleeves(game::ActiveItems& r, const bool replaced[2]) {
     return wrong;
 }
 
-int orderOf(SceneObject* o) {
-    const auto* sprite = game::spriteOf(o);
-    return sprite ? sprite->sortingOrder() : 0;
-}
-
 // The holders whose children are the items she wears.
 std::vector<SceneObject*> categories(game::ActiveItems& r) {
     return {r.HairCategory1,
@@ -221,9 +216,10 @@ std::string checkStageList(game::ActiveItems& r) {
         if (!seen.insert(e).second) return "the stage list holds " + e->name() + " twice";
         if (!shown(e)) return "the stage list holds " + e->name() + ", which does not show";
         if (e->get<game::NoSortScript>()) continue;
-        if (sorted && orderOf(e) >= orderOf(sorted))
+        if (sorted && game::sortingOrderOf(e) >= game::sortingOrderOf(sorted))
             return "the drawing orders do not fall from the front: " + sorted->name() + " " +
-                   std::to_string(orderOf(sorted)) + ", then " + e->name() + " " + std::to_string(orderOf(e));
+                   std::to_string(game::sortingOrderOf(sorted)) + ", then " + e->name() + " " +
+                   std::to_string(game::sortingOrderOf(e));
         sorted = e;
     }
     for (SceneObject* category : categories(r)) {
@@ -269,7 +265,7 @@ Look lookOnStage(game::ActiveItems& r) {
     for (SceneObject* e : r.PlayerSelectedActiveItem) {
         if (!shown(e)) continue;
         const auto* drag = e->get<game::DragandDrop>();
-        look[keyOf(*e)] = {e->localPosition(), orderOf(e), drag && drag->ThisisFlipped};
+        look[keyOf(*e)] = {e->localPosition(), game::sortingOrderOf(e), drag && drag->ThisisFlipped};
     }
     return look;
 }
@@ -295,7 +291,7 @@ std::string checkShownState(game::ActiveItems& r, const fs::path& saveFolder) {
     for (SceneObject* e : r.PlayerSelectedActiveItem) {
         if (!e || !e->activeSelf()) continue;
         const auto* drag = e->get<game::DragandDrop>();
-        onStage[keyOf(*e)] = {game::recordedPlace(*e), orderOf(e), drag && drag->ThisisFlipped};
+        onStage[keyOf(*e)] = {game::recordedPlace(*e), game::sortingOrderOf(e), drag && drag->ThisisFlipped};
     }
     const std::string wrong = compareLooks(recorded, onStage);
     return wrong.empty() ? "" : " the look differs from undo state " + file.filename().string() + ":" + wrong;

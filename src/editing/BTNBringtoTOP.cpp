@@ -14,15 +14,6 @@ namespace game {
 
 namespace {
 
-void setOrder(platform::SceneObject* o, int order) {
-    if (auto* s = spriteOf(o)) s->setSortingOrder(order);
-}
-
-int orderOf(platform::SceneObject* o) {
-    auto* s = spriteOf(o);
-    return s ? s->sortingOrder() : 0;
-}
-
 bool onDefaultLayer(platform::SceneObject* o) {
     auto* s = spriteOf(o);
     return s && s->sortingLayer() == "Default";
@@ -46,15 +37,16 @@ void BTNBringtoTOP::SortToTop() {
         if (e && onDefaultLayer(e) && !contains(DefaultLayerItems, e)) DefaultLayerItems.push_back(e);
     std::erase_if(DefaultLayerItems, [](platform::SceneObject* e) {
         if (e->activeSelf()) return false;
-        setOrder(e, 0);
+        setSortingOrder(e, 0);
         return true;
     });
     const int n = static_cast<int>(DefaultLayerItems.size());
-    for (int i = 0; i < n; ++i) setOrder(DefaultLayerItems[i], n - i);
+    for (int i = 0; i < n; ++i) setSortingOrder(DefaultLayerItems[i], n - i);
     if (DefaultLayerItems.empty()) return;
     attachedClothingItem = DefaultLayerItems.front();
-    setOrder(attachedClothingItem, 0);
-    for (int i = 1; i < n; ++i) setOrder(DefaultLayerItems[i], orderOf(DefaultLayerItems[i]) + 1);
+    setSortingOrder(attachedClothingItem, 0);
+    for (int i = 1; i < n; ++i)
+        setSortingOrder(DefaultLayerItems[i], sortingOrderOf(DefaultLayerItems[i]) + 1);
     std::rotate(DefaultLayerItems.begin(), DefaultLayerItems.begin() + 1, DefaultLayerItems.end());
     r->ThingsThatUpdateEveryClick();
 }
@@ -67,7 +59,7 @@ void BTNBringtoTOP::BringBackwards() {
     std::erase_if(list, [](platform::SceneObject* e) {
         if (e && e->activeSelf()) return false;
         if (!e) return true;
-        setOrder(e, 0);
+        setSortingOrder(e, 0);
         if (auto* older = e->get<MoveSystem>()) e->setLocalPosition(older->resetPosition);
         return true;
     });
@@ -82,15 +74,15 @@ void BTNBringtoTOP::BringBackwards() {
     }
     const int n = static_cast<int>(sorted.size());
     for (int i = 0; i < n; ++i) {
-        setOrder(sorted[i], n - i);
+        setSortingOrder(sorted[i], n - i);
         platform::Log::info("highest sorting order:" + std::to_string(n));
         platform::Log::info("newSortingOrder:" + std::to_string(n - i));
-        platform::Log::info("Sorting Order for this Item:" + std::to_string(orderOf(sorted[i])));
+        platform::Log::info("Sorting Order for this Item:" + std::to_string(sortingOrderOf(sorted[i])));
     }
     if (contains(sorted, attachedClothingItem)) {
-        setOrder(attachedClothingItem, 0);
+        setSortingOrder(attachedClothingItem, 0);
         for (platform::SceneObject* e : sorted)
-            if (e != attachedClothingItem) setOrder(e, orderOf(e) + 1);
+            if (e != attachedClothingItem) setSortingOrder(e, sortingOrderOf(e) + 1);
         std::erase(list, attachedClothingItem);
         list.push_back(attachedClothingItem);
     }

@@ -32,15 +32,6 @@ platform::Prefs* prefs(const platform::Engine* engine) {
     return engine ? engine->service<platform::Prefs>() : nullptr;
 }
 
-void setOrder(platform::SceneObject* o, int order) {
-    if (auto* s = spriteOf(o)) s->setSortingOrder(order);
-}
-
-int orderOf(platform::SceneObject* o) {
-    auto* s = spriteOf(o);
-    return s ? s->sortingOrder() : 0;
-}
-
 }  // namespace
 
 ActiveItems* registryOf(platform::SceneObject* scriptHolder) {
@@ -214,23 +205,23 @@ void ActiveItems::MagnetSliderValueChanged() {
 void ActiveItems::PurgeAndRenumber() {
     std::erase_if(PlayerSelectedActiveItem, [](platform::SceneObject* e) {
         if (e && e->activeSelf()) return false;
-        setOrder(e, 0);
+        setSortingOrder(e, 0);
         return true;
     });
     const int n = static_cast<int>(PlayerSelectedActiveItem.size());
-    for (int i = 0; i < n; ++i) setOrder(PlayerSelectedActiveItem[i], n - i);
+    for (int i = 0; i < n; ++i) setSortingOrder(PlayerSelectedActiveItem[i], n - i);
 }
 
 void ActiveItems::BringToFront(platform::SceneObject* item) {
     auto& list = PlayerSelectedActiveItem;
     if (!list.empty() && list.front() == item) return;
     std::erase(list, item);
-    for (platform::SceneObject* e : list) setOrder(e, orderOf(e) - 1);
+    for (platform::SceneObject* e : list) setSortingOrder(e, sortingOrderOf(e) - 1);
     // In front of the item that was: a look rebuilt from a record keeps the record's orders, which
     // may stand higher than the list is long.
-    const int front = list.empty() ? 0 : orderOf(list.front()) + 1;
+    const int front = list.empty() ? 0 : sortingOrderOf(list.front()) + 1;
     list.insert(list.begin(), item);
-    setOrder(item, std::max(static_cast<int>(list.size()), front));
+    setSortingOrder(item, std::max(static_cast<int>(list.size()), front));
 }
 
 void ActiveItems::getDefaultShirt() {

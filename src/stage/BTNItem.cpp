@@ -18,15 +18,6 @@ namespace game {
 
 namespace {
 
-void setOrder(platform::SceneObject* o, int order) {
-    if (auto* s = spriteOf(o)) s->setSortingOrder(order);
-}
-
-int orderOf(platform::SceneObject* o) {
-    auto* s = spriteOf(o);
-    return s ? s->sortingOrder() : 0;
-}
-
 // Every child of the item's parent off: the whole category, the item too.
 void hideCategoryOf(platform::SceneObject* item) {
     if (!item || !item->parent()) return;
@@ -37,23 +28,23 @@ void hideCategoryOf(platform::SceneObject* item) {
 // Puts the item at the head with the highest order, one below for every other entry.
 void insertAtHead(ActiveItems& r, platform::SceneObject* item) {
     std::erase(r.PlayerSelectedActiveItem, item);
-    for (platform::SceneObject* e : r.PlayerSelectedActiveItem) setOrder(e, orderOf(e) - 1);
+    for (platform::SceneObject* e : r.PlayerSelectedActiveItem) setSortingOrder(e, sortingOrderOf(e) - 1);
     r.PlayerSelectedActiveItem.insert(r.PlayerSelectedActiveItem.begin(), item);
-    setOrder(item, static_cast<int>(r.PlayerSelectedActiveItem.size()));
+    setSortingOrder(item, static_cast<int>(r.PlayerSelectedActiveItem.size()));
 }
 
 void purgeAndRenumber(ActiveItems& r, bool sendOlderHome) {
     std::erase_if(r.PlayerSelectedActiveItem, [&](platform::SceneObject* e) {
         if (e && e->activeSelf()) return false;
         if (!e) return true;
-        setOrder(e, 0);
+        setSortingOrder(e, 0);
         if (auto* older = e->get<MoveSystem>(); older && sendOlderHome)
             e->setLocalPosition(older->resetPosition);
         return true;
     });
     const int n = static_cast<int>(r.PlayerSelectedActiveItem.size());
     for (int i = 0; i < n; ++i) {
-        setOrder(r.PlayerSelectedActiveItem[i], n - i);
+        setSortingOrder(r.PlayerSelectedActiveItem[i], n - i);
         platform::Log::info("highest sorting order:" + std::to_string(n));
         platform::Log::info("newSortingOrder:" + std::to_string(n - i));
         platform::Log::info("Sorting Order for this Item:" + std::to_string(n - i));

@@ -18,6 +18,16 @@ inline platform::SpriteRenderer* spriteOf(platform::SceneObject* o) {
     return o ? o->get<platform::SpriteRenderer>() : nullptr;
 }
 
+// A sprite's drawing order; 0 for an object that draws nothing.
+inline int sortingOrderOf(platform::SceneObject* o) {
+    auto* s = spriteOf(o);
+    return s ? s->sortingOrder() : 0;
+}
+
+inline void setSortingOrder(platform::SceneObject* o, int order) {
+    if (auto* s = spriteOf(o)) s->setSortingOrder(order);
+}
+
 inline void setActive(platform::SceneObject* o, bool on) {
     if (o) o->setActive(on);
 }
