@@ -29,7 +29,10 @@ std::weak_ptr<const void> Behaviour::lifeToken() const {
 }
 
 void Behaviour::markVisualChange() const {
-    if (Engine* e = engine()) e->markVisualChange();
+    if (Engine* e = engine()) {
+        e->markVisualChange();
+        visualStamp_ = e->visualRevision();
+    }
 }
 
 void Behaviour::setEnabled(bool enabled) {

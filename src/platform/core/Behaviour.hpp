@@ -24,10 +24,12 @@
 // routines.
 #include <cxxabi.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/core/Math.hpp"
@@ -61,6 +63,9 @@ class Behaviour {
 
     virtual std::unique_ptr<Behaviour> clone() const = 0;
     virtual std::string_view typeName() const = 0;
+    // Whether this is a `kind` (an address from kindOf<T>(), T made with BehaviourOf): a pointer
+    // compare up the BehaviourOf chain, where a dynamic_cast that misses compares type names.
+    virtual bool isKind(const void* /*kind*/) const { return false; }
 
     SceneObject* object() const { return object_; }
     Engine* engine() const;
@@ -110,6 +115,10 @@ class Behaviour {
         return InvokeResult::UnknownOperation;
     }
 
+    // The engine's visual revision as of this behaviour's last markVisualChange(): a renderer that
+    // remembers it knows whether a drawable changed since (0: never marked).
+    std::uint64_t visualStamp() const { return visualStamp_; }
+
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(const RoutineHandle& handle);
     void stopAllRoutines();
@@ -130,9 +139,18 @@ class Behaviour {
     bool startQueued_ = false;
     bool destroyed_ = false;
     mutable std::shared_ptr<int> life_;  // made on first lifeToken(), dropped at destroy
+    mutable std::uint64_t visualStamp_ = 0;
 };
 
 std::string demangledTypeName(const std::type_info& info);
+
+// One address per type in the program: what isKind() compares.
+template <class T>
+inline constexpr char kKindTag = 0;
+template <class T>
+constexpr const void* kindOf() {
+    return &kKindTag<T>;
+}
 
 // Base is Behaviour itself, or an intermediate base such as UiGraphic or Selectable.
 template <class T, class Base = Behaviour>
@@ -145,6 +163,26 @@ class BehaviourOf : public Base {
         static const std::string name = demangledTypeName(typeid(T));
         return name;
     }
+    bool isKind(const void* kind) const override { return kind == kindOf<T>() || Base::isKind(kind); }
+    // The type this class is the BehaviourOf: a class derived from T without BehaviourOf of its own
+    // shares T's, and get<> of it falls back to dynamic_cast.
+    using KindOfClass = T;
 };
+
+// T made with BehaviourOf<T, ...>, so isKind() knows it.
+template <class T>
+concept KnownKind = requires {
+    typename T::KindOfClass;
+}
+&&std::is_same_v<typename T::KindOfClass, T>;
+
+// The behaviour as a T, or null: a pointer compare for T made with BehaviourOf.
+template <class T>
+T* behaviourCast(Behaviour* b) {
+    if constexpr (KnownKind<std::remove_cv_t<T>>)
+        return b && b->isKind(kindOf<std::remove_cv_t<T>>()) ? static_cast<T*>(b) : nullptr;
+    else
+        return dynamic_cast<T*>(b);
+}
 
 }  // namespace platform

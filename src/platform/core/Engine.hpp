@@ -104,6 +104,10 @@ class Engine {
     std::uint64_t visualRevision() const { return *revision_; }
     void markVisualChange() { ++*revision_; }
     std::weak_ptr<std::uint64_t> revisionToken() const { return revision_; }
+    // A change whose place on screen a renderer cannot find by comparing what it draws (an image's
+    // pixels rewritten in place, the drawing layers renamed): the next composition draws everything.
+    void markWholeFrameChange() { wholeFrameRevision_ = ++*revision_; }
+    std::uint64_t wholeFrameRevision() const { return wholeFrameRevision_; }
 
     // The pixel size of the frame cameras see; the renderer keeps it equal to its frame.
     void setScreenSize(int width, int height);
@@ -179,6 +183,7 @@ class Engine {
     std::unordered_map<std::type_index, void*> services_;
     std::vector<ObjectHolder*> holders_;
     std::shared_ptr<std::uint64_t> revision_ = std::make_shared<std::uint64_t>(1);
+    std::uint64_t wholeFrameRevision_ = 0;
     int screenWidth_ = 540;
     int screenHeight_ = 960;
     std::uint64_t nextCreationIndex_ = 1;

@@ -42,6 +42,7 @@ struct Rect {
 // Maps (x, y) to (a*x + c*y + tx, b*x + d*y + ty), the cairo convention.
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    friend bool operator==(const Affine&, const Affine&) = default;
 
     static Affine trs(Vec2 t, float degrees, Vec2 s) {
         const float r = degrees * 3.14159265358979f / 180.f;

@@ -85,7 +85,7 @@ class SceneObject {
     template <class T>
     T* get() const {
         for (const auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+            if (auto* t = behaviourCast<T>(b.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -112,7 +112,7 @@ class SceneObject {
     void collectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+            if (auto* t = behaviourCast<T>(b.get())) out.push_back(t);
         for (SceneObject* c : children_) c->collectInChildren(out, includeInactive);
     }
     std::vector<SceneObject*>& siblings();

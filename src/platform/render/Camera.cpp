@@ -133,7 +133,8 @@ bool Camera::renderToTarget() {
     compositor_->compose(surface, target_->width(), target_->height(), worldToScreenMatrix(), list,
                          background_);
     cairo_surface_destroy(surface);
-    markVisualChange();
+    // The target's pixels changed where they are, which no comparison of what is drawn can see.
+    engine()->markWholeFrameChange();
     return true;
 }
 

@@ -57,16 +57,16 @@ class Builder {
    private:
     static const DrawGroup* activeGroup(const SceneObject& o) {
         for (const auto& b : o.behaviours())
-            if (auto* g = dynamic_cast<const DrawGroup*>(b.get()); g && g->isActiveAndEnabled()) return g;
+            if (auto* g = behaviourCast<const DrawGroup>(b.get()); g && g->isActiveAndEnabled()) return g;
         return nullptr;
     }
 
     void collect(SceneObject& o, Behaviour* b, int group) {
-        if (auto* r = dynamic_cast<SpriteRenderer*>(b)) {
+        if (auto* r = behaviourCast<SpriteRenderer>(b)) {
             if (!r->drawn()) return;
             const DrawItem item{r, r->sortingLayerIndex(), r->sortingOrder()};
             groups_[group].push_back({item.layer, item.order, o.creationIndex(), seq_++, -1, item});
-        } else if (auto* m = dynamic_cast<SpriteMask*>(b); m && m->shown()) {
+        } else if (auto* m = behaviourCast<SpriteMask>(b); m && m->shown()) {
             out_.masks.push_back(m);
         }
     }

@@ -17,7 +17,8 @@ void SortingLayers::set(std::vector<std::string> names) {
     if (std::find(names.begin(), names.end(), "Default") == names.end())
         names.insert(names.begin(), "Default");
     names_ = std::move(names);
-    if (engine_) engine_->markVisualChange();
+    // Masks name the layers they act on, and that reading is not among what a renderer compares.
+    if (engine_) engine_->markWholeFrameChange();
 }
 
 int SortingLayers::indexOf(std::string_view name) const {

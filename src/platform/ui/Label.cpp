@@ -151,19 +151,40 @@ void Label::draw(cairo_t* cr, const UiDrawContext& context) {
     g_object_unref(layout);
 }
 
-void Label::drawKept(cairo_t* cr, const UiDrawContext& context, float pixels, Color c, float alpha,
-                     const cairo_matrix_t& user) {
-    const Rect& r = context.rect;
+void Label::keepLayout(cairo_t* cr, float pixels, const Rect& r) {
     const bool boxed = wrap_ || fit_;
     Shaped now{text_,      families_, language_,         bold_,           wrap_, fit_,
                alignment_, pixels,    boxed ? r.w : 0.f, fit_ ? r.h : 0.f};
-    if (!kept_.layout || !(now == shaped_)) {
-        kept_.reset();
-        kept_.layout = shape(cr, pixels, r);
-        shaped_ = std::move(now);
-        painted_ = {};
-        reportMissingGlyphs(pango_layout_get_unknown_glyphs_count(kept_.layout));
-    }
+    if (kept_.layout && now == shaped_) return;
+    kept_.reset();
+    kept_.layout = shape(cr, pixels, r);
+    shaped_ = std::move(now);
+    painted_ = {};
+    reportMissingGlyphs(pango_layout_get_unknown_glyphs_count(kept_.layout));
+}
+
+bool Label::drawnBounds(cairo_t* cr, const UiDrawContext& context, const Affine& toFrame, PixelBox& out) {
+    const float pixels = fontSize_ * context.scale;
+    const float alpha = std::clamp(shownColor().a * context.alpha, 0.f, 1.f);
+    if (pixels <= 0 || alpha <= 0 || (text_.empty() && caret_ < 0)) return out = {}, true;
+    if (!(toFrame == Affine{}) || caret_ >= 0) return false;
+    const Rect& r = context.rect;
+    keepLayout(cr, pixels, r);
+    // As drawKept() places the picture: a pixel around the ink, at the rounded origin.
+    double x = 0, y = 0;
+    place(kept_.layout, r, x, y);
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(kept_.layout, &ink, nullptr);
+    if (ink.width <= 0 || ink.height <= 0) return out = {}, true;
+    const float left = float(std::lround(x) + ink.x - 1), top = float(std::lround(y) + ink.y - 1);
+    out = {left, top, left + float(ink.width + 2), top + float(ink.height + 2)};
+    return true;
+}
+
+void Label::drawKept(cairo_t* cr, const UiDrawContext& context, float pixels, Color c, float alpha,
+                     const cairo_matrix_t& user) {
+    const Rect& r = context.rect;
+    keepLayout(cr, pixels, r);
     // cairo puts each glyph at the whole pixel nearest its origin, and pango's hinted advances are
     // whole pixels, so the text drawn at any origin is the text drawn at the rounded origin: one
     // picture serves a label wherever a slide carries it.

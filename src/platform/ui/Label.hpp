@@ -75,6 +75,9 @@ class Label : public BehaviourOf<Label, UiGraphic> {
     void setCaret(int byteIndex);
 
     void draw(cairo_t* cr, const UiDrawContext& context) override;
+    // Drawn straight, the kept picture's box; through a scale or a turn, or with a caret, unknown.
+    bool drawnBounds(cairo_t* cr, const UiDrawContext& context, const Affine& toFrame,
+                     PixelBox& out) override;
 
    private:
     template <class T>
@@ -87,6 +90,8 @@ class Label : public BehaviourOf<Label, UiGraphic> {
     void place(PangoLayout* layout, const Rect& r, double& x, double& y) const;
     void drawKept(cairo_t* cr, const UiDrawContext& context, float pixels, Color c, float alpha,
                   const cairo_matrix_t& user);
+    // Shapes the text again when what it was shaped from changed.
+    void keepLayout(cairo_t* cr, float pixels, const Rect& r);
 
     // What the kept layout was shaped from. A copy of the label shapes its own.
     struct Shaped {

@@ -13,8 +13,11 @@
 // Setters mark a visual change.
 #include <cairo.h>
 
+#include <memory>
+
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/render/Damage.hpp"
 
 namespace platform {
 
@@ -43,7 +46,19 @@ class UiGraphic : public Behaviour {
     bool drawn() const { return drawingEnabled_ && isActiveAndEnabled(); }
     bool catchesPointer() const { return raycastTarget_ && isActiveAndEnabled(); }
 
+    bool isKind(const void* kind) const override {
+        return kind == kindOf<UiGraphic>() || Behaviour::isKind(kind);
+    }
+    using KindOfClass = UiGraphic;
+
     virtual void draw(cairo_t* cr, const UiDrawContext& context) = 0;
+    // Where draw() would put pixels, as a box in frame pixels; `toFrame` maps the context's space to
+    // frame pixels and cr is the frame's, for measuring only. False when it cannot tell without drawing.
+    // By default the context's rectangle: a graphic that draws outside its rectangle says so here.
+    virtual bool drawnBounds(cairo_t* cr, const UiDrawContext& context, const Affine& toFrame, PixelBox& out);
+    // What the graphic draws through that other objects share and may change (a material's strip);
+    // draw() depends on nothing else but its own state, which marks a visual change when it changes.
+    virtual std::shared_ptr<const void> sharedLook() const { return nullptr; }
 
     void onEnable() override;
     void onDisable() override;

@@ -95,6 +95,10 @@ Rect UiImage::imageRect(const Rect& rect) const {
     return {rect.x, rect.y + (rect.h - h) / 2, rect.w, h};
 }
 
+std::shared_ptr<const void> UiImage::sharedLook() const {
+    return material_ ? material_->activeGradientMap() : nullptr;
+}
+
 void UiImage::draw(cairo_t* cr, const UiDrawContext& context) {
     const Color c = shownColor();
     if (sprite_.image && !sprite_.image->empty()) {

@@ -35,6 +35,7 @@ class UiImage : public BehaviourOf<UiImage, UiGraphic> {
     // The part of `rect` the image covers (all of it unless the aspect is kept).
     Rect imageRect(const Rect& rect) const;
     void draw(cairo_t* cr, const UiDrawContext& context) override;
+    std::shared_ptr<const void> sharedLook() const override;
 
    private:
     Sprite sprite_;
