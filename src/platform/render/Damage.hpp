@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -65,14 +65,16 @@ class SequenceDiff {
    public:
     template <class Record, class Same>
     void compare(std::span<const Record> before, std::span<const Record> now, Same same, Damage& damage) {
+        // A sorted vector rather than a hash map: no allocation a frame once it has grown.
         index_.clear();
-        for (std::uint32_t i = 0; i < before.size(); ++i) index_.emplace(before[i].key, i);
+        for (std::uint32_t i = 0; i < before.size(); ++i) index_.push_back({before[i].key, i});
+        std::sort(index_.begin(), index_.end());
         matched_.assign(before.size(), false);
         order_.clear();
         pairs_.clear();
         for (std::uint32_t j = 0; j < now.size(); ++j) {
-            auto it = index_.find(now[j].key);
-            if (it == index_.end()) {
+            auto it = std::lower_bound(index_.begin(), index_.end(), std::pair{now[j].key, std::uint32_t(0)});
+            if (it == index_.end() || it->first != now[j].key) {
                 damage.add(now[j].box);
                 continue;
             }
@@ -95,7 +97,7 @@ class SequenceDiff {
    private:
     // Sets moved_ for every entry of order_ off one longest increasing run.
     void markOutOfOrder();
-    std::unordered_map<const void*, std::uint32_t> index_;
+    std::vector<std::pair<const void*, std::uint32_t>> index_;
     std::vector<bool> matched_;
     std::vector<std::uint32_t> order_, pairs_;
     std::vector<bool> moved_;

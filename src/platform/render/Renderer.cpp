@@ -62,8 +62,9 @@ void Renderer::compose(bool whole) {
     }
     if (!damage_.whole()) compositor_->findDamage(damage_, background);
     cairo_t* cr = cairo_create(surface_);
+    drawing_.assign(overlays_.begin(), overlays_.end());  // an overlay may add or remove overlays
     // Every overlay looks, even once the frame is known to be whole, so each remembers this frame.
-    for (RenderOverlay* overlay : std::vector<RenderOverlay*>(overlays_)) {
+    for (RenderOverlay* overlay : drawing_) {
         cairo_save(cr);
         if (!overlay->findDamage(cr, w, h, damage_)) damage_.setWhole();
         cairo_restore(cr);
@@ -73,7 +74,7 @@ void Renderer::compose(bool whole) {
     if (damage_.share() > kMostOfTheFrame) damage_.setWhole();
     if (!damage_.empty()) {
         compositor_->draw(surface_, background, &damage_);
-        for (RenderOverlay* overlay : std::vector<RenderOverlay*>(overlays_)) {
+        for (RenderOverlay* overlay : drawing_) {
             cairo_save(cr);
             damage_.clip(cr);
             overlay->drawOverlay(cr, w, h);

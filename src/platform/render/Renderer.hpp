@@ -65,6 +65,7 @@ class Renderer : public EngineSystem {
     std::unique_ptr<Compositor> compositor_;  // bound to the engine's image cache
     DrawList list_;
     std::vector<RenderOverlay*> overlays_;
+    std::vector<RenderOverlay*> drawing_;
     Damage damage_;
     const Camera* camera_ = nullptr;
     std::vector<Scene*> scenes_;
