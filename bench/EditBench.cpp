@@ -181,13 +181,17 @@ void DyeTapWithFrame(benchmark::State& state) {
         return;
     }
     bool flip = false;
+    double damaged = 0;
     for (auto _ : state) {
         (flip ? first : second)->ChangeColour();
         flip = !flip;
         if (!state.range(0)) state.PauseTiming();
         host.frame();
         if (!state.range(0)) state.ResumeTiming();
+        damaged += host.renderer().lastDamage().share();
     }
+    // The share of the frame each tap drew again.
+    state.counters["damaged"] = benchmark::Counter(damaged, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(DyeTapWithFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

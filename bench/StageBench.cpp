@@ -203,6 +203,7 @@ void UndoRestoreWithFrame(benchmark::State& state) {
     auto* history = registry->object()->get<game::HistoryStates>();
     state.counters["items"] = static_cast<double>(registry->PlayerSelectedActiveItem.size());
     bool undo = true;
+    double damaged = 0;
     for (auto _ : state) {
         if (undo)
             history->Undo();
@@ -210,7 +211,10 @@ void UndoRestoreWithFrame(benchmark::State& state) {
             history->Redo();
         undo = !undo;
         frameAfter(state, host);
+        damaged += host.renderer().lastDamage().share();
     }
+    // The share of the frame each restore drew again.
+    state.counters["damaged"] = benchmark::Counter(damaged, benchmark::Counter::kAvgIterations);
 }
 // The restore alone (0, its frame untimed) and with its frame (1).
 BENCHMARK(UndoRestoreWithFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

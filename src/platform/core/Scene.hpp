@@ -60,7 +60,7 @@ class Scene {
         for (SceneObject* o : listDepthFirst())
             if (includeInactive || o->activeInHierarchy())
                 for (const auto& b : o->behaviours())
-                    if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+                    if (auto* t = behaviourCast<T>(b.get())) out.push_back(t);
         return out;
     }
 

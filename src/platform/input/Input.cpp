@@ -46,7 +46,7 @@ void deliverExit(SceneObject* o, const PointerEvent& e) {
 Selectable* activeControl(SceneObject* o) {
     if (!o) return nullptr;
     for (const auto& b : o->behaviours())
-        if (auto* s = dynamic_cast<Selectable*>(b.get()); s && s->isActiveAndEnabled()) return s;
+        if (auto* s = behaviourCast<Selectable>(b.get()); s && s->isActiveAndEnabled()) return s;
     return nullptr;
 }
 

@@ -22,6 +22,11 @@ class UiGraphic;
 
 class Selectable : public Behaviour {
    public:
+    bool isKind(const void* kind) const override {
+        return kind == kindOf<Selectable>() || Behaviour::isKind(kind);
+    }
+    using KindOfClass = Selectable;
+
     bool interactable = true;
     SceneObject* targetGraphic = nullptr;
 

@@ -27,7 +27,7 @@ void UiGroup::onDisable() { markVisualChange(); }
 bool groupsAllowInteraction(const SceneObject* object) {
     for (const SceneObject* o = object; o; o = o->parent())
         for (const auto& b : o->behaviours())
-            if (auto* g = dynamic_cast<const UiGroup*>(b.get());
+            if (auto* g = behaviourCast<const UiGroup>(b.get());
                 g && g->isActiveAndEnabled() && !g->interactable())
                 return false;
     return true;

@@ -20,7 +20,7 @@ namespace {
 
 Canvas* activeCanvas(const SceneObject* o) {
     for (const auto& b : o->behaviours())
-        if (auto* c = dynamic_cast<Canvas*>(b.get()); c && c->isActiveAndEnabled()) return c;
+        if (auto* c = behaviourCast<Canvas>(b.get()); c && c->isActiveAndEnabled()) return c;
     return nullptr;
 }
 
@@ -114,7 +114,7 @@ void UiLayout::visit(SceneObject* o, const Rect& parent, const Affine& toFrame, 
         t->layoutStamp_ = stamp_;
     }
     for (const auto& b : o->behaviours())
-        if (auto* control = dynamic_cast<Selectable*>(b.get())) control->refreshTransition();
+        if (auto* control = behaviourCast<Selectable>(b.get())) control->refreshTransition();
     if (auto* row = o->get<HorizontalLayout>(); row && row->isActiveAndEnabled()) row->apply(r);
     if (auto* grid = o->get<WrapLayout>(); grid && grid->isActiveAndEnabled()) grid->apply(r);
     for (SceneObject* child : o->children()) visit(child, r, m, canvas, false, height);

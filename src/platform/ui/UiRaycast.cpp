@@ -14,7 +14,7 @@ namespace {
 
 bool passesPointer(const SceneObject* o) {
     for (const auto& b : o->behaviours())
-        if (auto* g = dynamic_cast<const UiGroup*>(b.get());
+        if (auto* g = behaviourCast<const UiGroup>(b.get());
             g && g->isActiveAndEnabled() && !g->blocksRaycasts())
             return true;
     return false;
@@ -26,7 +26,7 @@ void visit(SceneObject* o, Vec2 p, UiHit& hit) {
     const RectTransform* t = o->get<RectTransform>();
     if (t && t->lastCovers(p))
         for (const auto& b : o->behaviours())
-            if (auto* g = dynamic_cast<UiGraphic*>(b.get()); g && g->catchesPointer()) {
+            if (auto* g = behaviourCast<UiGraphic>(b.get()); g && g->catchesPointer()) {
                 hit.element = o, hit.graphic = g;
                 break;
             }

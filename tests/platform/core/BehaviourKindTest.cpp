@@ -20,6 +20,16 @@ class Loose : public Base {};
 // An intermediate base that is not made with BehaviourOf.
 class Shape : public Behaviour {};
 class Circle : public BehaviourOf<Circle, Shape> {};
+// An intermediate base that is not made with BehaviourOf but names its own kind, as the UI's
+// graphics and controls do.
+class Control : public Behaviour {
+   public:
+    bool isKind(const void* kind) const override {
+        return kind == kindOf<Control>() || Behaviour::isKind(kind);
+    }
+    using KindOfClass = Control;
+};
+class Switch : public BehaviourOf<Switch, Control> {};
 // A second interface beside Behaviour.
 struct Named {
     virtual ~Named() = default;
@@ -28,7 +38,7 @@ struct Named {
 class Tagged : public BehaviourOf<Tagged>, public Named {};
 
 struct Found {
-    bool plain, base, derived, loose, shape, circle, named, tagged;
+    bool plain, base, derived, loose, shape, circle, named, tagged, control = false, toggle = false;
 };
 
 template <class T>
@@ -36,9 +46,10 @@ Found lookUp() {
     Scene scene("kinds");
     SceneObject* o = scene.create("o");
     o->add<T>();
-    return {o->get<Plain>() != nullptr, o->get<Base>() != nullptr,  o->get<Derived>() != nullptr,
-            o->get<Loose>() != nullptr, o->get<Shape>() != nullptr, o->get<Circle>() != nullptr,
-            o->get<Named>() != nullptr, o->get<Tagged>() != nullptr};
+    return {o->get<Plain>() != nullptr, o->get<Base>() != nullptr,   o->get<Derived>() != nullptr,
+            o->get<Loose>() != nullptr, o->get<Shape>() != nullptr,  o->get<Circle>() != nullptr,
+            o->get<Named>() != nullptr, o->get<Tagged>() != nullptr, o->get<Control>() != nullptr,
+            o->get<Switch>() != nullptr};
 }
 
 void expectFound(const Found& got, const Found& want) {
@@ -50,6 +61,8 @@ void expectFound(const Found& got, const Found& want) {
     EXPECT_EQ(got.circle, want.circle) << "Circle";
     EXPECT_EQ(got.named, want.named) << "Named";
     EXPECT_EQ(got.tagged, want.tagged) << "Tagged";
+    EXPECT_EQ(got.control, want.control) << "Control";
+    EXPECT_EQ(got.toggle, want.toggle) << "Switch";
 }
 
 }  // namespace
@@ -69,6 +82,9 @@ TEST(BehaviourKind, GetFindsABehaviourByItsClassAndTheClassesItDerivesFrom) {
         {"derived plainly", lookUp<Loose>, {false, true, false, true, false, false, false, false}},
         {"below a plain base", lookUp<Circle>, {false, false, false, false, true, true, false, false}},
         {"with a second interface", lookUp<Tagged>, {false, false, false, false, false, false, true, true}},
+        {"below a base with its own kind",
+         lookUp<Switch>,
+         {false, false, false, false, false, false, false, false, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
