@@ -153,9 +153,14 @@ void Label::draw(cairo_t* cr, const UiDrawContext& context) {
 
 void Label::keepLayout(cairo_t* cr, float pixels, const Rect& r) {
     const bool boxed = wrap_ || fit_;
-    Shaped now{text_,      families_, language_,         bold_,           wrap_, fit_,
-               alignment_, pixels,    boxed ? r.w : 0.f, fit_ ? r.h : 0.f};
-    if (kept_.layout && now == shaped_) return;
+    const float width = boxed ? r.w : 0.f, height = fit_ ? r.h : 0.f;
+    // Compared field by field: copying the strings to compare would cost each label a copy a frame.
+    const Shaped& s = shaped_;
+    if (kept_.layout && s.text == text_ && s.families == families_ && s.language == language_ &&
+        s.bold == bold_ && s.wrap == wrap_ && s.fit == fit_ && s.alignment == alignment_ &&
+        s.pixels == pixels && s.width == width && s.height == height)
+        return;
+    Shaped now{text_, families_, language_, bold_, wrap_, fit_, alignment_, pixels, width, height};
     kept_.reset();
     kept_.layout = shape(cr, pixels, r);
     shaped_ = std::move(now);

@@ -99,7 +99,6 @@ class Label : public BehaviourOf<Label, UiGraphic> {
         bool bold = false, wrap = false, fit = false;
         TextAlignment alignment = TextAlignment::UpperLeft;
         float pixels = 0, width = 0, height = 0;  // the box only when it shapes the text
-        bool operator==(const Shaped&) const = default;
     };
     struct KeptLayout {
         PangoLayout* layout = nullptr;
