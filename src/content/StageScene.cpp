@@ -264,8 +264,8 @@ Assets::Assets(std::filesystem::path folder, std::shared_ptr<platform::ArtCache>
 
 namespace {
 
-// Every piece drawn on the body grid (all art but the interface's), so the stage's build finds
-// them rasterised: doing them together lets the loader use several threads.
+// Every piece drawn on the body grid (all art but the interface's), handed to the loader threads
+// together so they read or rasterise them while the stage is built.
 std::vector<std::filesystem::path> bodyGridArt(const Assets& assets) {
     std::vector<std::filesystem::path> out;
     const std::filesystem::path art = assets.folder() / "art", ui = art / "ui";
@@ -282,8 +282,8 @@ std::vector<std::filesystem::path> bodyGridArt(const Assets& assets) {
 
 }  // namespace
 
-// The stage in a few steps, so a loading screen keeps moving: first the body-grid art, rasterised on
-// several threads together, then the stage a part at a time.
+// The stage in a few steps, so a loading screen keeps moving: first the body-grid art is handed to
+// the loader threads, then the stage is built a part at a time, each piece taken as it is ready.
 std::vector<platform::SceneManager::Step> stageSteps(
     Scene& scene, const Assets& assets, std::shared_ptr<const std::vector<WardrobeCategory>> catalogue) {
     struct Build {
@@ -297,7 +297,7 @@ std::vector<platform::SceneManager::Step> stageSteps(
     return {
         [b] {
             if (b->scene.engine()) platform::SortingLayers::of(*b->scene.engine()).set(kDrawingLayers);
-            b->assets.artCache().prefetchBodyGrid(bodyGridArt(b->assets), kArtPixelsPerUnit);
+            b->assets.artCache().startBodyGrid(bodyGridArt(b->assets), kArtPixelsPerUnit);
         },
         [b] {
             buildCamera(b->scene);

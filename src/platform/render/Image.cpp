@@ -21,6 +21,15 @@ Image::Image(int width, int height) {
     pixels_.assign(std::size_t(width) * std::size_t(height), 0);
 }
 
+Image Image::unfilled(int width, int height) {
+    Image out;
+    if (width < 1 || height < 1) return out;
+    out.width_ = width;
+    out.height_ = height;
+    out.pixels_.resize(std::size_t(width) * std::size_t(height));
+    return out;
+}
+
 Image::Rgba Image::pixel(int x, int y) const {
     if (!contains(x, y)) return {};
     return unpremultiply(row(y)[x]);

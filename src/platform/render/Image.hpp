@@ -15,10 +15,34 @@
 //
 // findOpaque() notes whether every pixel is fully opaque, so a renderer can hand cairo the pixels as
 // RGB24 and have them copied instead of blended; any access that could write forgets it again.
+//
+// Image::unfilled(w, h) leaves the pixels as the allocator gives them, for a loader that writes
+// every one of them next: clearing megabytes only to overwrite them is a pass over memory wasted.
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace platform {
+
+namespace detail {
+// Default-initialises what a vector grows by, so unsigned pixels are not zeroed.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+    UnclearedAllocator() = default;
+    template <class U>
+    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+}  // namespace detail
 
 class Image {
    public:
@@ -30,6 +54,8 @@ class Image {
     Image() = default;
     // Zero-filled; a width or height below 1 gives an empty image.
     Image(int width, int height);
+    // Same size rules, pixels unspecified until written.
+    static Image unfilled(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -48,6 +74,8 @@ class Image {
     // True only after findOpaque() found every pixel opaque and nothing could have written since.
     bool opaque() const { return opaque_; }
     void findOpaque();
+    // For a loader that looked at every pixel while writing them: what findOpaque() would find.
+    void noteOpaque(bool everyPixelOpaque) { opaque_ = everyPixelOpaque && !pixels_.empty(); }
 
     static std::uint32_t premultiply(Rgba colour);
     static Rgba unpremultiply(std::uint32_t word);
@@ -57,7 +85,7 @@ class Image {
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t, detail::UnclearedAllocator<std::uint32_t>> pixels_;
     bool opaque_ = false;
 };
 

@@ -1,13 +1,19 @@
 #include "platform/render/SvgLoader.hpp"
 
+#include <fcntl.h>
 #include <librsvg/rsvg.h>
 #include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,7 +21,6 @@
 #include <string>
 #include <thread>
 #include <tuple>
-#include <type_traits>
 
 #include "platform/core/Log.hpp"
 #include "platform/system/Storage.hpp"
@@ -189,8 +194,14 @@ std::optional<Sprite> rasteriseSized(const std::filesystem::path& path, int widt
 // header and pixels, so a stale, damaged or cut-short entry is never mistaken for a good one.
 
 constexpr std::uint32_t kRasteriserVersion = 1;
-constexpr char kMagic[8] = {'d', 'u', 'a', 'r', 't', 0, 0, 1};
+// The last byte is the entry layout's version: an entry of another version is no longer read, and
+// is written again without a complaint.
+constexpr char kMagic[8] = {'d', 'u', 'a', 'r', 't', 0, 0, 2};
+constexpr std::size_t kMagicFamily = 7;
 constexpr std::size_t kMaxSvgBytes = 64u << 20;
+// Pixels are read a slice at a time straight into the image and checked while the slice is still in
+// the processor's cache, so the bytes cross memory once.
+constexpr std::size_t kReadSlice = 256u << 10;
 
 struct EntryHeader {
     char magic[8];
@@ -204,7 +215,7 @@ struct EntryHeader {
 std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t n) {
     const auto* p = static_cast<const std::uint8_t*>(data);
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {  // a word at a time: entries run to megabytes
+    for (; i + 8 <= n; i += 8) {
         std::uint64_t w;
         std::memcpy(&w, p + i, 8);
         h = (h ^ w) * 0x100000001b3ull;
@@ -214,6 +225,42 @@ std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t n) {
     return h;
 }
 
+// The pixels' checksum in four independent lanes, since entries run to megabytes and one chain of
+// multiplies would be slower than the read; on the way it notes whether every pixel is opaque.
+class PixelHash {
+   public:
+    explicit PixelHash(std::uint64_t seed) : lanes_{seed, seed ^ 0x9e3779b97f4a7c15ull, ~seed, seed + 1} {}
+    // Every call but the last must give a multiple of 32 bytes.
+    void add(const std::uint8_t* p, std::size_t n) {
+        std::size_t i = 0;
+        for (; i + 32 <= n; i += 32) {
+            std::uint64_t w[4];
+            std::memcpy(w, p + i, 32);
+            for (int k = 0; k < 4; ++k) {
+                all_ &= w[k];
+                lanes_[k] = (lanes_[k] ^ w[k]) * 0x100000001b3ull;
+                lanes_[k] ^= lanes_[k] >> 29;
+            }
+        }
+        for (; i + 4 <= n; i += 4) {
+            std::uint32_t w;
+            std::memcpy(&w, p + i, 4);
+            all_ &= std::uint64_t(w) << 32 | w;
+            lanes_[0] = (lanes_[0] ^ w) * 0x100000001b3ull;
+        }
+    }
+    std::uint64_t value() const {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (std::uint64_t lane : lanes_) h = hashBytes(h, &lane, sizeof lane);
+        return h;
+    }
+    bool allOpaque() const { return (all_ & 0xFF000000FF000000ull) == 0xFF000000FF000000ull; }
+
+   private:
+    std::uint64_t lanes_[4];
+    std::uint64_t all_ = ~0ull;
+};
+
 std::uint64_t entryKey(const std::vector<std::uint8_t>& svg, const std::string& size) {
     const std::string tag =
         "art " + std::to_string(kRasteriserVersion) + " librsvg " LIBRSVG_VERSION " " + size;
@@ -221,9 +268,9 @@ std::uint64_t entryKey(const std::vector<std::uint8_t>& svg, const std::string& 
     return hashBytes(h, svg.data(), svg.size());
 }
 
-std::uint64_t entryChecksum(EntryHeader header, const std::uint8_t* pixels, std::size_t n) {
+std::uint64_t headerHash(EntryHeader header) {
     header.checksum = 0;
-    return hashBytes(hashBytes(0xcbf29ce484222325ull, &header, sizeof header), pixels, n);
+    return hashBytes(0xcbf29ce484222325ull, &header, sizeof header);
 }
 
 std::vector<std::uint8_t> encodeEntry(std::uint64_t key, const PlacedSprite& piece) {
@@ -238,31 +285,14 @@ std::vector<std::uint8_t> encodeEntry(std::uint64_t key, const PlacedSprite& pie
     h.pixelsPerUnit = piece.sprite.pixelsPerUnit;
     h.placeX = piece.placement.x;
     h.placeY = piece.placement.y;
-    const std::size_t rowBytes = std::size_t(image.width()) * 4;
-    std::vector<std::uint8_t> out(sizeof h + rowBytes * image.height());
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(out.data() + sizeof h + rowBytes * y, image.row(y), rowBytes);
-    h.checksum = entryChecksum(h, out.data() + sizeof h, out.size() - sizeof h);
+    const std::size_t pixelBytes = std::size_t(image.stride()) * std::size_t(image.height());
+    std::vector<std::uint8_t> out(sizeof h + pixelBytes);
+    std::memcpy(out.data() + sizeof h, image.data(), pixelBytes);  // rows follow each other unpadded
+    PixelHash hash(headerHash(h));
+    hash.add(out.data() + sizeof h, pixelBytes);
+    h.checksum = hash.value();
     std::memcpy(out.data(), &h, sizeof h);
     return out;
-}
-
-std::optional<PlacedSprite> decodeEntry(const std::vector<std::uint8_t>& bytes, std::uint64_t key,
-                                        const std::string& name) {
-    EntryHeader h;
-    if (bytes.size() < sizeof h) return std::nullopt;
-    std::memcpy(&h, bytes.data(), sizeof h);
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key) return std::nullopt;
-    if (h.width < 1 || h.height < 1 || h.width > kMaxSide || h.height > kMaxSide) return std::nullopt;
-    const std::size_t rowBytes = std::size_t(h.width) * 4;
-    if (bytes.size() != sizeof h + rowBytes * h.height) return std::nullopt;
-    if (entryChecksum(h, bytes.data() + sizeof h, bytes.size() - sizeof h) != h.checksum) return std::nullopt;
-    auto image = std::make_shared<Image>(int(h.width), int(h.height));
-    for (int y = 0; y < image->height(); ++y)
-        std::memcpy(image->row(y), bytes.data() + sizeof h + rowBytes * y, rowBytes);
-    image->findOpaque();
-    return PlacedSprite{Sprite{std::move(image), {h.pivotX, h.pivotY}, h.pixelsPerUnit, name},
-                        {h.placeX, h.placeY}};
 }
 
 std::string hex(std::uint64_t v) {
@@ -271,8 +301,98 @@ std::string hex(std::uint64_t v) {
     return out;
 }
 
+struct FileCloser {
+    int fd;
+    ~FileCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Reads up to n bytes at `offset`; fewer only at the end of the file. -1 on an error.
+long long readAt(int fd, void* into, std::size_t n, std::size_t offset) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd, static_cast<char*>(into) + done, n - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += std::size_t(got);
+    }
+    return static_cast<long long>(done);
+}
+
+// What an entry on disk gave: its piece, or nothing with `problem` saying why when the file was
+// there but could not be trusted (empty when it was simply missing or of another version).
+struct EntryRead {
+    std::optional<PlacedSprite> piece;
+    std::string problem;
+};
+
+EntryRead readEntry(const std::filesystem::path& file, std::uint64_t key, const std::string& name) {
+    EntryRead out;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT) out.problem = std::string("unreadable (") + std::strerror(errno) + ")";
+        return out;
+    }
+    FileCloser closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        out.problem = "not a regular file";
+        return out;
+    }
+    const auto size = std::uint64_t(info.st_size);
+    EntryHeader h;
+    if (size < sizeof h) {
+        out.problem = size == 0 ? "empty" : "cut short";
+        return out;
+    }
+    if (readAt(fd, &h, sizeof h, 0) != static_cast<long long>(sizeof h)) {
+        out.problem = "cut short";
+        return out;
+    }
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) {
+        if (std::memcmp(h.magic, kMagic, kMagicFamily) != 0) out.problem = "not an art cache entry";
+        return out;
+    }
+    if (h.key != key) {
+        out.problem = "made for other art";
+        return out;
+    }
+    if (h.width < 1 || h.height < 1 || h.width > kMaxSide || h.height > kMaxSide) {
+        out.problem = "holding an image of " + std::to_string(h.width) + "x" + std::to_string(h.height);
+        return out;
+    }
+    const std::uint64_t pixelBytes = std::uint64_t(h.width) * h.height * 4;
+    if (size != sizeof h + pixelBytes) {
+        out.problem = size < sizeof h + pixelBytes ? "cut short" : "longer than its image";
+        return out;
+    }
+    Image image = Image::unfilled(int(h.width), int(h.height));
+    std::uint8_t* pixels = image.bytes();
+    PixelHash hash(headerHash(h));
+    for (std::size_t at = 0; at < pixelBytes;) {
+        const std::size_t n = std::min<std::size_t>(kReadSlice, pixelBytes - at);
+        if (readAt(fd, pixels + at, n, sizeof h + at) != static_cast<long long>(n)) {
+            out.problem = "cut short";
+            return out;
+        }
+        hash.add(pixels + at, n);
+        at += n;
+    }
+    if (hash.value() != h.checksum) {
+        out.problem = "damaged (its checksum does not match)";
+        return out;
+    }
+    image.noteOpaque(hash.allOpaque());
+    out.piece = PlacedSprite{
+        Sprite{std::make_shared<const Image>(std::move(image)), {h.pivotX, h.pivotY}, h.pixelsPerUnit, name},
+        {h.placeX, h.placeY}};
+    return out;
+}
+
 // One load off the memory cache, safe on any thread: the disk entry or a fresh rasterisation, and
-// the entry to write when the disk had none.
+// the entry to write when the disk had none it could trust.
 struct Loaded {
     std::optional<PlacedSprite> piece;
     std::string why;
@@ -289,8 +409,11 @@ Loaded loadUncached(const std::filesystem::path& disk, const std::filesystem::pa
         if (auto svg = readFileBytes(path, kMaxSvgBytes)) {
             const std::uint64_t key = entryKey(*svg, size);
             out.entry = disk / (hex(key) + ".art");
-            if (auto bytes = readFileBytes(out.entry, kMaxSvgBytes * 4))
-                if ((out.piece = decodeEntry(*bytes, key, path.stem().string()))) return out;
+            EntryRead read = readEntry(out.entry, key, path.stem().string());
+            if ((out.piece = std::move(read.piece))) return out;
+            if (!read.problem.empty())
+                Log::error("art cache: the entry '" + out.entry.string() + "' for '" + path.string() +
+                           "' is " + read.problem + "; the art is drawn again and the entry replaced");
             out.key = key;
         }
     ++rasterisations;
@@ -311,16 +434,40 @@ std::size_t usableCores() {
 
 std::string bodyGridSize(float pixelsPerUnit) { return "body grid " + std::to_string(pixelsPerUnit); }
 
+using BodyKey = std::tuple<std::string, float>;
+
+BodyKey bodyKey(const std::filesystem::path& path, float pixelsPerUnit) {
+    return {path.lexically_normal().string(), pixelsPerUnit};
+}
+
 }  // namespace
 
+// Loads handed to the loader threads wait in `queue`; a load is claimed once, by a loader or by a
+// caller that needs the piece before a loader got to it, and a caller that finds it being loaded
+// waits for it. Finished pieces go to the memory maps and, when the disk had none, to `unwritten`,
+// which the writer thread saves once no load is left, so the disk's writes keep off the loads' cores.
 struct ArtCache::State {
     std::filesystem::path disk;
-    std::mutex mutex;  // guards the maps while prefetching
-    std::map<std::tuple<std::string, float>, PlacedSprite> bodyGrid;
+    const StorageFaults* faults = nullptr;
+    std::mutex mutex;
+    std::map<BodyKey, PlacedSprite> bodyGrid;
     std::map<std::tuple<std::string, int, int>, Sprite> sized;
     std::atomic<std::uint64_t> rasterisations{0};
-    // Entries are written by a thread of their own after the loads, so flushing them to disk does
-    // not hold up the first frame; the safe write logs its own failures.
+
+    struct Job {
+        std::filesystem::path path;
+        float pixelsPerUnit = 0;
+        bool claimed = false;
+    };
+    std::map<BodyKey, std::shared_ptr<Job>> jobs;  // queued or being loaded
+    std::deque<std::shared_ptr<Job>> queue;
+    std::size_t loading = 0;
+    std::condition_variable work;      // loaders: something queued, or stopping
+    std::condition_variable finished;  // callers: a load or a write finished
+    std::condition_variable writes;    // the writer: something to write, or stopping
+    bool stopping = false;
+    std::vector<std::jthread> loaders;
+
     struct Unwritten {
         std::filesystem::path entry;
         std::uint64_t key;
@@ -330,79 +477,178 @@ struct ArtCache::State {
     bool writing = false;
     std::jthread writer;
 
+    bool idle() const { return queue.empty() && loading == 0; }
+
+    // Under the lock.
     void keep(Loaded& loaded) {
         if (!loaded.key || !loaded.piece) return;
-        std::lock_guard lock(mutex);
         unwritten.push_back({std::move(loaded.entry), *loaded.key, *loaded.piece});
+        if (!writer.joinable()) writer = std::jthread([this] { writeLoop(); });
+        writes.notify_one();
     }
-    void startWriting() {
-        {
-            std::lock_guard lock(mutex);
-            if (writing || unwritten.empty()) return;
-            writing = true;
-        }
-        if (writer.joinable()) writer.join();  // an earlier writer that found nothing more to do
-        writer = std::jthread([this] { writeAll(); });
-    }
-    void writeAll() {
-        std::error_code ec;
-        std::filesystem::create_directories(disk, ec);
+    void writeLoop() {
+        std::unique_lock lock(mutex);
+        bool made = false;
         for (;;) {
+            writes.wait(lock, [&] { return (stopping && idle()) || (!unwritten.empty() && idle()); });
+            if (unwritten.empty()) return;  // stopping, all written
             std::vector<Unwritten> batch;
-            {
-                std::lock_guard lock(mutex);
-                if (unwritten.empty()) {
-                    writing = false;
-                    return;
-                }
-                batch.swap(unwritten);
-            }
+            batch.swap(unwritten);
+            writing = true;
+            lock.unlock();
+            std::error_code ec;
+            if (!made) made = std::filesystem::create_directories(disk, ec) || !ec;
             for (const Unwritten& u : batch) {
                 const std::vector<std::uint8_t> bytes = encodeEntry(u.key, u.piece);
-                writeFileSafely(u.entry, std::span<const std::uint8_t>(bytes), Durability::Replaceable);
+                writeFileSafely(u.entry, std::span<const std::uint8_t>(bytes), Durability::Replaceable,
+                                faults);
             }
+            lock.lock();
+            writing = false;
+            finished.notify_all();
         }
     }
     void waitForWrites() {
-        startWriting();
-        if (writer.joinable()) writer.join();
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return idle() && unwritten.empty() && !writing; });
     }
-    // The memory cache's piece, or one loaded on a miss (logged when it fails), kept in memory and
-    // queued for the disk.
-    template <class Key, class Piece, class Load>
-    std::optional<Piece> cachedOrLoaded(std::map<Key, Piece>& memory, const Key& key,
-                                        const std::filesystem::path& path, Load load) {
+    void stop() {
         {
             std::lock_guard lock(mutex);
-            if (auto it = memory.find(key); it != memory.end()) return it->second;
+            stopping = true;
+            queue.clear();  // what no loader began is not needed any more
         }
-        Loaded loaded = load();
-        if (!loaded.piece) {
-            fail(path, loaded.why);
-            return std::nullopt;
-        }
-        keep(loaded);
-        startWriting();
-        Piece piece;
-        if constexpr (std::is_same_v<Piece, Sprite>)
-            piece = loaded.piece->sprite;
-        else
-            piece = *loaded.piece;
-        std::lock_guard lock(mutex);
-        memory.emplace(key, piece);
-        return piece;
+        work.notify_all();
+        loaders.clear();  // joins: each finishes the piece in its hands
+        writes.notify_all();
+        if (writer.joinable()) writer.join();
     }
+
     Loaded loadBodyGrid(const std::filesystem::path& path, float pixelsPerUnit) {
         return loadUncached(disk, path, bodyGridSize(pixelsPerUnit), rasterisations,
                             [&](std::string& why) { return rasteriseBodyGrid(path, pixelsPerUnit, why); });
     }
+    // Under the lock: the piece a claimed job loaded goes where callers find it.
+    void finish(const BodyKey& key, Loaded& loaded) {
+        if (loaded.piece) {
+            keep(loaded);
+            bodyGrid.emplace(key, *loaded.piece);
+        }
+        jobs.erase(key);
+        --loading;
+        finished.notify_all();
+        if (idle()) writes.notify_one();
+    }
+    // Takes the next queued job and loads it, the lock released meanwhile. False when none is queued.
+    bool loadNext(std::unique_lock<std::mutex>& lock) {
+        while (!queue.empty()) {
+            std::shared_ptr<Job> job = std::move(queue.front());
+            queue.pop_front();
+            if (job->claimed) continue;
+            job->claimed = true;
+            ++loading;
+            lock.unlock();
+            Loaded loaded = loadBodyGrid(job->path, job->pixelsPerUnit);
+            lock.lock();
+            finish(bodyKey(job->path, job->pixelsPerUnit), loaded);
+            return true;
+        }
+        return false;
+    }
+    void loaderLoop() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            work.wait(lock, [&] { return stopping || !queue.empty(); });
+            if (stopping) return;
+            loadNext(lock);
+        }
+    }
+    // Queues what is neither in memory nor queued; the loader threads start with the first call.
+    void enqueue(const std::vector<std::filesystem::path>& paths, float pixelsPerUnit) {
+        std::vector<std::filesystem::path> due(paths);
+        std::sort(due.begin(), due.end());
+        due.erase(std::unique(due.begin(), due.end()), due.end());
+        std::lock_guard lock(mutex);
+        if (stopping) return;
+        std::size_t added = 0;
+        for (const auto& p : due) {
+            BodyKey key = bodyKey(p, pixelsPerUnit);
+            if (bodyGrid.contains(key) || jobs.contains(key)) continue;
+            auto job = std::make_shared<Job>(Job{p, pixelsPerUnit, false});
+            jobs.emplace(std::move(key), job);
+            queue.push_back(std::move(job));
+            ++added;
+        }
+        if (added == 0) return;
+        // One loader for each core but the caller's, which builds meanwhile.
+        const std::size_t wanted = std::max<std::size_t>(1, usableCores() - 1);
+        while (loaders.size() < wanted) loaders.emplace_back([this] { loaderLoop(); });
+        work.notify_all();
+    }
+
+    std::optional<PlacedSprite> bodyGridPiece(const std::filesystem::path& path, float pixelsPerUnit) {
+        const BodyKey key = bodyKey(path, pixelsPerUnit);
+        std::unique_lock lock(mutex);
+        bool claimed = false;
+        for (;;) {
+            if (auto it = bodyGrid.find(key); it != bodyGrid.end()) return it->second;
+            auto job = jobs.find(key);
+            if (job == jobs.end()) break;  // nobody has it: load it here
+            if (!job->second->claimed) {   // queued but not begun: no waiting for a loader
+                job->second->claimed = true;
+                claimed = true;
+                ++loading;
+                break;
+            }
+            finished.wait(lock);
+        }
+        lock.unlock();
+        Loaded loaded = loadBodyGrid(path, pixelsPerUnit);
+        lock.lock();
+        if (claimed)
+            finish(key, loaded);
+        else if (loaded.piece) {
+            keep(loaded);
+            bodyGrid.emplace(key, *loaded.piece);
+        }
+        if (!loaded.piece) {
+            lock.unlock();
+            fail(path, loaded.why);
+            return std::nullopt;
+        }
+        return loaded.piece;
+    }
+    std::optional<Sprite> sizedPiece(const std::filesystem::path& path, int widthPx, int heightPx) {
+        const auto key = std::make_tuple(path.lexically_normal().string(), widthPx, heightPx);
+        {
+            std::lock_guard lock(mutex);
+            if (auto it = sized.find(key); it != sized.end()) return it->second;
+        }
+        Loaded loaded =
+            loadUncached(disk, path, "sized " + std::to_string(widthPx) + "x" + std::to_string(heightPx),
+                         rasterisations, [&](std::string& why) -> std::optional<PlacedSprite> {
+                             auto sprite = rasteriseSized(path, widthPx, heightPx, why);
+                             if (!sprite) return std::nullopt;
+                             return PlacedSprite{std::move(*sprite), {0, 0}};
+                         });
+        if (!loaded.piece) {
+            fail(path, loaded.why);
+            return std::nullopt;
+        }
+        std::lock_guard lock(mutex);
+        keep(loaded);
+        sized.emplace(key, loaded.piece->sprite);
+        return loaded.piece->sprite;
+    }
 };
 
-ArtCache::ArtCache(std::filesystem::path diskFolder) : state_(std::make_unique<State>()) {
+ArtCache::ArtCache(std::filesystem::path diskFolder, const StorageFaults* faults)
+    : state_(std::make_unique<State>()) {
     state_->disk = std::move(diskFolder);
+    state_->faults = faults;
 }
 
-ArtCache::~ArtCache() { state_->waitForWrites(); }
+ArtCache::~ArtCache() { state_->stop(); }
 
 void ArtCache::waitForWrites() { state_->waitForWrites(); }
 
@@ -411,56 +657,24 @@ std::optional<PlacedSprite> ArtCache::bodyGrid(const std::filesystem::path& path
         fail(path, "pixels per unit must be positive");
         return std::nullopt;
     }
-    const auto key = std::make_tuple(path.lexically_normal().string(), pixelsPerUnit);
-    return state_->cachedOrLoaded(state_->bodyGrid, key, path,
-                                  [&] { return state_->loadBodyGrid(path, pixelsPerUnit); });
+    return state_->bodyGridPiece(path, pixelsPerUnit);
 }
 
 std::optional<Sprite> ArtCache::sized(const std::filesystem::path& path, int widthPx, int heightPx) {
-    const auto key = std::make_tuple(path.lexically_normal().string(), widthPx, heightPx);
-    return state_->cachedOrLoaded(state_->sized, key, path, [&] {
-        return loadUncached(state_->disk, path,
-                            "sized " + std::to_string(widthPx) + "x" + std::to_string(heightPx),
-                            state_->rasterisations, [&](std::string& why) -> std::optional<PlacedSprite> {
-                                auto sprite = rasteriseSized(path, widthPx, heightPx, why);
-                                if (!sprite) return std::nullopt;
-                                return PlacedSprite{std::move(*sprite), {0, 0}};
-                            });
-    });
+    return state_->sizedPiece(path, widthPx, heightPx);
+}
+
+void ArtCache::startBodyGrid(const std::vector<std::filesystem::path>& paths, float pixelsPerUnit) {
+    if (pixelsPerUnit > 0) state_->enqueue(paths, pixelsPerUnit);
 }
 
 // Failures are left for the later load on the caller's thread, which logs them.
 void ArtCache::prefetchBodyGrid(const std::vector<std::filesystem::path>& paths, float pixelsPerUnit) {
-    if (!(pixelsPerUnit > 0)) return;
-    std::vector<std::filesystem::path> due;
-    {
-        std::lock_guard lock(state_->mutex);
-        for (const auto& p : paths)
-            if (!state_->bodyGrid.contains({p.lexically_normal().string(), pixelsPerUnit})) due.push_back(p);
-    }
-    std::sort(due.begin(), due.end());
-    due.erase(std::unique(due.begin(), due.end()), due.end());
-    std::vector<Loaded> results(due.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < due.size();)
-            results[i] = state_->loadBodyGrid(due[i], pixelsPerUnit);
-    };
-    {
-        // The caller works too, beside one helper for each other core this process may run on.
-        std::vector<std::jthread> helpers;
-        for (std::size_t w = 1; w < std::min<std::size_t>(due.size(), usableCores()); ++w)
-            helpers.emplace_back(work);
-        work();
-    }
-    for (std::size_t i = 0; i < due.size(); ++i) {
-        if (!results[i].piece) continue;
-        state_->keep(results[i]);
-        std::lock_guard lock(state_->mutex);
-        state_->bodyGrid.emplace(std::make_tuple(due[i].lexically_normal().string(), pixelsPerUnit),
-                                 *results[i].piece);
-    }
-    state_->startWriting();
+    startBodyGrid(paths, pixelsPerUnit);
+    std::unique_lock lock(state_->mutex);
+    while (state_->loadNext(lock)) {
+    }  // the caller loads too, beside the loader threads
+    state_->finished.wait(lock, [&] { return state_->queue.empty() && state_->loading == 0; });
 }
 
 std::uint64_t ArtCache::rasterisations() const { return state_->rasterisations; }

@@ -5,7 +5,7 @@
 //   auto piece = art.bodyGrid(dir / "tops/tee.svg", 100);
 //   if (piece) { r->setSprite(piece->sprite); item->setLocalPosition(piece->placement); }
 //   auto icon = art.sized(dir / "ui/bin.svg", 96, 96);
-//   art.prefetchBodyGrid(everyPiece, 100);                // rasterised on several threads
+//   art.startBodyGrid(everyPiece, 100);                   // loaded on a few threads meanwhile
 //
 // Body-grid art is every piece drawn on one canvas around the character, viewBox
 // "-675 -870 1350 2400", in which one world unit is 100 SVG units and SVG y points down (SVG
@@ -21,9 +21,15 @@
 // are kept in memory by file and size, so the same art is rasterised once; failures are not kept,
 // so a file written later is found. With a disk folder, rasterised art is also kept on disk, keyed
 // by the SVG file's bytes, the size and the rasteriser's version, so the next run skips the work;
-// an entry that is damaged, cut short or made for other bytes is ignored and written again.
-// prefetchBodyGrid() rasterises many pieces on a few threads of its own and returns when all are
-// in memory; everything else runs on the caller's thread.
+// an entry that is damaged, cut short or made for other bytes gets an error line naming it, is
+// never used, and is drawn again and replaced (a failed write leaves the old file as it was).
+//
+// startBodyGrid() hands many pieces to a few loader threads of the cache's own and returns at once:
+// each reads its piece from the disk (or rasterises it) into an image of its own, and the main
+// thread only takes the finished piece. bodyGrid() of a piece still waiting loads it on the spot;
+// of one a loader holds, waits for that one. prefetchBodyGrid() does the same and returns when all
+// are in memory, the caller loading beside the threads. Pieces no one asked for before the cache
+// goes are not loaded. The disk is written by one more thread, once no load is left.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -35,6 +41,8 @@
 
 namespace platform {
 
+class StorageFaults;
+
 struct PlacedSprite {
     Sprite sprite;
     Vec2 placement;  // world position of the sprite's pivot in body-grid coordinates
@@ -42,18 +50,21 @@ struct PlacedSprite {
 
 class ArtCache {
    public:
-    explicit ArtCache(std::filesystem::path diskFolder = {});
+    // `faults`, for tests, makes the disk's writes fail as it says.
+    explicit ArtCache(std::filesystem::path diskFolder = {}, const StorageFaults* faults = nullptr);
     ArtCache(const ArtCache&) = delete;
     ArtCache& operator=(const ArtCache&) = delete;
     ~ArtCache();
 
     std::optional<PlacedSprite> bodyGrid(const std::filesystem::path& path, float pixelsPerUnit = 100);
     std::optional<Sprite> sized(const std::filesystem::path& path, int widthPx, int heightPx);
+    void startBodyGrid(const std::vector<std::filesystem::path>& paths, float pixelsPerUnit = 100);
     void prefetchBodyGrid(const std::vector<std::filesystem::path>& paths, float pixelsPerUnit = 100);
 
     // How many loads had to rasterise a file (neither memory nor disk had it), for tests.
     std::uint64_t rasterisations() const;
-    // Returns once every rasterised piece is on disk (the destructor waits too).
+    // Returns once every piece started is loaded and every rasterised one is on disk (the destructor
+    // waits for the writes of what was loaded).
     void waitForWrites();
     void clearMemory();
 

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.hpp"
 #include "platform/render/SvgLoader.hpp"
+#include "platform/system/Storage.hpp"
 
 using namespace platform;
 
@@ -92,16 +96,20 @@ TEST_F(ArtCacheTest, ADamagedOrStaleEntryIsIgnoredAndWrittenAgain) {
     struct Case {
         const char* what;
         std::function<void(std::string&)> damage;  // the entry's bytes
+        const char* logged;                        // why the error line says it was not used
     };
     const Case cases[] = {
-        {"cut short", [](std::string& b) { b.resize(b.size() - 7); }},
-        {"only half a header", [](std::string& b) { b.resize(20); }},
-        {"empty", [](std::string& b) { b.clear(); }},
-        {"a pixel changed", [](std::string& b) { b[b.size() - 100] ^= 0x5a; }},
-        {"not an entry at all", [](std::string& b) { b[0] = 'X'; }},
-        {"made for other bytes (the key in the header differs)", [](std::string& b) { b[8] ^= 1; }},
-        {"a wider image claimed", [](std::string& b) { b[16] += 1; }},
-        {"bytes appended", [](std::string& b) { b += "more"; }},
+        {"cut short", [](std::string& b) { b.resize(b.size() - 7); }, "cut short"},
+        {"only half a header", [](std::string& b) { b.resize(20); }, "cut short"},
+        {"empty", [](std::string& b) { b.clear(); }, "empty"},
+        {"a pixel changed", [](std::string& b) { b[b.size() - 100] ^= 0x5a; }, "checksum"},
+        {"the last pixel changed", [](std::string& b) { b[b.size() - 1] ^= 0x01; }, "checksum"},
+        {"the first pixel changed", [](std::string& b) { b[56] ^= 0x01; }, "checksum"},
+        {"not an entry at all", [](std::string& b) { b[0] = 'X'; }, "not an art cache entry"},
+        {"made for other bytes (the key in the header differs)", [](std::string& b) { b[8] ^= 1; },
+         "made for other art"},
+        {"a wider image claimed", [](std::string& b) { b[16] += 1; }, "cut short"},
+        {"bytes appended", [](std::string& b) { b += "more"; }, "longer than its image"},
     };
     const auto path = piece("skirt.svg", "rgb(200,60,90)");
     ArtCache memoryOnly;
@@ -122,9 +130,12 @@ TEST_F(ArtCacheTest, ADamagedOrStaleEntryIsIgnoredAndWrittenAgain) {
         c.damage(bytes);
         std::ofstream(entry, std::ios::binary | std::ios::trunc) << bytes;
 
+        ScopedMemorySink log;
         const auto rebuilt = loadFresh(path, &rasterised);
         ASSERT_TRUE(rebuilt.has_value());
         EXPECT_EQ(rasterised, 1u);
+        EXPECT_TRUE(log->contains(entry.filename().string(), LogLevel::Error));
+        EXPECT_TRUE(log->contains(c.logged, LogLevel::Error));
         expectSamePiece(*rebuilt, *fresh);
         const auto trusted = loadFresh(path, &rasterised);  // the entry was written again
         EXPECT_EQ(rasterised, 0u);
@@ -175,4 +186,229 @@ TEST_F(ArtCacheTest, TwoCachesShareNothingInMemory) {
     ASSERT_TRUE(second.bodyGrid(path, 100).has_value());
     EXPECT_EQ(first.rasterisations(), 1u);
     EXPECT_EQ(second.rasterisations(), 1u);
+}
+
+namespace {
+
+// Pieces that differ in colour and place, so a piece handed to the wrong caller shows.
+std::vector<std::filesystem::path> manyPieces(ArtCacheTest& t, int n) {
+    std::vector<std::filesystem::path> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(t.piece("m" + std::to_string(i) + ".svg", "rgb(" + std::to_string(20 + 9 * i) + "," +
+                                                                    std::to_string(200 - 7 * i) + ",90)"));
+    return out;
+}
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST_F(ArtCacheTest, PiecesFromTheLoaderThreadsEqualFreshRasterisations) {
+    const auto paths = manyPieces(*this, 16);
+    ArtCache fresh;
+    std::vector<PlacedSprite> expected;
+    for (const auto& p : paths) expected.push_back(*fresh.bodyGrid(p, 100));
+
+    struct Case {
+        const char* what;
+        bool diskFilled;    // the disk holds every entry before the run
+        bool askBackwards;  // asked for from the last, so some are taken before a loader begins them
+    };
+    const Case cases[] = {
+        {"first run, rasterised on the loaders", false, false},
+        {"first run, asked for from the end", false, true},
+        {"second run, read from the disk on the loaders", true, false},
+        {"second run, asked for from the end", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(disk);
+        if (c.diskFilled) {
+            ArtCache filler(disk);
+            filler.prefetchBodyGrid(paths, 100);
+            filler.waitForWrites();
+            ASSERT_EQ(entries().size(), paths.size());
+        }
+        ArtCache art(disk);
+        art.startBodyGrid(paths, 100);
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            const std::size_t i = c.askBackwards ? paths.size() - 1 - k : k;
+            SCOPED_TRACE(paths[i].filename().string());
+            const auto got = art.bodyGrid(paths[i], 100);
+            ASSERT_TRUE(got.has_value());
+            expectSamePiece(*got, expected[i]);
+            EXPECT_EQ(got->sprite.image->opaque(), expected[i].sprite.image->opaque());
+        }
+        art.waitForWrites();
+        EXPECT_EQ(art.rasterisations(), c.diskFilled ? 0u : paths.size());  // each piece once
+        EXPECT_EQ(entries().size(), paths.size());
+    }
+}
+
+TEST_F(ArtCacheTest, OpaqueArtReadFromTheDiskIsStillKnownOpaque) {
+    const auto square = dir / "square.svg";
+    std::ofstream(square) << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+                             "<rect width='10' height='10' fill='rgb(30,60,90)'/></svg>";
+    const auto round = piece("round.svg", "rgb(30,60,90)");
+    struct Case {
+        std::filesystem::path path;
+        int w, h;
+        bool opaque;
+    };
+    const Case cases[] = {{square, 30, 30, true}, {square, 31, 31, true}, {round, 30, 30, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.filename().string() + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        {
+            ArtCache first(disk);
+            ASSERT_TRUE(first.sized(c.path, c.w, c.h).has_value());
+        }
+        ArtCache second(disk);
+        const auto icon = second.sized(c.path, c.w, c.h);
+        ASSERT_TRUE(icon.has_value());
+        EXPECT_EQ(second.rasterisations(), 0u);
+        EXPECT_EQ(icon->image->opaque(), c.opaque);
+    }
+}
+
+TEST_F(ArtCacheTest, ADamagedEntryAmongGoodOnesIsLoggedAndDrawnAgain) {
+    const auto paths = manyPieces(*this, 12);
+    {
+        ArtCache filler(disk);
+        filler.prefetchBodyGrid(paths, 100);
+    }
+    ASSERT_EQ(entries().size(), paths.size());
+    std::vector<PlacedSprite> expected;
+    {
+        ArtCache fresh;
+        for (const auto& p : paths) expected.push_back(*fresh.bodyGrid(p, 100));
+    }
+    // The entry of the sixth piece, found by name: a cache that loads only that piece writes it alone.
+    std::filesystem::path damaged;
+    {
+        const auto probe = dir / "probe";
+        ArtCache one(probe);
+        ASSERT_TRUE(one.bodyGrid(paths[5], 100).has_value());
+        one.waitForWrites();
+        for (const auto& e : std::filesystem::directory_iterator(probe)) damaged = disk / e.path().filename();
+    }
+    ASSERT_TRUE(std::filesystem::exists(damaged));
+    std::string bytes = fileBytes(damaged);
+    bytes[bytes.size() / 2] ^= 0x40;
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+
+    ScopedMemorySink log;
+    {
+        ArtCache art(disk);
+        art.startBodyGrid(paths, 100);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            SCOPED_TRACE(paths[i].filename().string());
+            const auto got = art.bodyGrid(paths[i], 100);
+            ASSERT_TRUE(got.has_value());
+            expectSamePiece(*got, expected[i]);
+        }
+        art.waitForWrites();
+        EXPECT_EQ(art.rasterisations(), 1u);
+    }
+    EXPECT_TRUE(log->contains(damaged.filename().string(), LogLevel::Error));
+    EXPECT_TRUE(log->contains("m5.svg", LogLevel::Error));
+    for (int i = 0; i < 12; ++i)
+        if (i != 5) {
+            EXPECT_FALSE(log->containsAny("m" + std::to_string(i) + ".svg")) << i;
+        }
+    ArtCache again(disk);
+    again.prefetchBodyGrid(paths, 100);
+    EXPECT_EQ(again.rasterisations(), 0u);  // the damaged entry was written again
+}
+
+TEST_F(ArtCacheTest, AFailedCacheWriteKeepsTheOldFile) {
+    const auto path = piece("coat.svg", "rgb(120,80,40)");
+    std::uint64_t rasterised = 0;
+    const auto good = loadFresh(path, &rasterised);
+    ASSERT_TRUE(good.has_value());
+    const auto entry = entries().at(0);
+    std::string old = fileBytes(entry);
+    old[old.size() - 5] ^= 0x11;
+    std::ofstream(entry, std::ios::binary | std::ios::trunc) << old;
+
+    const StorageFaults::Step steps[] = {StorageFaults::Step::Open, StorageFaults::Step::Write,
+                                         StorageFaults::Step::Rename};
+    for (const auto step : steps) {
+        SCOPED_TRACE(int(step));
+        StorageFaults faults;
+        faults.inject(step, ENOSPC);
+        ScopedMemorySink log;
+        {
+            ArtCache art(disk, &faults);
+            const auto rebuilt = art.bodyGrid(path, 100);
+            ASSERT_TRUE(rebuilt.has_value());
+            expectSamePiece(*rebuilt, *good);
+            art.waitForWrites();
+            EXPECT_EQ(art.rasterisations(), 1u);
+        }
+        EXPECT_TRUE(log->contains(entry.filename().string(), LogLevel::Error));
+        EXPECT_EQ(fileBytes(entry), old);
+        for (const auto& e : std::filesystem::directory_iterator(disk))
+            EXPECT_FALSE(isTemporaryFileName(e.path().filename().string())) << e.path();
+    }
+    const auto rewritten = loadFresh(path, &rasterised);
+    EXPECT_EQ(rasterised, 1u);
+    EXPECT_NE(fileBytes(entry), old);
+    loadFresh(path, &rasterised);
+    EXPECT_EQ(rasterised, 0u);
+}
+
+TEST_F(ArtCacheTest, CallersOnManyThreadsShareOneLoadOfEachPiece) {
+    const auto paths = manyPieces(*this, 24);
+    for (const bool diskFilled : {false, true}) {
+        SCOPED_TRACE(diskFilled ? "read from the disk" : "rasterised");
+        ArtCache art(disk);
+        art.startBodyGrid(paths, 100);
+        constexpr int kCallers = 4;
+        std::vector<std::vector<const Image*>> seen(kCallers);
+        {
+            std::vector<std::jthread> callers;
+            for (int t = 0; t < kCallers; ++t)
+                callers.emplace_back([&, t] {
+                    // Each caller walks the pieces from another place, so the loaders and the
+                    // callers meet on every piece in every state.
+                    for (std::size_t k = 0; k < paths.size(); ++k) {
+                        const std::size_t i = (k + std::size_t(t) * 7) % paths.size();
+                        auto got = art.bodyGrid(paths[i], 100);
+                        seen[t].resize(paths.size());
+                        seen[t][i] = got ? got->sprite.image.get() : nullptr;
+                    }
+                });
+        }
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            ASSERT_NE(seen[0][i], nullptr) << i;
+            for (int t = 1; t < kCallers; ++t)
+                EXPECT_EQ(seen[t][i], seen[0][i]) << "piece " << i << " caller " << t;
+        }
+        art.waitForWrites();
+        EXPECT_EQ(art.rasterisations(), diskFilled ? 0u : paths.size());
+    }
+}
+
+TEST_F(ArtCacheTest, ACacheGoneWhileLoadingLeavesOnlyWholeEntries) {
+    const auto paths = manyPieces(*this, 24);
+    {
+        ArtCache art(disk);
+        art.startBodyGrid(paths, 100);
+        ASSERT_TRUE(art.bodyGrid(paths[0], 100).has_value());
+    }  // most pieces are still queued here, and nobody asked for them
+    const std::size_t written = entries().size();
+    EXPECT_GE(written, 1u);
+    ArtCache fresh, again(disk);
+    again.prefetchBodyGrid(paths, 100);
+    EXPECT_EQ(again.rasterisations(), paths.size() - written);
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.filename().string());
+        const auto got = again.bodyGrid(p, 100);
+        const auto want = fresh.bodyGrid(p, 100);
+        ASSERT_TRUE(got && want);
+        expectSamePiece(*got, *want);
+    }
 }
