@@ -2,17 +2,20 @@
 // The first start of a data folder has nothing cached; the second finds the art of the first. Each
 // host has caches of its own, so nothing carries over in memory.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/GameHost.hpp"
 #include "platform/render/Renderer.hpp"
 
 namespace {
 
+// One folder per process: two checkouts benchmarking at once must not clear each other's cache.
 std::filesystem::path startDataDir() {
-    return std::filesystem::temp_directory_path() / "dressup-bench-start";
+    return std::filesystem::temp_directory_path() / ("dressup-bench-start-" + std::to_string(::getpid()));
 }
 
 void startOnce(benchmark::State& state, bool timed = true) {
@@ -38,6 +41,7 @@ void FirstStart(benchmark::State& state) {
         state.ResumeTiming();
         startOnce(state);
     }
+    std::filesystem::remove_all(startDataDir());
 }
 BENCHMARK(FirstStart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -45,6 +49,7 @@ void SecondStart(benchmark::State& state) {
     std::filesystem::remove_all(startDataDir());
     startOnce(state, false);
     for (auto _ : state) startOnce(state);
+    std::filesystem::remove_all(startDataDir());
 }
 BENCHMARK(SecondStart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
