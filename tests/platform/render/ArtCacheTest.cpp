@@ -110,6 +110,7 @@ TEST_F(ArtCacheTest, ADamagedOrStaleEntryIsIgnoredAndWrittenAgain) {
          "made for other art"},
         {"a wider image claimed", [](std::string& b) { b[16] += 1; }, "cut short"},
         {"bytes appended", [](std::string& b) { b += "more"; }, "longer than its image"},
+        {"written in an older layout", [](std::string& b) { b[7] = 1; }, nullptr},
     };
     const auto path = piece("skirt.svg", "rgb(200,60,90)");
     ArtCache memoryOnly;
@@ -134,8 +135,12 @@ TEST_F(ArtCacheTest, ADamagedOrStaleEntryIsIgnoredAndWrittenAgain) {
         const auto rebuilt = loadFresh(path, &rasterised);
         ASSERT_TRUE(rebuilt.has_value());
         EXPECT_EQ(rasterised, 1u);
-        EXPECT_TRUE(log->contains(entry.filename().string(), LogLevel::Error));
-        EXPECT_TRUE(log->contains(c.logged, LogLevel::Error));
+        if (c.logged) {
+            EXPECT_TRUE(log->contains(entry.filename().string(), LogLevel::Error));
+            EXPECT_TRUE(log->contains(c.logged, LogLevel::Error));
+        } else {
+            EXPECT_FALSE(log->containsAny(entry.filename().string()));
+        }
         expectSamePiece(*rebuilt, *fresh);
         const auto trusted = loadFresh(path, &rasterised);  // the entry was written again
         EXPECT_EQ(rasterised, 0u);
