@@ -55,21 +55,33 @@ std::shared_ptr<Image> makeGradientMap(const std::vector<GradientStop>& stops) {
     return strip;
 }
 
+// Art is drawn in flat colours, so most pixels repeat the one before: the last word's result is
+// kept, and opaque pixels take their result straight from a table.
 Image applyGradientMap(const Image& source, const Image& gradientMap) {
-    Image out(source.width(), source.height());
-    if (source.empty() || gradientMap.empty()) return out;
+    if (source.empty() || gradientMap.empty()) return Image(source.width(), source.height());
+    Image out = Image::unfilled(source.width(), source.height());
     const auto lut = lookupTable(gradientMap);
+    std::array<std::uint32_t, 256> opaque{};
+    for (std::size_t level = 0; level < 256; ++level) opaque[level] = premultiplied(lut[level], 255);
     const std::uint32_t* in = source.data();
     std::uint32_t* dst = out.data();
     const std::size_t count = std::size_t(source.width()) * std::size_t(source.height());
+    std::uint32_t lastIn = 0, lastOut = 0;  // transparent stays transparent
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t word = in[i];
-        const std::uint32_t alpha = word >> 24;
-        if (alpha == 0) continue;
-        const std::uint32_t red = word >> 16 & 0xFF;
-        const std::uint32_t level =
-            alpha == 255 ? red : std::min<std::uint32_t>(255, (red * 255 + alpha / 2) / alpha);
-        dst[i] = premultiplied(lut[level], alpha);
+        if (word != lastIn) {
+            lastIn = word;
+            const std::uint32_t alpha = word >> 24;
+            const std::uint32_t red = word >> 16 & 0xFF;
+            if (alpha == 255)
+                lastOut = opaque[red];
+            else if (alpha == 0)
+                lastOut = 0;
+            else
+                lastOut =
+                    premultiplied(lut[std::min<std::uint32_t>(255, (red * 255 + alpha / 2) / alpha)], alpha);
+        }
+        dst[i] = lastOut;
     }
     return out;
 }

@@ -134,3 +134,28 @@ TEST_F(MaterialRender, ArtWithItsOwnColoursIsRecolouredFromItsGreys) {
     shirt->setMaterial(gradient);
     EXPECT_TRUE(near(pixelAt(20, 20), {200, 30, 60, 255}));
 }
+
+// Flat art repeats its pixels; a run of one word, and a word after a different one, must map as that
+// pixel alone does, at every grey level and alpha (transparent pixels with stray colour included).
+TEST(GradientMap, RunsOfPixelsMapAsEachPixelAlone) {
+    const auto strip = hairStrip();
+    std::vector<std::uint32_t> words;
+    for (std::uint32_t alpha = 0; alpha < 256; alpha += 17)
+        for (std::uint32_t grey = 0; grey <= alpha; grey += 5)
+            words.push_back(alpha << 24 | grey << 16 | grey << 8 | grey);
+    words.push_back(0x00102030u);  // no alpha but some colour: still transparent
+    Image art(int(words.size()), 3);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        art.row(0)[i] = words[i];                     // each word once, after another
+        art.row(1)[i] = words[i / 4 * 4];             // runs of four
+        art.row(2)[i] = words[words.size() - 1 - i];  // backwards
+    }
+    const Image out = applyGradientMap(art, *strip);
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x) {
+            Image one(1, 1);
+            one.row(0)[0] = art.row(y)[x];
+            const Image alone = applyGradientMap(one, *strip);
+            ASSERT_EQ(out.row(y)[x], alone.row(0)[0]) << "row " << y << " word " << std::hex << art.row(y)[x];
+        }
+}
