@@ -1,5 +1,9 @@
 #include "platform/render/Image.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -18,7 +22,34 @@ Image::Image(int width, int height) {
     if (width < 1 || height < 1) return;
     width_ = width;
     height_ = height;
-    pixels_.assign(std::size_t(width) * std::size_t(height), 0);
+    pixels_.reset(new std::uint32_t[count()]);
+    std::memset(pixels_.get(), 0, count() * sizeof(std::uint32_t));
+}
+
+Image::Image(const Image& other) : width_(other.width_), height_(other.height_), opaque_(other.opaque_) {
+    if (other.pixels_) {
+        pixels_.reset(new std::uint32_t[count()]);
+        std::copy(other.pixels_.get(), other.pixels_.get() + count(), pixels_.get());
+    }
+}
+
+Image& Image::operator=(const Image& other) {
+    if (this != &other) *this = Image(other);
+    return *this;
+}
+
+Image::Image(Image&& other) noexcept
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      pixels_(std::move(other.pixels_)),
+      opaque_(std::exchange(other.opaque_, false)) {}
+
+Image& Image::operator=(Image&& other) noexcept {
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    pixels_ = std::move(other.pixels_);
+    opaque_ = std::exchange(other.opaque_, false);
+    return *this;
 }
 
 Image Image::unfilled(int width, int height) {
@@ -26,7 +57,7 @@ Image Image::unfilled(int width, int height) {
     if (width < 1 || height < 1) return out;
     out.width_ = width;
     out.height_ = height;
-    out.pixels_.resize(std::size_t(width) * std::size_t(height));
+    out.pixels_.reset(new std::uint32_t[out.count()]);
     return out;
 }
 
@@ -41,8 +72,9 @@ void Image::setPixel(int x, int y, Rgba colour) {
 
 void Image::findOpaque() {
     std::uint32_t all = 0xFF000000u;
-    for (std::uint32_t word : pixels_) all &= word;
-    opaque_ = !pixels_.empty() && (all & 0xFF000000u) == 0xFF000000u;
+    const std::uint32_t* p = pixels_.get();
+    for (std::size_t i = 0, n = count(); i < n; ++i) all &= p[i];
+    opaque_ = !empty() && (all & 0xFF000000u) == 0xFF000000u;
 }
 
 std::uint32_t Image::premultiply(Rgba colour) {

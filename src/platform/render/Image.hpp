@@ -18,31 +18,12 @@
 //
 // Image::unfilled(w, h) leaves the pixels as the allocator gives them, for a loader that writes
 // every one of them next: clearing megabytes only to overwrite them is a pass over memory wasted.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 namespace platform {
-
-namespace detail {
-// Default-initialises what a vector grows by, so unsigned pixels are not zeroed.
-template <class T>
-struct UnclearedAllocator : std::allocator<T> {
-    UnclearedAllocator() = default;
-    template <class U>
-    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-}  // namespace detail
 
 class Image {
    public:
@@ -54,19 +35,23 @@ class Image {
     Image() = default;
     // Zero-filled; a width or height below 1 gives an empty image.
     Image(int width, int height);
+    Image(const Image& other);
+    Image& operator=(const Image& other);
+    Image(Image&& other) noexcept;
+    Image& operator=(Image&& other) noexcept;
     // Same size rules, pixels unspecified until written.
     static Image unfilled(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
     int stride() const { return width_ * 4; }
-    bool empty() const { return pixels_.empty(); }
+    bool empty() const { return !pixels_; }
 
-    std::uint32_t* data() { return opaque_ = false, pixels_.data(); }
-    const std::uint32_t* data() const { return pixels_.data(); }
+    std::uint32_t* data() { return opaque_ = false, pixels_.get(); }
+    const std::uint32_t* data() const { return pixels_.get(); }
     unsigned char* bytes() { return reinterpret_cast<unsigned char*>(data()); }
     std::uint32_t* row(int y) { return data() + std::size_t(y) * std::size_t(width_); }
-    const std::uint32_t* row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    const std::uint32_t* row(int y) const { return pixels_.get() + std::size_t(y) * std::size_t(width_); }
 
     Rgba pixel(int x, int y) const;
     void setPixel(int x, int y, Rgba colour);
@@ -75,7 +60,7 @@ class Image {
     bool opaque() const { return opaque_; }
     void findOpaque();
     // For a loader that looked at every pixel while writing them: what findOpaque() would find.
-    void noteOpaque(bool everyPixelOpaque) { opaque_ = everyPixelOpaque && !pixels_.empty(); }
+    void noteOpaque(bool everyPixelOpaque) { opaque_ = everyPixelOpaque && !empty(); }
 
     static std::uint32_t premultiply(Rgba colour);
     static Rgba unpremultiply(std::uint32_t word);
@@ -85,7 +70,10 @@ class Image {
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t, detail::UnclearedAllocator<std::uint32_t>> pixels_;
+    std::size_t count() const { return std::size_t(width_) * std::size_t(height_); }
+
+    // A plain array rather than a vector, which would clear what unfilled() leaves.
+    std::unique_ptr<std::uint32_t[]> pixels_;
     bool opaque_ = false;
 };
 
