@@ -6,6 +6,8 @@
 #include "content/Sounds.hpp"
 #include "content/Texts.hpp"
 #include "content/UiBuilder.hpp"
+#include "menus/EscapeCloses.hpp"
+#include "menus/EscapeKey.hpp"
 #include "menus/PressSound.hpp"
 #include "pictures/BTN_TakeScreenshot.hpp"
 #include "pictures/PictureMode.hpp"
@@ -225,6 +227,35 @@ void buildRatingCard(Build& b, SceneObject* holder) {
         holder, [](SceneObject* h) { h->get<game::RateOurApp>()->RateTheApp(); });
     later->get<platform::Button>()->onClick.addListener(
         holder, [](SceneObject* h) { h->get<game::RateOurApp>()->ClosePrompt(); });
+    canvas->add<game::EscapeCloses>()->closeButton = later;
+    canvas->setActive(false);
+}
+
+// Asked when Escape meets the bare stage: yes leaves as the Leave button does, no (or Escape
+// again, or a touch beside the card) stays.
+void buildLeaveCard(Build& b, SceneObject* holder) {
+    SceneObject* canvas = b.scene.create("LeaveGameCanvas");
+    auto* c = canvas->add<platform::Canvas>();
+    c->setScaleMode(platform::CanvasScale::Expand);
+    c->setSortOrder(45);
+    canvas->add<platform::RectTransform>();
+    SceneObject* dim = b.ui.rect("Dim", canvas, {0, 0}, {1, 1});
+    b.ui.image(dim, Color::bytes(60, 30, 50, 110));
+    b.ui.button(dim)->onClick.addListener(canvas, [](SceneObject* o) { o->setActive(false); });
+    SceneObject* card = b.ui.box("LeaveCard", canvas, {0.5f, 0.55f}, {0, 0}, {760, 420});
+    b.ui.image(card, Color::bytes(255, 250, 253), "card");
+    giveSlot(b.ui.label(b.ui.rect("Question", card, {0, 1}, {1, 1}, {0, -120}, {-60, 120}),
+                        b.texts["LeaveAsk"], 52, kInk),
+             "LeaveAsk")
+        ->setBold(true);
+    SceneObject* yes = textButton(b, "LeaveYesBTN", card, {0.5f, 0}, {-170, 100}, {280, 110}, "LeaveYes");
+    SceneObject* no = textButton(b, "LeaveNoBTN", card, {0.5f, 0}, {170, 100}, {280, 110}, "LeaveNo");
+    yes->add<game::QuiScript>();
+    yes->get<platform::Button>()->onClick.addListener(
+        yes, [](SceneObject* o) { o->get<game::QuiScript>()->QuitGame(); });
+    no->get<platform::Button>()->onClick.addListener(canvas, [](SceneObject* o) { o->setActive(false); });
+    canvas->add<game::EscapeCloses>()->closeButton = no;
+    if (auto* key = holder->get<game::EscapeKey>()) key->LeaveCard = canvas;
     canvas->setActive(false);
 }
 
@@ -291,6 +322,7 @@ void buildPicturesAndSettings(platform::Scene& scene, const Assets& assets, cons
     buildPictureButtons(b, holder);
     buildSoundSettings(b, holder);
     buildRatingCard(b, holder);
+    buildLeaveCard(b, holder);
     buildMusic(b);
     wardrobeSounds(b);
 }

@@ -7,6 +7,7 @@
 #include "content/Sounds.hpp"
 #include "content/Texts.hpp"
 #include "content/UiBuilder.hpp"
+#include "menus/EscapeCloses.hpp"
 #include "menus/PanelOpener.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Scene.hpp"
@@ -146,6 +147,7 @@ void buildSlot(Build& b, SceneObject* card, int k, SceneObject* playerObject) {
         ->setBold(true);
     SceneObject* yes = textButton(b, "DeleteYes" + n, ask, {0.5f, 0}, {-74, 70}, {132, 100}, "SlotDeleteYes");
     SceneObject* no = textButton(b, "DeleteNo" + n, ask, {0.5f, 0}, {74, 70}, {132, 100}, "SlotDeleteNo");
+    ask->add<game::EscapeCloses>()->closeButton = no;
     ask->setActive(false);
     onTap(del, ask, [](SceneObject* a) { a->setActive(true); });
     onTap(no, ask, [](SceneObject* a) { a->setActive(false); });
@@ -229,6 +231,7 @@ void buildSaveCard(platform::Scene& scene, const Assets& assets, const StagePart
     SceneObject* close =
         roundButton(b, "SaveCardClose", body, {kCardWidth / 2 - 64, kCardHeight / 2 - 58}, 88, "\u2715");
     onTap(close, card, [](SceneObject* c) { c->setActive(false); });
+    card->add<game::EscapeCloses>()->closeButton = close;
     for (int k = 1; k <= 3; ++k) buildSlot(b, body, k, playerObject);
     registry->SaveLoadCamera = buildPortraitCamera(b, card);
 

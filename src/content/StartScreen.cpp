@@ -7,6 +7,7 @@
 #include "languages/Language.hpp"
 #include "languages/TextSlot.hpp"
 #include "menus/BGpatternscript.hpp"
+#include "menus/EscapeCloses.hpp"
 #include "menus/LoadingScreen.hpp"
 #include "menus/SceneTransitioner.hpp"
 #include "platform/core/Engine.hpp"
@@ -81,6 +82,7 @@ SceneObject* buildLanguagePopup(UiBuilder& ui, SceneObject* parent, SceneObject*
     SceneObject* dim = ui.rect("Backdrop", popup, {0, 0}, {1, 1});
     ui.image(dim, Color::bytes(60, 30, 50, 110));
     ui.button(dim)->onClick.addListener(popup, [](SceneObject* p) { p->setActive(false); });
+    popup->add<game::EscapeCloses>()->closeButton = dim;
     SceneObject* card = ui.box("LanguageCard", popup, {0.5f, 0.5f}, {}, {640, 860});
     ui.image(card, Color::bytes(255, 250, 253), "card");
     for (int i = 0; i < game::kLanguageCount; ++i) {

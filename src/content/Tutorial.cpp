@@ -7,6 +7,7 @@
 #include "content/Texts.hpp"
 #include "content/UiBuilder.hpp"
 #include "languages/Language.hpp"
+#include "menus/EscapeCloses.hpp"
 #include "menus/PageNumberScript.hpp"
 #include "menus/Tutorial_PagesScript.hpp"
 #include "pictures/PictureButton.hpp"
@@ -138,6 +139,7 @@ void buildTutorial(platform::Scene& scene, const Assets& assets, const StagePart
         tutorial, [](SceneObject* t) { t->get<game::Tutorial_PagesScript>()->OnNextPage(); });
     close->get<platform::Button>()->onClick.addListener(
         tutorial, [](SceneObject* t) { t->get<game::Tutorial_PagesScript>()->Close(); });
+    tutorial->add<game::EscapeCloses>()->closeButton = close;
     tutorial->setActive(false);
 
     // In the settings, beside Leave: the tutorial again.

@@ -202,6 +202,9 @@ TEST_F(Screens, EveryLabelFitsItsBoxInEveryLanguage) {
         find("RateGameCanvas")->setActive(true);
         check("rating card");
         find("RateGameCanvas")->setActive(false);
+        find("LeaveGameCanvas")->setActive(true);
+        check("question to leave");
+        find("LeaveGameCanvas")->setActive(false);
         find("SaveCard")->setActive(true);
         find("DeleteAsk2")->setActive(true);
         check("save card");
