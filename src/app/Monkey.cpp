@@ -20,6 +20,7 @@
 #include "saving/HistoryStates.hpp"
 #include "saving/Player.hpp"
 #include "saving/SaveLoadFlow.hpp"
+#include "settings/QuiScript.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace app {
@@ -40,8 +41,8 @@ namespace {
 
 constexpr int kPointer = 0;
 
-// Buttons whose tap ends the game: the monkey plays on.
-bool endsTheGame(const SceneObject* o) { return o->name() == "LeaveBTN"; }
+// Buttons whose tap ends the game (Leave, and yes to the question Escape asks): the monkey plays on.
+bool endsTheGame(const SceneObject* o) { return o->get<game::QuiScript>() != nullptr; }
 
 bool shown(const SceneObject* o) { return o && o->activeInHierarchy(); }
 
@@ -98,6 +99,8 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
     int total = 0;
     const auto table = actionTable();
     for (const Action& a : table) total += a.weight;
+    // In the trace too, so it replays from the same first frames.
+    note("frames 2");
     frames(2);
     auto writeTrace = [&] {
         if (tracePath.empty()) return;
@@ -221,9 +224,23 @@ void Monkey::dragPath(Vec2 from, Vec2 to, SceneObject* deleteBar) {
 void Monkey::tapButton() {
     const auto buttons = shownButtons();
     if (buttons.empty()) return wait();
-    SceneObject* b = buttons[std::size_t(pick(int(buttons.size())))];
-    note("tap " + targetOf(host_, b));
-    tapAt(screenPointOf(host_, b));
+    tapOn(buttons[std::size_t(pick(int(buttons.size())))]);
+}
+
+void Monkey::tapOn(SceneObject* b) {
+    const Vec2 p = screenPointOf(host_, b);
+    if (tapRefusal(host_, b, p).empty()) {
+        note("tap " + targetOf(host_, b));
+        return tapAt(p);
+    }
+    // A button under another one (a closed panel, a page out of view) gets no tap: what is over it
+    // does, so the trace says where the tap went (the whole pixel it names), as a script refuses a
+    // tap its button cannot take.
+    const Vec2 at{float(int(p.x)), float(int(p.y))};
+    for (const SceneObject* o = host_.input().uiElementAt(at); o; o = o->parent())
+        if (endsTheGame(o)) return wait();
+    note("tapat " + point(at));
+    tapAt(at);
 }
 
 void Monkey::tapTab() {
@@ -233,9 +250,7 @@ void Monkey::tapTab() {
         return n.size() < 3 || n.compare(n.size() - 3, 3, "Tab") != 0;
     });
     if (buttons.empty()) return tapButton();
-    SceneObject* b = buttons[std::size_t(pick(int(buttons.size())))];
-    note("tap " + targetOf(host_, b));
-    tapAt(screenPointOf(host_, b));
+    tapOn(buttons[std::size_t(pick(int(buttons.size())))]);
 }
 
 void Monkey::tapAnywhere() {
@@ -268,18 +283,21 @@ void Monkey::dragToDeleteBar() {
 
 void Monkey::swipe() {
     const auto& c = host_.config();
-    const Vec2 from{between(40, float(c.width - 40)), between(float(c.height) * 0.55f, float(c.height - 40))};
-    const Vec2 to{std::clamp(from.x + (pick(2) ? 1 : -1) * between(80, 300), 0.0f, float(c.width - 1)),
-                  from.y};
-    note("# swipe " + point(from) + " to " + point(to));
+    Vec2 from{between(40, float(c.width - 40)), between(float(c.height) * 0.55f, float(c.height - 40))};
+    Vec2 to{std::clamp(from.x + (pick(2) ? 1 : -1) * between(80, 300), 0.0f, float(c.width - 1)), from.y};
+    // Whole pixels, as the trace names them, so its replay moves the same way.
+    from = {float(int(from.x)), float(int(from.y))};
+    to = {float(int(to.x)), float(int(to.y))};
+    note("swipe " + point(from) + " " + point(to));
     dragPath(from, to, nullptr);
 }
 
 void Monkey::undoOrRedo() {
     const bool undo = pick(2) == 0;
     note(std::string("# ") + (undo ? "Ctrl+Z" : "Ctrl+Y"));
-    note(std::string("call ScriptHolder HistoryStates.") + (undo ? "Undo" : "Redo"));
-    pressHistoryKey(host_, undo ? HistoryKey::Undo : HistoryKey::Redo);
+    // Only a key that acted is a step to replay: off the stage, or with its button dark, it did nothing.
+    if (pressHistoryKey(host_, undo ? HistoryKey::Undo : HistoryKey::Redo))
+        note(std::string("call ScriptHolder HistoryStates.") + (undo ? "Undo" : "Redo"));
     frames(2);
 }
 

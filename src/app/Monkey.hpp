@@ -57,6 +57,8 @@ class Monkey {
     void frames(int n);
     void letTimedSlotsFinish();
     void tapAt(platform::Vec2 p);
+    // Taps where the button shows; the trace names it when the tap reaches it, else the point.
+    void tapOn(platform::SceneObject* button);
     void dragPath(platform::Vec2 from, platform::Vec2 to, platform::SceneObject* deleteBar);
     void note(const std::string& line) { trace_.push_back(line); }
 

@@ -85,7 +85,11 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
     const std::string& cmd = w[0];
     if (cmd == "tap") {
         expectWords(w, 2, 2, "tap TARGET");
-        const platform::Vec2 p = screenPointOf(host_, resolveTarget(host_, w[1]));
+        platform::SceneObject* target = resolveTarget(host_, w[1]);
+        const platform::Vec2 p = screenPointOf(host_, target);
+        // A tap that cannot reach its button would test nothing: the run stops and says why.
+        if (const std::string why = tapRefusal(host_, target, p); !why.empty())
+            throw std::invalid_argument("cannot tap \"" + w[1] + "\": " + why);
         tapAt(p.x, p.y);
     } else if (cmd == "tapat") {
         expectWords(w, 3, 3, "tapat X Y");
@@ -94,6 +98,9 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         expectWords(w, 4, 4, "drag TARGET X Y");
         const platform::Vec2 p = screenPointOf(host_, resolveTarget(host_, w[1]));
         dragTo(p.x, p.y, number(w[2], "X"), number(w[3], "Y"));
+    } else if (cmd == "swipe") {
+        expectWords(w, 5, 5, "swipe X1 Y1 X2 Y2");
+        dragTo(number(w[1], "X1"), number(w[2], "Y1"), number(w[3], "X2"), number(w[4], "Y2"));
     } else if (cmd == "press") {
         expectWords(w, 2, 2, "press KEY");
         host_.input().keyDown(w[1]);
@@ -142,9 +149,10 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         frames(1);
         quit_ = true;
     } else {
-        throw std::invalid_argument("unknown command '" + cmd +
-                                    "' (known: tap, tapat, drag, press, type, wait, frames, shot, state, "
-                                    "query, call, quit)");
+        throw std::invalid_argument(
+            "unknown command '" + cmd +
+            "' (known: tap, tapat, drag, swipe, press, type, wait, frames, shot, state, "
+            "query, call, quit)");
     }
 }
 

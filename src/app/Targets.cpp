@@ -1,5 +1,6 @@
 #include "app/Targets.hpp"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "app/GameHost.hpp"
@@ -8,6 +9,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Ui.hpp"
+#include "platform/ui/UiRaycast.hpp"
 
 namespace app {
 
@@ -72,6 +74,46 @@ platform::SceneObject* resolveTarget(GameHost& host, const std::string& target, 
                                     "\" exists but is not shown (it or a parent is inactive)");
     throw std::invalid_argument("no object named \"" + target + "\" in scene \"" +
                                 (scene ? scene->name() : std::string("(none)")) + "\"");
+}
+
+namespace {
+
+std::string pixel(platform::Vec2 p) {
+    return "(" + std::to_string(int(std::lround(p.x))) + ", " + std::to_string(int(std::lround(p.y))) + ")";
+}
+
+bool within(const platform::SceneObject* o, const platform::SceneObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string tapRefusal(GameHost& host, platform::SceneObject* o, platform::Vec2 at) {
+    const int w = host.renderer().width(), h = host.renderer().height();
+    if (!(at.x >= 0 && at.y >= 0 && at.x < float(w) && at.y < float(h)))
+        return "it is not shown: its middle " + pixel(at) + " lies off the " + std::to_string(w) + "x" +
+               std::to_string(h) + " picture";
+    platform::SceneObject* hit = platform::raycastUi(host.engine(), at).element;
+    if (!o->get<platform::RectTransform>()) {
+        // A world object: the interface takes the press first wherever it catches the pointer.
+        if (hit)
+            return "it is not shown there: at " + pixel(at) + " the press goes to \"" + hit->path() + "\"";
+        return {};
+    }
+    platform::SceneObject* handler = platform::uiPointerHandler(o);
+    platform::SceneObject* taker = hit ? platform::uiPointerHandler(hit) : nullptr;
+    const bool reached = handler ? taker == handler : within(hit, o);
+    if (!reached) {
+        if (!hit) return "it is not shown there: nothing catches the pointer at " + pixel(at);
+        return "it is not shown there: at " + pixel(at) + " \"" + hit->path() + "\" is over it";
+    }
+    if (const auto* control = handler ? handler->get<platform::Selectable>() : nullptr;
+        control && !control->isInteractable())
+        return std::string("it is not interactable") +
+               (handler == o ? "" : " (\"" + handler->path() + "\" takes no taps now)");
+    return {};
 }
 
 platform::Vec2 screenPointOf(GameHost& host, platform::SceneObject* o) {

@@ -19,5 +19,10 @@ platform::SceneObject* resolveTarget(GameHost& host, const std::string& target, 
 // Where a tap on the object lands, in picture pixels: the centre of a UI element's rectangle as
 // last drawn, or the centre of a world object's sprite through the main camera.
 platform::Vec2 screenPointOf(GameHost& host, platform::SceneObject* object);
+// Why a tap at `at` (its screen point) would not reach the object, as the real hit testing
+// decides: it lies off the picture, something else is over it there (a closed panel, a page not
+// in view under its clip), or the control it is part of is not interactable. Empty when the tap
+// reaches it.
+std::string tapRefusal(GameHost& host, platform::SceneObject* object, platform::Vec2 at);
 
 }  // namespace app

@@ -91,7 +91,8 @@ TEST(Dragging, TheMagnetSnapsItemsHomeButLeavesAccessoryCopiesAndPetsWhereTheyFa
 TEST(Reset, TheClearButtonBringsBackTheDefaultLookAndRestartsAccessoryNumbers) {
     testsupport::TempDir dir;
     const auto run = testsupport::runScript(
-        "frames 2\ntap HairTab\ntap CurlyTopBTN\ntap TopsTab\ntap TShirtBTN\ntap ExtrasTab\ntap StarClipBTN\n"
+        "frames 2\ntap HairTab\ntap HairPageTab2\nwait 0.5\ntap CurlyTopBTN\ntap TopsTab\ntap TShirtBTN\ntap "
+        "ExtrasTab\ntap StarClipBTN\n"
         "tap StarClipBTN\ntap ClearBTN\nstate -\ntap StarClipBTN\nstate -\n",
         dir.path());
     ASSERT_EQ(run.status, 0) << run.err;

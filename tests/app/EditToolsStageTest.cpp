@@ -86,7 +86,9 @@ TEST(EditToolsOnStage, TakingOffTheBottomsLeavesHerInHerDefaultShorts) {
         std::string script;
     };
     const Case cases[] = {
-        {"the delete button on the default shorts", "tap ButtonDelete\n"},
+        // Over her default shorts alone the delete button is dimmed: a click that reaches it anyway
+        // (a tap no longer can) must not take them off.
+        {"the delete button on the default shorts", "call ButtonDelete Button.click\n"},
         {"the delete button on jeans", tab("Bottoms") + "tap JeansBTN\ntap ButtonDelete\n"},
         {"the bottoms' clear tile over the default shorts", tab("Bottoms") + "tap BottomsClearBTN\n"},
         {"the bottoms' clear tile over a skirt",

@@ -62,7 +62,9 @@ TEST(RecordedPlaces, ALookComesBackOnHerWhereverTheWardrobeHasMovedHer) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
         Stage stage(dir / "data");
-        ASSERT_EQ(stage.run("frames 2\ntap TopsTab\ntap HoodieBTN\nwait 1\n" + c.recordWith), "");
+        ASSERT_EQ(stage.run("frames 2\ntap TopsTab\ntap TopsPageTab2\nwait 0.5\ntap HoodieBTN\nwait 1\n" +
+                            c.recordWith),
+                  "");
         const app::Look before = stage.look();
         ASSERT_EQ(stage.run(c.restoreWith + "wait 2\n"), "");
         EXPECT_EQ(app::compareLooks(before, stage.look()), "");

@@ -24,6 +24,8 @@ TEST(ScriptRunner, BadLinesStopTheRunNamingTheLineAndTheReason) {
         {"wait soon\n", "test.script:1: SECONDS must be a number, not 'soon'"},
         {"frames 2.5\n", "test.script:1: N must be a whole number"},
         {"tapat 10\n", "test.script:1: expected 'tapat X Y'"},
+        {"swipe 400 834 100\n", "test.script:1: expected 'swipe X1 Y1 X2 Y2'"},
+        {"swipe 400 834 left 834\n", "test.script:1: X2 must be a number, not 'left'"},
         {"call MainCamera Camera.Fly\n",
          "test.script:1: 'MainCamera' has no behaviour Camera with an operation Fly"},
         {"call SettingsMagnetSwitch Slider.setValue loud\n", "cannot take the argument 'loud'"},
@@ -149,4 +151,47 @@ TEST(ScriptRunner, QueriesShowPlaceImageControlsAndFieldsAndStateShowsTheVolumes
     EXPECT_NEAR(body["x"].get<float>() + body["w"].get<float>() / 2, 270, 2);
     EXPECT_GT(body["h"].get<float>(), body["w"].get<float>()) << "she stands upright";
     EXPECT_GT(body["y"].get<float>(), 0);
+}
+
+// A tap that the hit testing would not give its button stops the run, naming the button and why,
+// where it once did nothing and let the script go on as if it had tapped.
+TEST(ScriptRunner, ATapItsButtonCannotTakeStopsTheRunSayingWhy) {
+    struct Case {
+        const char* what;
+        const char* lines;
+        const char* message;  // empty: the tap reaches its button
+    };
+    const Case cases[] = {
+        {"an item on a page not in view", "tap TopsTab\ntap HoodieBTN\n",
+         "test.script:4: cannot tap \"HoodieBTN\": it is not shown: its middle"},
+        {"the same item once its page is turned to",
+         "tap TopsTab\ntap TopsPageTab2\nwait 0.5\ntap HoodieBTN\n", ""},
+        {"the same item once a swipe along the row turns its page",
+         "tap TopsTab\nswipe 400 834 100 834\nwait 0.5\ntap HoodieBTN\n", ""},
+        {"a tab of the wardrobe slid away", "tap PanelHandle\nwait 1\ntap TopsTab\n",
+         "test.script:5: cannot tap \"TopsTab\": it is not shown: its middle"},
+        {"an edit button of the side panel slid away", "tap SidePanelHandle\nwait 1\ntap ButtonFlip\n",
+         "cannot tap \"ButtonFlip\": it is not shown"},
+        {"a tab under the settings", "tap SettingsBTN\ntap TopsTab\n",
+         "cannot tap \"TopsTab\": it is not shown there: at "},
+        {"undo with nothing to undo", "tap ButtonUndo\n",
+         "test.script:3: cannot tap \"ButtonUndo\": it is not interactable"},
+        {"a button of a closed card", "tap LeaveYesBTN\n", "object \"LeaveYesBTN\" exists but is not shown"},
+        {"a button that does not exist", "tap LeaveMaybeBTN\n", "no object named \"LeaveMaybeBTN\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const ScriptResult run = runScript(
+            std::string("frames 2\ncall Tutorial Tutorial_PagesScript.Close\n") + c.lines + "state -\n",
+            dir.path());
+        if (!*c.message) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_NE(run.out.find("\"Hoodie"), std::string::npos) << "she wears it";
+            continue;
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << "the lines after the refused tap do not run";
+    }
 }

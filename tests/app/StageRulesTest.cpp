@@ -32,7 +32,7 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
     };
     const Case cases[] = {
         {"a press on her mouth brings it forward as an undo state",
-         "tap SkinColour5\ndrag DefaultMouth 498 271\n"},
+         "tap PaletteBTN\nwait 0.5\ntap SkinCol\ntap SkinColour5\ndrag DefaultMouth 498 271\n"},
         {"an accessory copy switched off by a redo stays off when the next copy is made",
          "tap ExtrasTab\ntap StarClipBTN\ntap ClearBTN\ncall ScriptHolder HistoryStates.Undo\n"
          "call ScriptHolder HistoryStates.Redo\ntap StarClipBTN\n"},
