@@ -188,3 +188,26 @@ TEST(EscapeKey, BelongsToTheFieldBeingTyped) {
         EXPECT_FALSE(stage.host->engine().quitRequested());
     }
 }
+
+// The stage is bare when nothing shows over it, whatever lies switched on off the screen.
+TEST(EscapeKey, AsksToLeaveWhenNothingShowsOverTheStage) {
+    struct Case {
+        const char* what;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"nothing opened", ""},
+        {"the wardrobe slid away by its handle", "tap PanelHandle\nwait 1\n"},
+        // The save slides the wardrobe away with the card still on it.
+        {"the save card gone with the wardrobe after a save",
+         "tap SaveBTN\nwait 0.5\ntap SlotSave1\nwait 2.5\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BareStage stage;
+        ASSERT_EQ(stage.run(c.lines), "");
+        ASSERT_EQ(stage.run("press Escape\nframes 2\n"), "");
+        EXPECT_TRUE(stage.shows("LeaveGameCanvas"));
+        EXPECT_FALSE(stage.host->engine().quitRequested());
+    }
+}
