@@ -36,20 +36,27 @@ void SetVolumeScript::awake() {
     setSlider(SFXslider, sfx);
 }
 
+void SetVolumeScript::onDisable() {
+    if (moved_) SaveVolumePrefs();
+}
+
 void SetVolumeScript::SetLevel(float sliderValue) {
     const float position = clampVolume(sliderValue);
     apply(mixer, kMusicParameter, position);
+    moved_ = true;
     if (platform::Prefs* store = prefs()) store->setFloat(kMusicKey, position);
 }
 
 void SetVolumeScript::SetSFXLevel(float sliderValue) {
     const float position = clampVolume(sliderValue);
     apply(SFXmixer, kSfxParameter, position);
+    moved_ = true;
     if (platform::Prefs* store = prefs()) store->setFloat(kSfxKey, position);
 }
 
 void SetVolumeScript::SaveVolumePrefs() {
     if (platform::Prefs* store = prefs()) store->save();
+    moved_ = false;
 }
 
 void SetVolumeScript::references(platform::RefVisitor& v) {

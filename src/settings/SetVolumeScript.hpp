@@ -26,6 +26,8 @@ class SetVolumeScript : public platform::BehaviourOf<SetVolumeScript> {
 
     // When the settings first show, so the sliders never show another position first.
     void awake() override;
+    // However the settings close (the gear, a touch beside them, Escape), moved volumes are kept.
+    void onDisable() override;
     void SetLevel(float sliderValue);
     void SetSFXLevel(float sliderValue);
     void SaveVolumePrefs();
@@ -35,6 +37,7 @@ class SetVolumeScript : public platform::BehaviourOf<SetVolumeScript> {
 
    private:
     platform::Prefs* prefs() const;
+    bool moved_ = false;  // a slider changed since the volumes were last written
 };
 
 }  // namespace game

@@ -133,6 +133,18 @@ TEST_F(SettingsFixture, VolumesSurviveARestartInDecibels) {
     EXPECT_FLOAT_EQ(value(v->SFXslider), 1.0f);
 }
 
+TEST_F(SettingsFixture, ClosingTheSettingsAnyWayWritesTheVolumes) {
+    auto* v = volumes();
+    v->SetLevel(0.2f);
+    v->SetSFXLevel(0.4f);
+    EXPECT_FLOAT_EQ(Prefs(dir / "prefs.json").getFloat("MusicVolume", -1), -1) << "not yet on disk";
+    // A touch beside the card hides the settings without the gear's save.
+    v->object()->setActive(false);
+    Prefs onDisk(dir / "prefs.json");
+    EXPECT_FLOAT_EQ(onDisk.getFloat("MusicVolume", -1), 0.2f);
+    EXPECT_FLOAT_EQ(onDisk.getFloat("SFXVolume", -1), 0.4f);
+}
+
 TEST_F(SettingsFixture, StoredVolumesOutOfRangeAreClampedAndStoredClamped) {
     struct Case {
         const char* name;
