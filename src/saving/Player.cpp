@@ -129,6 +129,11 @@ bool Player::LoadPlayer() {
         return false;
     }
     r->ResetGame();
+    // The record alone says what she wears: a default piece the reset put on comes back only
+    // where the look held it.
+    for (platform::SceneObject* e : r->PlayerSelectedActiveItem)
+        if (e) e->setActive(false);
+    r->PlayerSelectedActiveItem.clear();
     r->JustPressedLoad = true;
     playSound(r->BTNSound);
     platform::Log::info("storedValues " + std::to_string(data->storedValues.size()) + ", itemPos " +
@@ -543,8 +548,7 @@ void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedVa
     }
     r.RebuildingLook = false;
     countCopies(r);
-    // The stage list in the record's order, front first; what the record does not hold (a default
-    // the reset put on) stays behind it.
+    // The stage list in the record's order, front first; anything else still worn stays behind it.
     ObjectList ordered;
     for (const auto& [key, o] : made)
         if (wornNow(r, o) && !contains(ordered, o)) ordered.push_back(o);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/BTN_Delete.hpp"
 #include "saving/SaveRecords.hpp"
 #include "saving/SaveSystem.hpp"
 #include "stage/BTNItem.hpp"
@@ -409,6 +410,57 @@ TEST_F(History, UndoAfterALoadComesBackToTheLoadedLook) {
     balloon->TurnItemOn();
     history->Undo();
     EXPECT_EQ(look(), saved) << "not the default look of the reset the load began with";
+}
+
+// A load puts on the look the slot holds and nothing more: a default piece the look had taken off
+// stays off, one it wore stays on, whether the slot is loaded in the same run or the next.
+TEST_F(History, ALoadWearsExactlyTheDefaultPiecesTheLookWore) {
+    game::BTNHair* smile = nullptr;
+    game::BTN_Delete* deleteButton = nullptr;
+    const auto items = beforeLoad;
+    beforeLoad = [&] {
+        items();
+        smile = addHair("Smile", registry->MouthCategory);
+        registry->DefaultMouthBTN = smile->object();
+        deleteButton = registry->ButtonDelete->add<game::BTN_Delete>();
+        deleteButton->ScriptHolder = holder;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(History&)> dress;
+        bool shorts, mouth;  // what the look wears of the defaults
+    };
+    const Case cases[] = {
+        {"the shorts taken off by their own button", [](History& h) { h.shorts->TurnItemOn(); }, false, true},
+        {"the mouth deleted",
+         [&](History&) {
+             smile->ClickedOnItem();  // to the front, where the delete button takes it
+             deleteButton->DeleteLatest();
+         },
+         true, false},
+        {"both defaults under a top", [](History& h) { h.vest->TurnItemOn(); }, true, true},
+        {"jeans in place of the shorts", [](History& h) { h.jeans->TurnItemOn(); }, false, true},
+    };
+    for (const Case& c : cases)
+        for (const bool nextRun : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (nextRun ? ", loaded in the next run" : ", loaded at once"));
+            relaunch();
+            gatherButtons();
+            c.dress(*this);
+            ASSERT_EQ(isWorn(copyOf(shorts)), c.shorts);
+            ASSERT_EQ(isWorn(smile->attachedClothingItemClone), c.mouth);
+            game::Player::SelectedSection = 5;
+            ASSERT_TRUE(player->SavePlayer());
+            const auto saved = look();
+            if (nextRun)
+                relaunch();
+            else
+                registry->ResetGame();
+            gatherButtons();
+            ASSERT_TRUE(player->LoadPlayer());
+            EXPECT_EQ(look(), saved);
+            EXPECT_EQ(isWorn(copyOf(shorts)), c.shorts);
+        }
 }
 
 TEST_F(History, ASaveSaysWhenItsFileWasNotWritten) {
