@@ -154,10 +154,13 @@ void BTNHair::ClickedOnItem() {
     if (!ActiveItemslist) return;
     ActiveItems& r = *ActiveItemslist;
     if (attachedClothingItem) platform::Log::info(attachedClothingItem->name());
+    // Set beforehand by a caller that records the whole change itself (a clear tile).
+    const bool callerRecords = turneveryclickupdateoff;
+    const auto stackedBefore = stackingOf(r.PlayerSelectedActiveItem);
     for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
         if (e && e->parent() == CategoryParent) e->setActive(false);
-    if (attachedClothingItemClone && contains(r.PlayerSelectedActiveItem, attachedClothingItemClone))
-        turneveryclickupdateoff = true;
+    const bool pressedWorn =
+        attachedClothingItemClone && contains(r.PlayerSelectedActiveItem, attachedClothingItemClone);
     TurnItemOn();
     r.EyesCovered = CoverEyes;
     r.CheckCoverEyes();
@@ -171,10 +174,10 @@ void BTNHair::ClickedOnItem() {
     if (CategoryParent == r.EyeCategory) hideChildren(r.EyeBackCategory);
     showSecondPiece(r);
     alreadybeenremovedfromlist = false;
-    if (r.ThisisBeingLoadedHistory || r.JustPressedLoad || turneveryclickupdateoff) {
-        turneveryclickupdateoff = false;
-        return;
-    }
+    turneveryclickupdateoff = false;
+    if (r.ThisisBeingLoadedHistory || r.JustPressedLoad || callerRecords) return;
+    // A press on the piece she wears changes nothing unless it brought the piece forward.
+    if (pressedWorn && stackingOf(r.PlayerSelectedActiveItem) == stackedBefore) return;
     r.ThingsThatUpdateEveryClick();
 }
 

@@ -3,6 +3,7 @@
 // an object, an object's sprite, switching it, and setting how masks cut it. Wired references may
 // be empty, so each step does nothing for a null object.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/core/SceneObject.hpp"
@@ -34,6 +35,23 @@ inline void setActive(platform::SceneObject* o, bool on) {
 
 inline void setMask(platform::SceneObject* o, platform::MaskInteraction m) {
     if (auto* s = spriteOf(o)) s->setMaskInteraction(m);
+}
+
+// How the shown items of a list stack, as the player sees it: each with the number of the others
+// drawn behind it, whatever the orders' numbers. Two stackings compare equal when nothing moved
+// forward or back.
+inline std::vector<std::pair<platform::SceneObject*, int>> stackingOf(
+    const std::vector<platform::SceneObject*>& list) {
+    std::vector<std::pair<platform::SceneObject*, int>> out;
+    for (platform::SceneObject* e : list) {
+        if (!e || !e->activeSelf()) continue;
+        int behind = 0;
+        for (platform::SceneObject* other : list)
+            if (other && other->activeSelf() && sortingOrderOf(other) < sortingOrderOf(e)) ++behind;
+        out.emplace_back(e, behind);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace game

@@ -36,6 +36,7 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
         {"an accessory copy switched off by a redo stays off when the next copy is made",
          "tap ExtrasTab\ntap StarClipBTN\ntap ClearBTN\ncall ScriptHolder HistoryStates.Undo\n"
          "call ScriptHolder HistoryStates.Redo\ntap StarClipBTN\n"},
+        {"a press on her worn hair's button brings it forward as an undo state", "tap DefaultHairBTN\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -463,6 +463,47 @@ TEST_F(History, ALoadWearsExactlyTheDefaultPiecesTheLookWore) {
         }
 }
 
+// Every change of the look is one undo state and a press that changes nothing is none: a press
+// on the button of a piece she wears only brings it forward.
+TEST_F(History, APressOnAWornPiecesButtonIsAnUndoStateOnlyWhenItBringsThePieceForward) {
+    game::BTNHair* bun = nullptr;
+    const auto items = beforeLoad;
+    beforeLoad = [&] {
+        items();
+        bun = addHair("Bun", registry->HairCategory1);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(History&)> over;  // what is put on over the bun
+        int states;
+    };
+    const Case cases[] = {
+        {"the bun in front", [](History&) {}, 0},
+        {"the bun behind a top", [](History& h) { h.vest->TurnItemOn(); }, 1},
+        {"the bun behind a top and jeans",
+         [](History& h) {
+             h.vest->TurnItemOn();
+             h.jeans->TurnItemOn();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        gatherButtons();
+        bun->ClickedOnItem();
+        c.over(*this);
+        const auto before = look();
+        const int state = shownState();
+        bun->ClickedOnItem();
+        EXPECT_EQ(registry->PlayerSelectedActiveItem.front(), bun->attachedClothingItemClone);
+        EXPECT_EQ(shownState(), state + c.states);
+        if (c.states == 0) continue;
+        history->Undo();
+        EXPECT_EQ(look(), before) << "one undo puts the bun back where it was";
+    }
+}
+
 TEST_F(History, ASaveSaysWhenItsFileWasNotWritten) {
     game::Player::SelectedSection = 1;
     EXPECT_TRUE(player->SavePlayer());

@@ -125,11 +125,13 @@ TEST_F(HairPieces, PressingTheWornPieceAgainOnlyBringsItToTheFront) {
     struct Case {
         const char* name;
         std::vector<int> orders;
+        bool recorded;  // coming forward changes the look; a press in front changes nothing
     };
     // Coming forward, the piece takes the count and the rest step back; in front, the purge's numbers stay.
-    for (const Case& c : {Case{"from behind a garment", {3, 2, 0}}, Case{"already in front", {3, 2, 1}}}) {
+    for (const Case& c :
+         {Case{"from behind a garment", {3, 2, 0}, true}, Case{"already in front", {3, 2, 1}, false}}) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(bookkeepingRan([&] { fringe->ClickedOnItem(); }));
+        EXPECT_EQ(bookkeepingRan([&] { fringe->ClickedOnItem(); }), c.recorded);
         EXPECT_EQ(copyOf(fringe), copy) << "no second copy";
         EXPECT_TRUE(isWorn(copy));
         EXPECT_EQ(worn(), (std::vector<std::string>{"Fringe", "Vest", "Shorts"}));
