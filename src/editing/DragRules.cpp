@@ -57,9 +57,10 @@ void releasePoseAndLegs(ActiveItems& r, platform::SceneObject* item) {
     }
     if (!r.CustomLegs.empty() && r.CustomLegs.front() == item) {
         r.BaseLegsHidden = false;
+        // What she wears under a long dress stays on.
         if (r.PantsCategory)
             for (platform::SceneObject* c : std::vector<platform::SceneObject*>(r.PantsCategory->children()))
-                c->setActive(false);
+                if (c == item || !contains(r.PlayerSelectedActiveItem, c)) c->setActive(false);
         r.CheckBaseLegs();
     }
 }
@@ -147,7 +148,7 @@ void homePoseItem(ActiveItems& r, platform::SceneObject* item, platform::Vec3 ho
     item->setLocalPosition(home);
 }
 
-void recordIfChanged(ActiveItems* r, platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder,
+bool recordIfChanged(ActiveItems* r, platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder,
                      float threshold, int sortThreshold) {
     const platform::Vec3 now = item->position();
     const float dx = now.x - lastPos.x, dy = now.y - lastPos.y;
@@ -156,11 +157,12 @@ void recordIfChanged(ActiveItems* r, platform::SceneObject* item, platform::Vec3
     if (dx > threshold || dy < threshold || dx < threshold || dy > threshold) {
         if (r) r->ThereHasBeenMovement = true;
     } else if (order - lastOrder == sortThreshold) {
-        return;
+        return false;
     }
     lastPos = now;
     lastOrder = order;
     if (r) r->ThingsThatUpdateEveryClick();
+    return r != nullptr;
 }
 
 void pressToFront(ActiveItems& r, platform::SceneObject* item) {

@@ -45,8 +45,8 @@ void homePoseItem(ActiveItems& registry, platform::SceneObject* item, platform::
 
 // The movement test after a release: a move (any change of x or y beyond `threshold`) or a change
 // of drawing order other than `sortThreshold` is recorded with the registry's bookkeeping, and the
-// item's last place and order are updated.
-void recordIfChanged(ActiveItems* registry, platform::SceneObject* item, platform::Vec3& lastPos,
+// item's last place and order are updated. True when it recorded.
+bool recordIfChanged(ActiveItems* registry, platform::SceneObject* item, platform::Vec3& lastPos,
                      int& lastOrder, float threshold, int sortThreshold);
 
 }  // namespace game

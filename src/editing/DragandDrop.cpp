@@ -57,11 +57,13 @@ void DragandDrop::onPointerUp(const platform::PointerEvent&) {
         return;
     }
     auto* bar = r->DeleteBtnDrag ? r->DeleteBtnDrag->get<Btn_DeleteDrag>() : nullptr;
-    if (bar && bar->deleteYes)
+    const bool takenOff = bar && bar->deleteYes;
+    if (takenOff)
         remove();
     else
         keep();
-    movementTest();
+    // Taken off, it changed the look, however little it moved or restacked on its way.
+    if (!movementTest() && takenOff) r->ThingsThatUpdateEveryClick();
 }
 
 void DragandDrop::remove() {
@@ -85,8 +87,9 @@ void DragandDrop::keep() {
     r.FitArms();
 }
 
-void DragandDrop::movementTest() {
-    recordIfChanged(registryOf(ScriptHolder), object(), lastPos, lastsortingorder, threshold, sortthreshhold);
+bool DragandDrop::movementTest() {
+    return recordIfChanged(registryOf(ScriptHolder), object(), lastPos, lastsortingorder, threshold,
+                           sortthreshhold);
 }
 
 void DragandDrop::references(platform::RefVisitor& v) {

@@ -47,7 +47,7 @@ class DragandDrop : public platform::BehaviourOf<DragandDrop> {
     void bringToFront();
     void remove();
     void keep();
-    void movementTest();
+    bool movementTest();
 };
 
 }  // namespace game

@@ -77,7 +77,8 @@ void MoveSystem::onPointerUp(const platform::PointerEvent&) {
     moving = false;
     ActiveItems* r = registryOf(ScriptHolder);
     if (r) closePanel(*r, false);
-    if (overTheBin())
+    const bool takenOff = overTheBin();
+    if (takenOff)
         remove();
     else
         keep();
@@ -88,7 +89,8 @@ void MoveSystem::onPointerUp(const platform::PointerEvent&) {
         r->CustomArmLeft = r->CustomArmRight = false;
     }
     if (r) r->FitArms();
-    movementTest();
+    // Taken off, it changed the look, however little it moved or restacked on its way.
+    if (!movementTest() && takenOff && r) r->ThingsThatUpdateEveryClick();
 }
 
 void MoveSystem::remove() {
@@ -123,8 +125,9 @@ void MoveSystem::keep() {
     homePoseItem(*r, object(), resetPosition);
 }
 
-void MoveSystem::movementTest() {
-    recordIfChanged(registryOf(ScriptHolder), object(), lastPos, lastsortingorder, threshold, sortthreshhold);
+bool MoveSystem::movementTest() {
+    return recordIfChanged(registryOf(ScriptHolder), object(), lastPos, lastsortingorder, threshold,
+                           sortthreshhold);
 }
 
 void MoveSystem::references(platform::RefVisitor& v) {

@@ -40,7 +40,7 @@ class MoveSystem : public platform::BehaviourOf<MoveSystem> {
     bool overTheBin() const;
     void remove();
     void keep();
-    void movementTest();
+    bool movementTest();
 };
 
 }  // namespace game

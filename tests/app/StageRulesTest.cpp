@@ -37,6 +37,10 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
          "tap ExtrasTab\ntap StarClipBTN\ntap ClearBTN\ncall ScriptHolder HistoryStates.Undo\n"
          "call ScriptHolder HistoryStates.Redo\ntap StarClipBTN\n"},
         {"a press on her worn hair's button brings it forward as an undo state", "tap DefaultHairBTN\n"},
+        {"the front top dropped on the delete bar from its own place is an undo state",
+         "tap TopsTab\ntap TShirtBTN\ndrag TShirt 270 589\n"},
+        {"a long dress dropped on the delete bar leaves the shorts under it shown",
+         "call BallGownBTN BTN_Instantiate.TurnItemOn\ndrag BallGown 270 589\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
