@@ -207,15 +207,20 @@ std::string checkArms(game::ActiveItems& r) {
 std::string checkStageList(game::ActiveItems& r) {
     const auto& list = r.PlayerSelectedActiveItem;
     std::set<const SceneObject*> seen;
-    // Hair and face pieces keep their own orders when the others are renumbered, so the orders
-    // fall from the front among the other entries.
+    // Hair and face pieces keep their own orders when the others are renumbered, and the layer
+    // button deals the "Default" layer's items new orders among themselves while the list stays,
+    // so the orders fall from the front among the other entries.
+    auto ownOrders = [](SceneObject* e) {
+        const auto* sprite = e->get<platform::SpriteRenderer>();
+        return e->get<game::NoSortScript>() || (sprite && sprite->sortingLayer() == "Default");
+    };
     SceneObject* sorted = nullptr;
     for (std::size_t i = 0; i < list.size(); ++i) {
         SceneObject* e = list[i];
         if (!e) return "the stage list holds an empty entry at " + std::to_string(i);
         if (!seen.insert(e).second) return "the stage list holds " + e->name() + " twice";
         if (!shown(e)) return "the stage list holds " + e->name() + ", which does not show";
-        if (e->get<game::NoSortScript>()) continue;
+        if (ownOrders(e)) continue;
         if (sorted && game::sortingOrderOf(e) >= game::sortingOrderOf(sorted))
             return "the drawing orders do not fall from the front: " + sorted->name() + " " +
                    std::to_string(game::sortingOrderOf(sorted)) + ", then " + e->name() + " " +

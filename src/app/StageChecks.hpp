@@ -21,7 +21,7 @@ namespace app {
 std::string checkArms(game::ActiveItems& r);
 
 // The stage list holds exactly the worn items that show, each once, their drawing orders falling
-// from the front.
+// from the front (hair and face pieces, and the items of the "Default" layer, keep their own).
 std::string checkStageList(game::ActiveItems& r);
 
 // The undo and redo buttons take taps only with a state on their side whose file is there.

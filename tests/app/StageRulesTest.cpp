@@ -41,6 +41,8 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
          "tap TopsTab\ntap TShirtBTN\ndrag TShirt 270 589\n"},
         {"a long dress dropped on the delete bar leaves the shorts under it shown",
          "call BallGownBTN BTN_Instantiate.TurnItemOn\ndrag BallGown 270 589\n"},
+        {"the layer button deals the Default layer's items new orders and leaves the list",
+         "tap UnderTab\ntap CamisoleBTN\ntap SocksTab\ntap AnkleSocksBTN\ntap ButtonbringtoTop\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
