@@ -131,9 +131,7 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
         }
     }
     writeTrace();
-    out_ << "monkey: seed " << seed_ << ", " << actions << " actions, every check held";
-    if (darkRedos_ > 0) out_ << " (redo stayed dark after " << darkRedos_ << " of its undos)";
-    out_ << "\n";
+    out_ << "monkey: seed " << seed_ << ", " << actions << " actions, every check held\n";
     return 0;
 }
 
@@ -145,6 +143,7 @@ std::string Monkey::checkAll() {
         {"arms", checkArms(*r)},
         {"stage list", checkStageList(*r)},
         {"undo and redo buttons", checkHistoryButtons(*r, host_.storage().saveFolder())},
+        {"undo state", checkShownState(*r, host_.storage().saveFolder())},
         {"data files", checkDataFiles(data, log_->lines)},
     };
     for (const auto& [rule, wrong] : checks)
@@ -320,16 +319,18 @@ void Monkey::undoThenRedo() {
     r->ThingsThatUpdateEveryClick();
     if (!lit(r->ButtonUndo)) return;
     const Look before = lookOnStage(*r);
+    // While she types a slot's name the keys are the field's, and undo and redo stay as they are.
+    if (!pressHistoryKey(host_, HistoryKey::Undo)) {
+        note("# Ctrl+Z went to the name field being typed into");
+        return;
+    }
     note("# Ctrl+Z, then Ctrl+Y");
     note("call ScriptHolder HistoryStates.Undo");
     note("call ScriptHolder HistoryStates.Redo");
-    pressHistoryKey(host_, HistoryKey::Undo);
     frames(2);
-    // A dark redo breaks no rule (a button is lit only with a state to go to, not always then),
-    // but it is counted: after a slot load the game keeps it dark with a state ahead.
+    // The look just recorded lies ahead of the undo: redo must reach it.
     if (!lit(r->ButtonRedo)) {
-        note("# redo stayed dark");
-        ++darkRedos_;
+        roundTripProblem_ = "redo stayed dark after an undo from the look just recorded";
         return;
     }
     pressHistoryKey(host_, HistoryKey::Redo);

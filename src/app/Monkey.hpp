@@ -86,8 +86,7 @@ class Monkey {
     std::ostream& err_;
     std::shared_ptr<MonkeyLog> log_;
     std::vector<std::string> trace_;
-    std::string roundTripProblem_;
-    int darkRedos_ = 0;  // what a save-and-load or an undo-and-redo brought back wrong
+    std::string roundTripProblem_;  // what a save-and-load or an undo-and-redo brought back wrong
 };
 
 }  // namespace app
