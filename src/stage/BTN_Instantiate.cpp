@@ -161,6 +161,8 @@ void BTN_Instantiate::findForearmMasks() {
 // An item that brings its own legs hides hers; a bottom that does not gives hers back.
 void BTN_Instantiate::applyLegs(ActiveItems& r) {
     platform::SceneObject* x = attachedClothingItemClone;
+    // Nor do the shorts under a ball gown take the gown off.
+    if (r.RebuildingLook && !HideBaseLegs) return;
     if (HideBaseLegs) {
         r.BaseLegsHidden = true;
         r.CustomLegs.clear();
@@ -189,8 +191,11 @@ void BTN_Instantiate::TurnItemOn() {
     ActiveItems* registry = registryOf(ScriptHolder);
     if (!registry) return;
     ActiveItems& r = *registry;
+    const auto stackedBefore = stackingOf(r.PlayerSelectedActiveItem);
     detectTakeOff(r);
-    if (!ThisisAnAccessory) takeOffCategory(r);
+    // A recorded look is rebuilt on a bare stage, in its own order: what it wore together (a
+    // satchel beside a wand in hand) stays together.
+    if (!ThisisAnAccessory && !r.RebuildingLook) takeOffCategory(r);
     if (CategoryParent && (CategoryParent == r.TopCategory || CategoryParent == r.UnderGarmentCategory ||
                            CategoryParent == r.DressCategory)) {
         r.defaultShirtToggle = false;
@@ -247,7 +252,10 @@ void BTN_Instantiate::TurnItemOn() {
             top->setSortingOrder(spriteOf(x)->sortingOrder() + 1);
     if (auto* s = spriteOf(x)) s->setMaterial(r.materialSpriteDefault);
     r.FitArms();
-    if (!r.ThisisBeingLoadedHistory && !r.JustPressedLoad) r.ThingsThatUpdateEveryClick();
+    // A garment with colours stays on when pressed again and offers them: unless that brought it
+    // forward, the look is as it was.
+    const bool changed = stackingOf(r.PlayerSelectedActiveItem) != stackedBefore;
+    if (!r.ThisisBeingLoadedHistory && !r.JustPressedLoad && changed) r.ThingsThatUpdateEveryClick();
     Dontaddtolist = false;
 }
 

@@ -417,9 +417,15 @@ TEST_F(History, UndoAfterALoadComesBackToTheLoadedLook) {
 TEST_F(History, ALoadWearsExactlyTheDefaultPiecesTheLookWore) {
     game::BTNHair* smile = nullptr;
     game::BTN_Delete* deleteButton = nullptr;
+    BTN_Instantiate *gown = nullptr, *satchel = nullptr, *wand = nullptr;
     const auto items = beforeLoad;
     beforeLoad = [&] {
         items();
+        gown = addItem("Gown", registry->DressCategory);
+        gown->HideBaseLegs = true;
+        satchel = addItem("Satchel", registry->AccessoryClothesEtcCategory, {.layer = "ACCESSORIES"});
+        wand = addItem("Wand", registry->AccessoryClothesEtcCategory, {.layer = "ACCESSORIES"});
+        wand->ThisHasCustomPoseAndHandsRight = true;
         smile = addHair("Smile", registry->MouthCategory);
         registry->DefaultMouthBTN = smile->object();
         deleteButton = registry->ButtonDelete->add<game::BTN_Delete>();
@@ -440,6 +446,13 @@ TEST_F(History, ALoadWearsExactlyTheDefaultPiecesTheLookWore) {
          true, false},
         {"both defaults under a top", [](History& h) { h.vest->TurnItemOn(); }, true, true},
         {"jeans in place of the shorts", [](History& h) { h.jeans->TurnItemOn(); }, false, true},
+        {"the shorts under a long gown", [&](History&) { gown->TurnItemOn(); }, true, true},
+        {"a satchel beside a wand in hand, put on first",
+         [&](History&) {
+             satchel->TurnItemOn();
+             wand->TurnItemOn();
+         },
+         true, true},
     };
     for (const Case& c : cases)
         for (const bool nextRun : {false, true}) {
