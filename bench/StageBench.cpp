@@ -83,7 +83,7 @@ void StageBuildStep(benchmark::State& state) {
         content::loadCatalogue(assets.folder() / "wardrobe.json"));
     const auto step = static_cast<std::size_t>(state.range(0));
     std::unique_ptr<platform::Scene> scene;
-    std::vector<std::function<void()>> steps;
+    std::vector<platform::SceneManager::Step> steps;
     for (auto _ : state) {
         state.PauseTiming();
         steps.clear();  // the last round's scene goes untimed too
@@ -93,10 +93,10 @@ void StageBuildStep(benchmark::State& state) {
             state.SkipWithError("the stage has fewer steps");
             return;
         }
-        for (std::size_t i = 0; i < step; ++i) steps[i]();
+        for (std::size_t i = 0; i < step; ++i) steps[i].finish();
         if (state.range(1)) assets.artCache().clearMemory();  // the assets have no disk cache
         state.ResumeTiming();
-        steps[step]();
+        steps[step].finish();
     }
 }
 BENCHMARK(StageBuildStep)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMillisecond);

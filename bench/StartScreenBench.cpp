@@ -56,20 +56,28 @@ void StartScreenFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(StartScreenFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Play on the start screen, then every frame until the stage is in; reports the longest frame.
+// Play on the start screen, then every frame until the stage is in, as a window runs them (the art
+// loads on other threads meanwhile); reports the longest frame.
 void StageBuildLongestFrame(benchmark::State& state) {
     double longest = 0;
     int longestAt = -1;  // frames after the tap
+    app::HostConfig windowLike = config("");
+    windowLike.framesWaitForLoads = false;
     for (auto _ : state) {
         state.PauseTiming();
-        auto host = std::make_unique<app::GameHost>(config(""));
+        auto host = std::make_unique<app::GameHost>(windowLike);
         host->start();
         for (int i = 0; i < 6 && activeName(*host) != "Start"; ++i) host->frame();
         host->frame();
         auto* play = host->engine().activeScene()->find("PlayBTN")->get<game::SceneTransitioner>();
         state.ResumeTiming();
         play->Transition();
-        for (int i = 0; i < 200 && activeName(*host) != "Stage"; ++i) {
+        // The art is drawn on other threads while the frames go on, so how many frames the build
+        // takes depends on the machine: as many as it needs, up to a minute of work.
+        const auto tapped = std::chrono::steady_clock::now();
+        for (int i = 0; activeName(*host) != "Stage" &&
+                        std::chrono::steady_clock::now() - tapped < std::chrono::minutes(1);
+             ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             host->frame();
             const double ms =
@@ -80,6 +88,7 @@ void StageBuildLongestFrame(benchmark::State& state) {
             }
         }
         state.PauseTiming();
+        if (activeName(*host) != "Stage") state.SkipWithError("the stage did not come");
         host.reset();
         state.ResumeTiming();
     }

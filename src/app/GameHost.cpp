@@ -30,6 +30,7 @@ GameHost::GameHost(HostConfig config) : config_(std::move(config)) {
     else
         services_ = std::make_unique<platform::DesktopServices>(quit);
 
+    engine_.scenes().setFramesWaitForBackgroundWork(config_.framesWaitForLoads);
     renderer_ = std::make_unique<platform::Renderer>(config_.width, config_.height);
     ui_ = std::make_unique<platform::UiRenderer>(engine_);
     renderer_->addOverlay(ui_.get());

@@ -36,6 +36,9 @@ struct HostConfig {
     std::optional<std::filesystem::path> picturesDir;  // headless: the gallery also writes here
     std::function<void()> onQuit;                      // the window closes; headless runs just record it
     bool rememberWindow = true;                        // the window opens where the last run left it
+    // Headless runs wait for art loading on other threads, so a script's frames repeat exactly; a
+    // window keeps drawing its loading screen meanwhile.
+    bool framesWaitForLoads = true;
 };
 
 class GameHost {

@@ -310,6 +310,7 @@ double Window::sleepUntilNeeded() {
 int Window::run() {
     if (!open()) return 1;
     config_.headless = false;
+    config_.framesWaitForLoads = false;
     config_.onQuit = [this] { running_ = false; };
     ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
     host_ = std::make_unique<GameHost>(config_);

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "content/Catalogue.hpp"
+#include "platform/core/SceneManager.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/Sprite.hpp"
 
 namespace platform {
 class ArtCache;
 class Scene;
-class SceneManager;
 class SceneObject;
 }  // namespace platform
 
@@ -42,8 +42,9 @@ void registerScenes(platform::SceneManager& scenes, const Assets& assets);
 std::vector<std::string> sceneNames();
 // The stage at once, or in the steps that registerScenes gives the scene manager.
 void buildStage(platform::Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue);
-std::vector<std::function<void()>> stageSteps(platform::Scene& scene, const Assets& assets,
-                                              std::shared_ptr<const std::vector<WardrobeCategory>> catalogue);
+std::vector<platform::SceneManager::Step> stageSteps(
+    platform::Scene& scene, const Assets& assets,
+    std::shared_ptr<const std::vector<WardrobeCategory>> catalogue);
 
 inline constexpr const char* kStageScene = "Stage";
 

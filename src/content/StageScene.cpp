@@ -1,6 +1,7 @@
 // The stage scene: the background, the girl on the body grid, the category holders that later
 // hold her clothes, the registry's object, the camera and the wardrobe panel's canvas.
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -352,7 +353,7 @@ std::vector<platform::SceneManager::Step> stageSteps(
 void buildStage(Scene& scene, const Assets& assets, const std::vector<WardrobeCategory>& catalogue) {
     // The catalogue outlives the steps here, so it is lent rather than copied.
     const std::shared_ptr<const std::vector<WardrobeCategory>> lent(&catalogue, [](const auto*) {});
-    for (const auto& step : stageSteps(scene, assets, lent)) step();
+    for (auto& step : stageSteps(scene, assets, lent)) step.finish();
 }
 
 std::vector<std::string> sceneNames() { return {kFirstScene, kStartScene, kStageScene}; }

@@ -11,6 +11,12 @@
 
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
+#include "menus/LoadingScreen.hpp"
+#include "menus/SceneTransitioner.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Label.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -59,6 +65,72 @@ TEST(StartEndToEnd, KoreanChosenOnTheFirstRunIsTheLanguageOfTheNextWithNoTutoria
     EXPECT_FALSE(second[2]["shown"]) << "no tutorial after the first run";
     EXPECT_EQ(second[3]["scene"], "Stage");
     EXPECT_EQ(second[3]["language"], "한국어");
+}
+
+std::string activeName(app::GameHost& host) {
+    return host.engine().activeScene() ? host.engine().activeScene()->name() : "";
+}
+
+// Play as a window plays it: the stage's art loads on other threads while the loading screen's
+// frames go on. Whenever the art is done, the stage comes in with every piece drawn: no shown
+// sprite lacks its picture, and its first frame is the first frame of the stage built at once. The
+// bar and its percentage only climb on the way.
+TEST(StartEndToEnd, PlayBringsTheStageInWholeBehindABarThatOnlyClimbs) {
+    testsupport::TempDir dir;
+    app::HostConfig config;
+    config.dataDir = dir / "data";
+    config.contentDir = DRESSUP_CONTENT_DIR;
+    config.framesWaitForLoads = false;
+    app::GameHost host(config);
+    ASSERT_FALSE(host.start());
+    for (int i = 0; i < 6 && activeName(host) != "Start"; ++i) host.frame();
+    ASSERT_EQ(activeName(host), "Start");
+    // The first run's language chooser and the tutorial's first page are left as they open.
+    host.frame();
+    host.engine().activeScene()->find("PlayBTN")->get<game::SceneTransitioner>()->Transition();
+    const game::LoadingScreen* loading = game::LoadingScreen::Instance(&host.engine());
+    ASSERT_NE(loading, nullptr);
+    float bar = 0;
+    int percent = 0;
+    int frames = 0;
+    for (; frames < 2000 && activeName(host) != "Stage"; ++frames) {
+        // However slow the art, a few hundred frames on the rest comes frame by frame.
+        if (frames == 300) host.engine().scenes().setFramesWaitForBackgroundWork(true);
+        host.frame();
+        if (!loading->isLoading) continue;
+        const float nowBar = loading->barFill->localScale().x;
+        const int nowPercent = std::stoi(loading->percentLoadedText->get<platform::Label>()->text());
+        EXPECT_GE(nowBar, bar) << "frame " << frames;
+        EXPECT_GE(nowPercent, percent) << "frame " << frames;
+        bar = nowBar;
+        percent = nowPercent;
+    }
+    ASSERT_EQ(activeName(host), "Stage");
+    EXPECT_GT(percent, 0);
+    EXPECT_LE(percent, 90) << "never past the build's share before the switch";
+
+    host.frame();
+    for (const platform::SpriteRenderer* r : host.engine().activeScene()->findAll<platform::SpriteRenderer>())
+        if (r->object()->activeInHierarchy() && r->enabled()) {
+            EXPECT_TRUE(r->sprite().image) << r->object()->name() << " is shown without its picture";
+        }
+    host.renderer().forceCompose();
+    const platform::Image& first = host.renderer().frame();
+    // The same stage built at once, as a start on it builds it, at its first frame.
+    app::HostConfig direct = config;
+    direct.dataDir = dir / "direct";
+    direct.scene = "Stage";
+    app::GameHost reference(direct);
+    ASSERT_FALSE(reference.start());
+    reference.frame();
+    reference.renderer().forceCompose();
+    const platform::Image& expected = reference.renderer().frame();
+    ASSERT_EQ(first.width(), expected.width());
+    ASSERT_EQ(first.height(), expected.height());
+    int differ = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) differ += first.row(y)[x] != expected.row(y)[x];
+    EXPECT_EQ(differ, 0) << "pixels of the stage's first frame unlike those of the stage built at once";
 }
 
 }  // namespace

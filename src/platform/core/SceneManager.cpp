@@ -1,6 +1,9 @@
 #include "platform/core/SceneManager.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
+#include <utility>
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -21,6 +24,59 @@ void SceneManager::unloadAll() {
     if (active_) active_->unload();
     active_.reset();
     if (persistent_) persistent_->unload();
+}
+
+void SceneManager::Step::finish() {
+    while (share_() < 1)
+        if (wait_)
+            wait_();
+        else
+            std::this_thread::yield();
+}
+
+namespace {
+
+// The state a background step's copies share. The thread is the last member, so it is stopped and
+// joined before the rest goes.
+struct BackgroundJob {
+    SceneManager::BackgroundWork work;
+    std::atomic<float> progress{0};
+    std::atomic<bool> finished{false};
+    std::exception_ptr error;  // written by the thread before `finished`
+    bool started = false;
+    std::jthread thread;
+
+    float share() {
+        if (!started) {
+            started = true;
+            thread = std::jthread([this](std::stop_token stop) {
+                try {
+                    work(stop, progress);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                finished.store(true, std::memory_order_release);
+            });
+        }
+        if (!finished.load(std::memory_order_acquire))
+            // Short of the end until the work has returned, whatever it reports.
+            return std::clamp(progress.load(std::memory_order_relaxed), 0.0f, 0.999f);
+        if (thread.joinable()) thread.join();
+        if (error) std::rethrow_exception(std::exchange(error, nullptr));
+        return 1;
+    }
+};
+
+}  // namespace
+
+SceneManager::Step SceneManager::inBackground(BackgroundWork work) {
+    auto job = std::make_shared<BackgroundJob>();
+    job->work = std::move(work);
+    Step step([job] { return job->share(); });
+    step.wait_ = [job] {
+        if (job->thread.joinable()) job->thread.join();
+    };
+    return step;
 }
 
 void SceneManager::addToBuild(std::string name, Builder builder) {
@@ -82,7 +138,7 @@ Scene* SceneManager::loadNow(int index) {
     if (index < 0 || index >= sceneCountInBuild()) return nullptr;
     moveKeptObjects();  // the old scene goes now, so what it keeps must leave it first
     auto scene = std::make_unique<Scene>(build_[index].first, &engine_);
-    for (const Step& step : build_[index].second(*scene)) step();
+    for (Step& step : build_[index].second(*scene)) step.finish();
     switchTo(index, std::move(scene));
     moveKeptObjects();
     return active_.get();
@@ -122,22 +178,38 @@ void SceneManager::switchTo(int index, std::unique_ptr<Scene> built) {
 // the request showed is drawn before the work starts.
 bool SceneManager::due(const Pending& p) const { return engine_.frameCount() > p.requestFrame; }
 
-// Runs the next step of the front request. A step may request another load, which grows pending_,
-// so the request is looked up again after it.
+// Runs the next share of the front request's step under way. A step may request another load,
+// which grows pending_, so the request is looked up again after it; a copy of the step runs, as
+// the vector it lies in may move meanwhile.
 void SceneManager::buildStep() {
     if (!pending_.front().scene) {
         Pending& p = pending_.front();
         p.scene = std::make_unique<Scene>(build_[p.index].first, &engine_);
         p.steps = build_[p.index].second(*p.scene);
     }
+    float share = 1;
     if (pending_.front().stepsDone < pending_.front().steps.size()) {
-        Step step = std::move(pending_.front().steps[pending_.front().stepsDone]);
-        step();
+        Step step = pending_.front().steps[pending_.front().stepsDone];
+        share = step();
+        if (share < 1 && framesWait_ && step.wait_) {
+            step.wait_();
+            share = step();
+        }
+        share = std::clamp(share, 0.0f, 1.0f);
     }
     Pending& p = pending_.front();
-    ++p.stepsDone;
+    if (share >= 1) {
+        // What a finished step holds goes now, as it would have with the step run at once.
+        if (p.stepsDone < p.steps.size()) p.steps[p.stepsDone] = Step([] {});
+        ++p.stepsDone;
+        p.stepShare = 0;
+    } else {
+        p.stepShare = std::max(p.stepShare, share);
+    }
     const std::size_t total = std::max<std::size_t>(p.steps.size(), 1);
-    p.load->progress = kBuiltProgress * static_cast<float>(std::min(p.stepsDone, total)) / total;
+    const float built =
+        static_cast<float>(std::min(p.stepsDone, total)) + (p.stepsDone < total ? p.stepShare : 0.0f);
+    p.load->progress = std::max(p.load->progress, kBuiltProgress * built / static_cast<float>(total));
 }
 
 bool SceneManager::built(const Pending& p) const { return p.scene && p.stepsDone >= p.steps.size(); }

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <stdexcept>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Engine.hpp"
@@ -252,4 +258,176 @@ TEST(SceneLoad, KeptObjectsLiveAndDieAsAnyOther) {
         }
         EXPECT_EQ(g_life, c.life) << c.name;
     }
+}
+
+TEST(SceneLoad, AStepTakenOverSeveralFramesMovesTheBarAsFarAsItSaysAndNeverBack) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<float>> shares;  // each step's answers, frame by frame; none: a plain step
+        std::vector<float> progress;             // after each frame, activation held back
+    };
+    const Case cases[] = {
+        {"one step in three shares", {{0.25f, 0.5f, 1}}, {0.225f, 0.45f, 0.9f, 0.9f}},
+        {"a share that falls back holds the bar", {{0.2f, 0.6f, 0.4f, 1}}, {0.18f, 0.54f, 0.54f, 0.9f}},
+        {"shares beyond either end count as the end", {{-1, 0.5f, 7}}, {0, 0.45f, 0.9f}},
+        {"a long step between plain ones", {{}, {0.5f, 1}, {}}, {0.3f, 0.45f, 0.6f, 0.9f, 0.9f}},
+    };
+    for (const Case& c : cases) {
+        Engine local;
+        std::vector<std::size_t> calls(c.shares.size());
+        local.scenes().addToBuild("First", [](Scene&) {});
+        local.scenes().addSteppedToBuild("Next", [&](Scene&) {
+            std::vector<SceneManager::Step> steps;
+            for (std::size_t s = 0; s < c.shares.size(); ++s) {
+                if (c.shares[s].empty())
+                    steps.push_back([&calls, s] { ++calls[s]; });
+                else
+                    steps.push_back([&calls, &c, s] { return c.shares[s][calls[s]++]; });
+            }
+            return steps;
+        });
+        local.scenes().loadNow(0);
+        auto load = local.scenes().loadSceneAsync("Next");
+        load->allowSceneActivation = false;
+        std::vector<float> seen;
+        for (std::size_t i = 0; i < c.progress.size(); ++i) {
+            local.frame();
+            seen.push_back(load->progress);
+        }
+        ASSERT_EQ(seen.size(), c.progress.size());
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            EXPECT_NEAR(seen[i], c.progress[i], 1e-5) << c.name << ", frame " << i;
+        for (std::size_t s = 0; s < c.shares.size(); ++s)
+            EXPECT_EQ(calls[s], std::max<std::size_t>(c.shares[s].size(), 1))
+                << c.name << ": step " << s << " runs until it is done, and no more";
+        EXPECT_EQ(local.activeScene()->name(), "First") << c.name;
+        load->allowSceneActivation = true;
+        local.frame();
+        EXPECT_EQ(local.activeScene()->name(), "Next") << c.name;
+    }
+}
+
+// A step's work on another thread, held at a point of the test's choosing.
+struct HeldWork {
+    std::promise<void> halfway, release;
+    std::shared_future<void> released{release.get_future().share()};
+    std::atomic<bool> returned{false};
+
+    SceneManager::Step step() {
+        return SceneManager::inBackground([this](std::stop_token, std::atomic<float>& progress) {
+            progress = 0.5f;
+            halfway.set_value();
+            released.wait();
+            returned = true;
+        });
+    }
+};
+
+TEST(SceneLoad, FramesGoOnWhileABackgroundStepWorksAndTheBuildWaitsForIt) {
+    Engine local;
+    local.scenes().setFramesWaitForBackgroundWork(false);
+    HeldWork work;
+    bool finalPart = false;
+    local.scenes().addToBuild("First", [](Scene&) {});
+    local.scenes().addSteppedToBuild("Next", [&](Scene& scene) {
+        return std::vector<SceneManager::Step>{[&scene] { scene.create("Before"); }, work.step(),
+                                               [&] { finalPart = true; }};
+    });
+    local.scenes().loadNow(0);
+    auto load = local.scenes().loadSceneAsync("Next");
+    local.frame();  // the first step
+    local.frame();  // the work starts
+    work.halfway.get_future().wait();
+    for (int i = 0; i < 5; ++i) {
+        local.frame();
+        EXPECT_NEAR(load->progress, 0.9f * 1.5f / 3, 1e-5)
+            << "frame " << i << ": the work's half of its step";
+        EXPECT_FALSE(finalPart) << "frame " << i << ": the next step waits for the work";
+        EXPECT_EQ(local.activeScene()->name(), "First") << "frame " << i;
+    }
+    EXPECT_TRUE(local.scenes().hasPendingWork()) << "the frames must keep coming";
+    work.release.set_value();
+    // From here the frame waits for the work to return, so the rest is known frame by frame.
+    local.scenes().setFramesWaitForBackgroundWork(true);
+    local.frame();
+    EXPECT_TRUE(work.returned);
+    EXPECT_NEAR(load->progress, 0.6f, 1e-5);
+    EXPECT_FALSE(finalPart);
+    local.frame();
+    EXPECT_TRUE(finalPart);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_EQ(local.activeScene()->name(), "Next");
+    EXPECT_NE(local.activeScene()->find("Before"), nullptr);
+}
+
+TEST(SceneLoad, BackgroundWorkAsTheFramesWaitForItOrAllAtOnce) {
+    struct Case {
+        const char* name;
+        bool loadNow;  // else asynchronously, the frames waiting for the work
+    };
+    for (const Case c : {Case{"built at once", true}, Case{"one step a frame", false}}) {
+        Engine local;
+        std::vector<std::string> order;
+        local.scenes().addToBuild("First", [](Scene&) {});
+        local.scenes().addSteppedToBuild("Next", [&](Scene&) {
+            return std::vector<SceneManager::Step>{
+                [&] { order.push_back("plain"); },
+                SceneManager::inBackground([&](std::stop_token, std::atomic<float>&) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // longer than a frame's work
+                    order.push_back("work");
+                }),
+                [&] { order.push_back("after"); }};
+        });
+        local.scenes().loadNow(0);
+        if (c.loadNow) {
+            local.scenes().loadNow(1);
+        } else {
+            local.scenes().loadSceneAsync("Next");
+            for (int i = 0; i < 4; ++i) local.frame();
+        }
+        EXPECT_EQ(order, (std::vector<std::string>{"plain", "work", "after"})) << c.name;
+        EXPECT_EQ(local.activeScene()->name(), "Next") << c.name;
+    }
+}
+
+TEST(SceneLoad, WhatBackgroundWorkThrowsComesOutOfTheFrameThatEndsItsStep) {
+    Engine local;
+    local.scenes().addToBuild("First", [](Scene&) {});
+    local.scenes().addSteppedToBuild("Next", [](Scene&) {
+        return std::vector<SceneManager::Step>{SceneManager::inBackground(
+            [](std::stop_token, std::atomic<float>&) { throw std::runtime_error("art folder gone"); })};
+    });
+    local.scenes().loadNow(0);
+    local.scenes().loadSceneAsync("Next");
+    try {
+        local.frame();
+        ADD_FAILURE() << "the frame returned";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "art folder gone");
+    }
+    EXPECT_EQ(local.activeScene()->name(), "First");
+}
+
+TEST(SceneLoad, ABuildDroppedHalfwayStopsItsBackgroundWork) {
+    std::atomic<bool> stopped{false};
+    std::promise<void> started;
+    {
+        Engine local;
+        local.scenes().setFramesWaitForBackgroundWork(false);
+        local.scenes().addToBuild("First", [](Scene&) {});
+        local.scenes().addSteppedToBuild("Next", [&](Scene&) {
+            return std::vector<SceneManager::Step>{
+                SceneManager::inBackground([&](std::stop_token stop, std::atomic<float>&) {
+                    started.set_value();
+                    while (!stop.stop_requested()) std::this_thread::yield();
+                    stopped = true;
+                })};
+        });
+        local.scenes().loadNow(0);
+        local.scenes().loadSceneAsync("Next");
+        local.frame();
+        started.get_future().wait();
+        local.frame();
+    }
+    EXPECT_TRUE(stopped) << "the engine's end asked the work to stop and waited for it";
 }
