@@ -7,11 +7,13 @@
 #include "content/Texts.hpp"
 #include "content/UiBuilder.hpp"
 #include "languages/Language.hpp"
+#include "menus/CoachMark.hpp"
 #include "menus/EscapeCloses.hpp"
 #include "menus/PageNumberScript.hpp"
 #include "menus/Tutorial_PagesScript.hpp"
 #include "pictures/PictureButton.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/ui/ShapeAnchors.hpp"
 #include "platform/ui/Ui.hpp"
 #include "saving/SaveLoadFlow.hpp"
 #include "stage/ActiveItems.hpp"
@@ -57,17 +59,22 @@ SceneObject* roundButton(UiBuilder& ui, const std::string& name, SceneObject* pa
     return o;
 }
 
-// A mark over the interface: a bubble with a word and an arrow towards what it names.
-void coachMark(UiBuilder& ui, const Texts& texts, SceneObject* page, const std::string& name, Vec2 anchor,
-               Vec2 at, const char* arrow, float arrowAt, const std::string& scroll,
-               const std::string& browse) {
-    SceneObject* mark = ui.box(name, page, anchor, at, {440, 190});
+// A mark over the interface: a bubble with a word and an arrow towards what it names. It takes its
+// place from that element's rectangle each time it shows.
+game::CoachMark* coachMark(UiBuilder& ui, const Texts& texts, SceneObject* page, const std::string& name,
+                           const char* arrow, const char* upward, const std::string& scroll,
+                           const std::string& browse) {
+    SceneObject* mark = ui.box(name, page, {0.5f, 0.5f}, {}, {380, 190});
     ui.image(mark, Color::bytes(255, 250, 253, 235), "card")->setRaycastTarget(false);
     slotted(ui, texts, ui.rect("Scroll", mark, {0, 0.5f}, {1, 1}, {0, -4}, {-40, -10}), scroll, 52)
         ->setBold(true);
     slotted(ui, texts, ui.rect("Browse", mark, {0, 0}, {1, 0.5f}, {0, 8}, {-40, -10}), browse, 40);
-    ui.label(ui.rect("Arrow", mark, {arrowAt, 0}, {arrowAt, 0}, {0, -60}, {120, 110}), arrow, 90, kButton)
-        ->setBold(true);
+    SceneObject* line = ui.rect("Arrow", mark, {0.5f, 0}, {0.5f, 0}, {0, -60}, {120, 110});
+    ui.label(line, arrow, 90, kButton)->setBold(true);
+    auto* placing = mark->add<game::CoachMark>();
+    placing->arrow = line;
+    placing->upwardArrow = upward;
+    return placing;
 }
 
 SceneObject* textButton(UiBuilder& ui, const Texts& texts, const std::string& name, SceneObject* parent,
@@ -94,17 +101,13 @@ void buildTutorial(platform::Scene& scene, const Assets& assets, const StagePart
     ui.image(tutorial, Color::bytes(60, 30, 50, 60))->setRaycastTarget(false);
     auto* pages = tutorial->add<game::Tutorial_PagesScript>();
 
-    SceneObject* coach = ui.rect("TutorialPage0", tutorial, {0, 0}, {1, 1});
-    coach->add<game::PageNumberScript>()->PageNumber = 0;
-    // On the stage's floor, just above the wardrobe: its tabs and its pages of items (the second
-    // arrow keeps clear of the panel's handle).
-    coachMark(ui, texts, coach, "CoachTabs", {0.5f, 0.37f}, {-250, 130}, "\u2193", 0.5f, "Scroll1",
-              "BrowseItems1");
-    coachMark(ui, texts, coach, "CoachItems", {0.5f, 0.37f}, {250, 130}, "\u2194", 0.25f, "Scroll2",
-              "BrowseItems2");
-    pages->tutorialPages.push_back(coach);
-
-    SceneObject* bg = ui.box("TutorialPageBG", tutorial, {0.5f, 0.55f}, {}, {940, 1000});
+    // The arrows, the close button and the cards keep to the stage beside the wardrobe: all of the
+    // screen upright, its left part in landscape.
+    SceneObject* dock = ui.rect("TutorialDock", tutorial, {0, 0}, {1, 1});
+    dock->add<platform::ShapeAnchors>()->landscape = {{0, 0}, {1, 1}, {-1080, 0}, {0, 0.5f}};
+    // The cards first, so the arrows lie over them.
+    std::vector<SceneObject*> cards;
+    SceneObject* bg = ui.box("TutorialPageBG", dock, {0.5f, 0.55f}, {}, {940, 1000});
     ui.image(bg, Color::bytes(255, 250, 253), "card");
     pages->pageBG = bg;
     for (std::size_t i = 0; i < kCards.size(); ++i) {
@@ -123,13 +126,41 @@ void buildTutorial(platform::Scene& scene, const Assets& assets, const StagePart
                                  card.lines[l], 42);
             line->setWrap(true);
         }
-        pages->tutorialPages.push_back(page);
+        cards.push_back(page);
     }
     pages->maxPage = int(kCards.size());
-    // The arrows and the close button keep to the stage's edges and corner, clear of the wardrobe
-    // and the tool buttons, which stay in reach under the coach marks.
-    SceneObject* prev = roundButton(ui, "TutorialPrev", tutorial, {0, 0.4f}, {80, 0}, "\u25c0");
-    SceneObject* next = roundButton(ui, "TutorialNext", tutorial, {1, 0.4f}, {-80, 0}, "\u25b6");
+    // The arrows at the stage's edges, clear of the tool buttons, which stay in reach under the
+    // coach marks.
+    SceneObject* prev = roundButton(ui, "TutorialPrev", dock, {0, 0.42f}, {80, 0}, "\u25c0");
+    // The next arrow stands just inside the column of tool buttons at the stage's right edge.
+    SceneObject* next = roundButton(ui, "TutorialNext", dock, {1, 0.42f}, {-226, 0}, "\u25b6");
+
+    // Marks on the wardrobe's tabs and on its row of items, wherever the window's shape puts them.
+    SceneObject* coach = ui.rect("TutorialPage0", tutorial, {0, 0}, {1, 1});
+    coach->add<game::PageNumberScript>()->PageNumber = 0;
+    SceneObject* tabRow = scene.findIncludingInactive("WardrobeTabs");
+    auto* tabsMark = coachMark(ui, texts, coach, "CoachTabs", "\u2193", "\u2191", "Scroll1", "BrowseItems1");
+    tabsMark->targets = {tabRow};
+    tabsMark->along = 0.1f;
+    // Off the tool buttons too, which stay in reach under the marks.
+    SceneObject* tools = scene.findIncludingInactive("EditButtons");
+    tabsMark->avoid = {prev, next, tools};
+    auto* itemsMark = coachMark(ui, texts, coach, "CoachItems", "\u2194", "", "Scroll2", "BrowseItems2");
+    // Each tab's window holds a strip of pages; its first page is the row that shows at first.
+    if (SceneObject* areas = scene.findIncludingInactive("WardrobeAreas"))
+        for (std::size_t i = 0; i < areas->childCount(); ++i)
+            for (std::size_t k = 0; k < areas->child(i)->childCount(); ++k)
+                if (SceneObject* window = areas->child(i)->child(k); window->name().ends_with("Window") &&
+                                                                     window->childCount() &&
+                                                                     window->child(0)->childCount())
+                    itemsMark->targets.push_back(window->child(0)->child(0));
+    itemsMark->along = 0.5f;
+    itemsMark->byChildren = true;
+    itemsMark->keepClear = {tabRow};
+    itemsMark->avoid = {prev, next, tools, tabsMark->object()};
+    pages->tutorialPages.push_back(coach);
+    pages->tutorialPages.insert(pages->tutorialPages.end(), cards.begin(), cards.end());
+
     SceneObject* close = roundButton(ui, "TutorialClose", tutorial, {1, 1}, {-70, -70}, "\u2716");
     pages->prevPageArrow = prev;
     pages->nextPageArrow = next;

@@ -1,0 +1,130 @@
+// The tutorial's first page on the real stage in windows of every shape: each coach mark's arrow
+// lands on the element it names, the bubbles stay on the screen and off each other, the items'
+// bubble leaves the tabs in view, and the page's arrows cover none of the stage's buttons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GameHost.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+using platform::Rect;
+using platform::SceneObject;
+
+bool meet(const Rect& a, const Rect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool within(const Rect& inner, int width, int height) {
+    return inner.x >= 0 && inner.y >= 0 && inner.x + inner.w <= float(width) &&
+           inner.y + inner.h <= float(height);
+}
+std::string text(const Rect& r) {
+    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ") " +
+           std::to_string(int(r.w)) + " x " + std::to_string(int(r.h));
+}
+Rect rectOf(const SceneObject* o) { return o->get<platform::RectTransform>()->screenRect(); }
+// What a page's shown buttons cover together.
+Rect buttonsOf(const SceneObject* page) {
+    Rect all;
+    bool any = false;
+    for (std::size_t i = 0; i < page->childCount(); ++i) {
+        const SceneObject* c = page->child(i);
+        if (!c->activeInHierarchy() || !c->get<platform::Button>()) continue;
+        const Rect r = rectOf(c);
+        if (any) {
+            const float x1 = std::max(all.x + all.w, r.x + r.w), y1 = std::max(all.y + all.h, r.y + r.h);
+            all.x = std::min(all.x, r.x);
+            all.y = std::min(all.y, r.y);
+            all.w = x1 - all.x;
+            all.h = y1 - all.y;
+        } else {
+            all = r;
+        }
+        any = true;
+    }
+    return all;
+}
+
+TEST(TutorialMarks, MarksLandOnTheirElementsAndTheArrowsKeepClearInEveryShape) {
+    struct Shape {
+        int width, height;
+    };
+    for (const Shape s :
+         {Shape{540, 960}, Shape{1920, 1080}, Shape{1080, 2400}, Shape{2048, 1536}, Shape{1536, 2048}}) {
+        const std::string shape = std::to_string(s.width) + "x" + std::to_string(s.height);
+        SCOPED_TRACE(shape);
+        testsupport::TempDir dir;
+        app::HostConfig config;
+        config.dataDir = dir / "data";
+        config.contentDir = DRESSUP_CONTENT_DIR;
+        config.scene = "Stage";
+        config.width = s.width;
+        config.height = s.height;
+        app::GameHost host(config);
+        ASSERT_FALSE(host.start());
+        for (int i = 0; i < 3; ++i) host.frame();
+        platform::Scene* scene = host.engine().activeScene();
+        SceneObject* tutorial = scene->findIncludingInactive("Tutorial");
+        ASSERT_TRUE(tutorial && tutorial->activeInHierarchy()) << "a first run opens the tutorial";
+        host.frame();
+
+        SceneObject* tabs = scene->find("WardrobeTabs");
+        SceneObject* items = nullptr;  // the shown tab's first page of items
+        for (SceneObject* o : scene->listDepthFirst())
+            if (o->activeInHierarchy() && o->name().ends_with("Window") && o->parent() &&
+                o->parent()->parent() == scene->find("WardrobeAreas"))
+                items = o->child(0)->child(0);
+        ASSERT_TRUE(tabs && items);
+        struct Mark {
+            const char* name;
+            SceneObject* element;
+            bool buttons;  // the element is its row of buttons
+        };
+        std::vector<Rect> bubbles;
+        for (const Mark& m : {Mark{"CoachTabs", tabs, false}, Mark{"CoachItems", items, true}}) {
+            SceneObject* mark = scene->find(m.name);
+            ASSERT_NE(mark, nullptr) << m.name;
+            const Rect bubble = rectOf(mark), arrow = rectOf(mark->findChild("Arrow")),
+                       element = m.buttons ? buttonsOf(m.element) : rectOf(m.element);
+            EXPECT_TRUE(meet(arrow, element)) << m.name << "'s arrow " << text(arrow) << " misses "
+                                              << m.element->name() << " " << text(element);
+            EXPECT_TRUE(within(bubble, s.width, s.height)) << m.name << " " << text(bubble);
+            for (const Rect& other : bubbles)
+                EXPECT_FALSE(overlap(bubble, other))
+                    << m.name << " " << text(bubble) << " covers the other mark " << text(other);
+            bubbles.push_back(bubble);
+        }
+        EXPECT_FALSE(overlap(rectOf(scene->find("CoachItems")), rectOf(tabs)))
+            << "the items' mark " << text(rectOf(scene->find("CoachItems"))) << " hides the tabs "
+            << text(rectOf(tabs));
+
+        std::vector<SceneObject*> buttons;
+        for (platform::Button* b : scene->findAll<platform::Button>())
+            if (b->object()->activeInHierarchy() && !b->object()->isChildOf(tutorial))
+                buttons.push_back(b->object());
+        ASSERT_FALSE(buttons.empty());
+        for (const char* name : {"TutorialPrev", "TutorialNext"}) {
+            SceneObject* arrow = scene->findIncludingInactive(name);
+            if (!arrow->activeInHierarchy()) continue;
+            const Rect r = rectOf(arrow);
+            EXPECT_TRUE(within(r, s.width, s.height)) << name << " " << text(r);
+            for (SceneObject* b : buttons)
+                EXPECT_FALSE(overlap(r, rectOf(b)))
+                    << name << " " << text(r) << " covers " << b->name() << " " << text(rectOf(b));
+            for (const Rect& bubble : bubbles) EXPECT_FALSE(overlap(r, bubble)) << name << " covers a mark";
+        }
+    }
+}
+
+}  // namespace
