@@ -65,12 +65,18 @@ game::CoachMark* coachMark(UiBuilder& ui, const Texts& texts, SceneObject* page,
                            const char* arrow, const char* upward, const std::string& scroll,
                            const std::string& browse) {
     SceneObject* mark = ui.box(name, page, {0.5f, 0.5f}, {}, {380, 190});
+    // No part of a mark takes touches: the interface it points at stays in reach below it.
     ui.image(mark, Color::bytes(255, 250, 253, 235), "card")->setRaycastTarget(false);
-    slotted(ui, texts, ui.rect("Scroll", mark, {0, 0.5f}, {1, 1}, {0, -4}, {-40, -10}), scroll, 52)
-        ->setBold(true);
-    slotted(ui, texts, ui.rect("Browse", mark, {0, 0}, {1, 0.5f}, {0, 8}, {-40, -10}), browse, 40);
+    auto* first =
+        slotted(ui, texts, ui.rect("Scroll", mark, {0, 0.5f}, {1, 1}, {0, -4}, {-40, -10}), scroll, 52);
+    first->setBold(true);
+    first->setRaycastTarget(false);
+    slotted(ui, texts, ui.rect("Browse", mark, {0, 0}, {1, 0.5f}, {0, 8}, {-40, -10}), browse, 40)
+        ->setRaycastTarget(false);
     SceneObject* line = ui.rect("Arrow", mark, {0.5f, 0}, {0.5f, 0}, {0, -60}, {120, 110});
-    ui.label(line, arrow, 90, kButton)->setBold(true);
+    auto* glyph = ui.label(line, arrow, 90, kButton);
+    glyph->setBold(true);
+    glyph->setRaycastTarget(false);
     auto* placing = mark->add<game::CoachMark>();
     placing->arrow = line;
     placing->upwardArrow = upward;

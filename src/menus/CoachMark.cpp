@@ -67,7 +67,7 @@ platform::Rect CoachMark::targetRect() const {
 }
 
 void CoachMark::onEnable() {
-    placedFor_ = frameFor_ = {};
+    frameFor_ = {};
     place();
 }
 
@@ -75,7 +75,7 @@ void CoachMark::update() {
     platform::SceneObject* t = target();
     auto* parent = object()->parent() ? object()->parent()->get<platform::RectTransform>() : nullptr;
     if (!t || !parent) return;
-    if (targetRect() != placedFor_ || parent->screenRect() != frameFor_) place();
+    if (parent->screenRect() != frameFor_) place();
 }
 
 void CoachMark::place() {
@@ -89,10 +89,10 @@ void CoachMark::place() {
         downwardArrow_ = label->text();
         keptText_ = true;
     }
-    placedFor_ = targetRect();
+    const Rect pointedAt = targetRect();
     frameFor_ = frame->screenRect();
     const Rect screen = frame->canvasRect();
-    const Rect element = inCanvasOf(*frame, placedFor_);
+    const Rect element = inCanvasOf(*frame, pointedAt);
     auto rectsOf = [&](const std::vector<platform::SceneObject*>& objects) {
         std::vector<Rect> out;
         for (platform::SceneObject* o : objects)

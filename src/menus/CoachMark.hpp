@@ -1,11 +1,10 @@
 #pragma once
 // CoachMark: a tutorial bubble that points its arrow at a real element of the interface. Each time
-// it shows, and whenever its element moves or the window changes shape, it takes its place from
-// the element's rectangle: above the element when there is room, else below it (the arrow then
-// points up), else above the elements it must keep clear of, its arrow reaching down past them.
-// Across, it moves aside for what it avoids (other marks, the tutorial's arrows) as long as its
-// arrow still lands on the element. The arrow always reaches into the element; the bubble stays on
-// the screen.
+// it shows, and whenever the window changes size, it takes its place from the element's rectangle
+// (a tab switched meanwhile does not move it): above the element when there is room, else below it (the arrow
+// then points up), else above the elements it must keep clear of, its arrow reaching down past them. Across,
+// it moves aside for what it avoids (other marks, the tutorial's arrows) as long as its arrow still lands on
+// the element. The arrow always reaches into the element; the bubble stays on the screen.
 //
 // The mark's object is a UI element under a rectangle that covers the canvas; `arrow` is its child
 // that holds the arrow's label, drawn below the bubble.
@@ -29,8 +28,7 @@ class CoachMark : public platform::BehaviourOf<CoachMark> {
     bool byChildren = false;
 
     void onEnable() override;
-    void update() override;
-    double updateDueIn() const override { return 0; }
+    void update() override;  // a resize wakes the frames that run it
 
     // The element pointed at now, or null when none shows.
     platform::SceneObject* target() const;
@@ -43,8 +41,7 @@ class CoachMark : public platform::BehaviourOf<CoachMark> {
    private:
     std::string downwardArrow_;
     bool keptText_ = false;
-    platform::Rect placedFor_;  // the element's screen rectangle the mark was last placed for
-    platform::Rect frameFor_;   // and the screen's
+    platform::Rect frameFor_;  // the screen's rectangle the mark was last placed for
 };
 
 }  // namespace game

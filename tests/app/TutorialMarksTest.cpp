@@ -1,6 +1,7 @@
 // The tutorial's first page on the real stage in windows of every shape: each coach mark's arrow
 // lands on the element it names, the bubbles stay on the screen and off each other, the items'
-// bubble leaves the tabs in view, and the page's arrows cover none of the stage's buttons.
+// bubble leaves the tabs in view, no part of a mark takes touches, and the page's arrows cover none
+// of the stage's buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiGraphic.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -59,18 +61,23 @@ Rect buttonsOf(const SceneObject* page) {
 TEST(TutorialMarks, MarksLandOnTheirElementsAndTheArrowsKeepClearInEveryShape) {
     struct Shape {
         int width, height;
+        int openedAtWidth = 0,
+            openedAtHeight = 0;  // set: the tutorial opened in this shape, then the window changed
     };
-    for (const Shape s :
-         {Shape{540, 960}, Shape{1920, 1080}, Shape{1080, 2400}, Shape{2048, 1536}, Shape{1536, 2048}}) {
-        const std::string shape = std::to_string(s.width) + "x" + std::to_string(s.height);
+    for (const Shape s : {Shape{540, 960}, Shape{1920, 1080}, Shape{1080, 2400}, Shape{2048, 1536},
+                          Shape{1536, 2048}, Shape{1920, 1080, 540, 960}, Shape{540, 960, 1920, 1080}}) {
+        const std::string shape = std::to_string(s.width) + "x" + std::to_string(s.height) +
+                                  (s.openedAtWidth ? " after " + std::to_string(s.openedAtWidth) + "x" +
+                                                         std::to_string(s.openedAtHeight)
+                                                   : "");
         SCOPED_TRACE(shape);
         testsupport::TempDir dir;
         app::HostConfig config;
         config.dataDir = dir / "data";
         config.contentDir = DRESSUP_CONTENT_DIR;
         config.scene = "Stage";
-        config.width = s.width;
-        config.height = s.height;
+        config.width = s.openedAtWidth ? s.openedAtWidth : s.width;
+        config.height = s.openedAtWidth ? s.openedAtHeight : s.height;
         app::GameHost host(config);
         ASSERT_FALSE(host.start());
         for (int i = 0; i < 3; ++i) host.frame();
@@ -78,6 +85,10 @@ TEST(TutorialMarks, MarksLandOnTheirElementsAndTheArrowsKeepClearInEveryShape) {
         SceneObject* tutorial = scene->findIncludingInactive("Tutorial");
         ASSERT_TRUE(tutorial && tutorial->activeInHierarchy()) << "a first run opens the tutorial";
         host.frame();
+        if (s.openedAtWidth) {
+            host.resize(s.width, s.height);
+            host.frame();
+        }
 
         SceneObject* tabs = scene->find("WardrobeTabs");
         SceneObject* items = nullptr;  // the shown tab's first page of items
@@ -100,6 +111,15 @@ TEST(TutorialMarks, MarksLandOnTheirElementsAndTheArrowsKeepClearInEveryShape) {
             EXPECT_TRUE(meet(arrow, element)) << m.name << "'s arrow " << text(arrow) << " misses "
                                               << m.element->name() << " " << text(element);
             EXPECT_TRUE(within(bubble, s.width, s.height)) << m.name << " " << text(bubble);
+            std::vector<SceneObject*> parts;
+            mark->listDepthFirst(parts);
+            for (SceneObject* part : parts)
+                for (const auto& b : part->behaviours())
+                    if (auto* graphic = dynamic_cast<const platform::UiGraphic*>(b.get())) {
+                        EXPECT_FALSE(graphic->catchesPointer())
+                            << m.name << "'s " << part->name()
+                            << " takes the touches meant for what lies below";
+                    }
             for (const Rect& other : bubbles)
                 EXPECT_FALSE(overlap(bubble, other))
                     << m.name << " " << text(bubble) << " covers the other mark " << text(other);
