@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -66,16 +67,14 @@ platform::Rect CoachMark::targetRect() const {
     return any ? Rect{x0, y0, x1 - x0, y1 - y0} : own;
 }
 
-void CoachMark::onEnable() {
-    frameFor_ = {};
-    place();
-}
+void CoachMark::onEnable() { place(); }
 
+// Only the screen's size is compared each frame: asking for rectangles would lay the interface
+// out again in every frame.
 void CoachMark::update() {
-    platform::SceneObject* t = target();
-    auto* parent = object()->parent() ? object()->parent()->get<platform::RectTransform>() : nullptr;
-    if (!t || !parent) return;
-    if (parent->screenRect() != frameFor_) place();
+    const platform::Engine* e = engine();
+    if (!e || (e->screenWidth() == screenFor_.x && e->screenHeight() == screenFor_.y)) return;
+    place();
 }
 
 void CoachMark::place() {
@@ -90,7 +89,7 @@ void CoachMark::place() {
         keptText_ = true;
     }
     const Rect pointedAt = targetRect();
-    frameFor_ = frame->screenRect();
+    if (const platform::Engine* e = engine()) screenFor_ = {e->screenWidth(), e->screenHeight()};
     const Rect screen = frame->canvasRect();
     const Rect element = inCanvasOf(*frame, pointedAt);
     auto rectsOf = [&](const std::vector<platform::SceneObject*>& objects) {

@@ -41,7 +41,9 @@ class CoachMark : public platform::BehaviourOf<CoachMark> {
    private:
     std::string downwardArrow_;
     bool keptText_ = false;
-    platform::Rect frameFor_;  // the screen's rectangle the mark was last placed for
+    struct Size {
+        int x = -1, y = -1;
+    } screenFor_;  // the screen's size the mark was last placed for
 };
 
 }  // namespace game
