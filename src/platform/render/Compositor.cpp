@@ -60,6 +60,12 @@ void Compositor::prepare(int width, int height, const Affine& worldToPixel, cons
         masks_.push_back(std::move(m));
     }
     for (const DrawItem& item : list.items) shown_.push_back(prepareItem(item));
+    // The resamples are made together, so a frame that misses many makes them on a few threads.
+    for (const Placed& p : masks_) wantScaled(p);
+    for (const Placed& p : shown_) wantScaled(p);
+    cache_->makeWanted();
+    for (Placed& p : masks_) takeScaled(p);
+    for (Placed& p : shown_) takeScaled(p);
     if (lastSize_.size() > 8192) lastSize_.clear();  // stale keys only cost a resample decision
 }
 
@@ -110,7 +116,8 @@ Compositor::Placed Compositor::place(const void* key, const std::shared_ptr<cons
         if (sw < 1 || sh < 1) return placed;
         const bool mirrorX = m.a < 0, mirrorY = m.d < 0;
         if (wantsResample(*image, sw, sh, mirrorX, mirrorY)) {
-            placed.image = cache_->scaled(image, sw, sh, mirrorX, mirrorY);
+            // Until takeScaled(), the image to be resampled.
+            placed.image = image;
             placed.resampled = true;
             placed.x = int(std::lround(mirrorX ? m.tx + m.a * w : m.tx));
             placed.y = int(std::lround(mirrorY ? m.ty + m.d * h : m.ty));
@@ -121,6 +128,18 @@ Compositor::Placed Compositor::place(const void* key, const std::shared_ptr<cons
     placed.image = image;
     placed.box = pixelBox(m, w, h);
     return placed;
+}
+
+void Compositor::wantScaled(const Placed& placed) {
+    if (!placed.resampled) return;
+    cache_->want(placed.image, int(placed.box.x1 - placed.box.x0), int(placed.box.y1 - placed.box.y0),
+                 placed.m.a < 0, placed.m.d < 0);
+}
+
+void Compositor::takeScaled(Placed& placed) {
+    if (!placed.resampled) return;
+    placed.image = cache_->scaled(placed.image, int(placed.box.x1 - placed.box.x0),
+                                  int(placed.box.y1 - placed.box.y0), placed.m.a < 0, placed.m.d < 0);
 }
 
 void Compositor::findDamage(Damage& damage, Color background) {

@@ -84,6 +84,8 @@ class Compositor {
 
     Placed place(const void* key, const std::shared_ptr<const Image>& image, const Affine& m);
     Shown prepareItem(const DrawItem& item);
+    void wantScaled(const Placed& placed);
+    void takeScaled(Placed& placed);
     void drawItem(cairo_t* cr, const Shown& shown, const Damage* damage);
     void drawPlaced(cairo_t* cr, const Placed& placed, cairo_surface_t* mask, double alpha);
     // An opaque, unmasked, untinted-alpha picture over the whole frame: nothing under it shows.

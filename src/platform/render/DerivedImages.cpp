@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/render/GradientMap.hpp"
+#include "platform/render/WorkPool.hpp"
 
 namespace platform {
 
@@ -73,6 +74,18 @@ std::uint64_t packRgba(Image::Rgba c) {
 }  // namespace
 
 DerivedImages& DerivedImages::of(Engine& engine) { return engine.part<DerivedImages>(); }
+
+DerivedImages::DerivedImages() : helpers_(std::min<std::size_t>(WorkPool::usableCores(), 4) - 1) {}
+
+DerivedImages::~DerivedImages() = default;
+
+DerivedImages::Key DerivedImages::scaleKey(const Image* source, int width, int height, bool mirrorX,
+                                           bool mirrorY) {
+    const std::uint64_t parameter = std::uint64_t(std::uint32_t(width)) << 32 |
+                                    std::uint64_t(std::uint32_t(height)) << 2 | std::uint64_t(mirrorX) << 1 |
+                                    std::uint64_t(mirrorY);
+    return Key{Kind::Scale, source, nullptr, parameter};
+}
 
 std::size_t DerivedImages::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<const void*>()(k.source);
@@ -145,15 +158,58 @@ std::shared_ptr<const Image> DerivedImages::scaled(const std::shared_ptr<const I
                                                    int height, bool mirrorX, bool mirrorY) {
     if (!source || source->empty() || width < 1 || height < 1) return nullptr;
     if (width == source->width() && height == source->height() && !mirrorX && !mirrorY) return source;
-    const std::uint64_t parameter = std::uint64_t(std::uint32_t(width)) << 32 |
-                                    std::uint64_t(std::uint32_t(height)) << 2 | std::uint64_t(mirrorX) << 1 |
-                                    std::uint64_t(mirrorY);
-    const Key key{Kind::Scale, source.get(), nullptr, parameter};
+    const Key key = scaleKey(source.get(), width, height, mirrorX, mirrorY);
     if (auto hit = find(key)) return hit;
     ++scaleBuilds_;
     auto value = finished(resample(*source, width, height, mirrorX, mirrorY));
     store(key, source, nullptr, value);
     return value;
+}
+
+void DerivedImages::want(const std::shared_ptr<const Image>& source, int width, int height, bool mirrorX,
+                         bool mirrorY) {
+    if (!source || source->empty() || width < 1 || height < 1) return;
+    if (width == source->width() && height == source->height() && !mirrorX && !mirrorY) return;
+    const Key key = scaleKey(source.get(), width, height, mirrorX, mirrorY);
+    if (find(key)) return;
+    for (const Wanted& w : wanted_)
+        if (w.key == key) return;
+    wanted_.push_back({key, source, width, height, mirrorX, mirrorY, nullptr});
+}
+
+void DerivedImages::makeWanted() {
+    if (wanted_.empty()) return;
+    // One miss is made where scaled() asks for it, as before: a pool is worth waking for several.
+    if (wanted_.size() == 1 || helpers_ == 0) return wanted_.clear();
+    // Largest first, so the longest job does not start last and keep the others waiting.
+    auto cost = [](const Wanted& w) {
+        return std::size_t(w.source->width()) * std::size_t(w.source->height()) +
+               std::size_t(w.width) * std::size_t(w.height);
+    };
+    std::sort(wanted_.begin(), wanted_.end(),
+              [&](const Wanted& a, const Wanted& b) { return cost(a) > cost(b); });
+    if (!pool_) pool_ = std::make_unique<WorkPool>(helpers_);
+    pool_->run(wanted_.size(), [this](std::size_t i) {
+        Wanted& w = wanted_[i];
+        // A job that fails leaves its image to be made by scaled() on the spot.
+        try {
+            w.value = finished(resample(*w.source, w.width, w.height, w.mirrorX, w.mirrorY));
+        } catch (...) {
+            w.value = nullptr;
+        }
+    });
+    for (Wanted& w : wanted_) {
+        if (!w.value || find(w.key)) continue;  // failed, or made meanwhile
+        ++scaleBuilds_;
+        store(w.key, w.source, nullptr, std::move(w.value));
+    }
+    wanted_.clear();
+}
+
+void DerivedImages::setHelpers(std::size_t threads) {
+    if (threads == helpers_) return;
+    helpers_ = threads;
+    pool_.reset();
 }
 
 void DerivedImages::setBudget(std::size_t bytes) {
@@ -163,6 +219,7 @@ void DerivedImages::setBudget(std::size_t bytes) {
 
 void DerivedImages::clear() {
     entries_.clear();
+    wanted_.clear();
     bytes_ = 0;
 }
 

@@ -10,20 +10,32 @@
 // immutable once shared, so the same pointer always means the same pixels. An entry dies with any
 // of its inputs (weak references), and when the cache grows past its byte budget the least recently
 // used entries go. One cache serves each engine so the window and portrait cameras share work.
-// Single-threaded, like the renderer that uses it.
+// Used from one thread, like the renderer that uses it; only makeWanted() hands work to others.
+//
+// A renderer that knows a frame's images before drawing them names the resamples with want() and
+// then calls makeWanted(): when several are missing (the first frame of a scene), they are made at
+// once on a few threads of the cache's own, largest first, each by the very same resample, and the
+// scaled() calls that follow find them. A frame that misses nothing does no more than the lookups.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/Image.hpp"
 
 namespace platform {
 
 class Engine;
+class WorkPool;
 
 class DerivedImages {
    public:
+    DerivedImages();
+    DerivedImages(const DerivedImages&) = delete;
+    DerivedImages& operator=(const DerivedImages&) = delete;
+    ~DerivedImages();  // joins the pool's threads
+
     static DerivedImages& of(Engine& engine);  // the engine's cache
 
     std::shared_ptr<const Image> recoloured(const std::shared_ptr<const Image>& source,
@@ -33,6 +45,14 @@ class DerivedImages {
     // Resampled with a good filter to width x height, mirrored as asked.
     std::shared_ptr<const Image> scaled(const std::shared_ptr<const Image>& source, int width, int height,
                                         bool mirrorX, bool mirrorY);
+
+    // Notes that scaled() will be asked for this; only what is missing and not yet noted is kept.
+    void want(const std::shared_ptr<const Image>& source, int width, int height, bool mirrorX, bool mirrorY);
+    // Makes and stores what was wanted, on the pool's threads when more than one is missing.
+    void makeWanted();
+    // Threads besides the caller's for makeWanted() (by default up to three, as the cores allow);
+    // with none, each image is made where scaled() asks for it.
+    void setHelpers(std::size_t threads);
 
     // Builds so far, for tests that check work is not repeated.
     std::uint64_t recolourBuilds() const { return recolourBuilds_; }
@@ -59,6 +79,15 @@ class DerivedImages {
         std::uint64_t lastUse = 0;
     };
 
+    struct Wanted {
+        Key key;
+        std::shared_ptr<const Image> source;
+        int width = 0, height = 0;
+        bool mirrorX = false, mirrorY = false;
+        std::shared_ptr<const Image> value;
+    };
+
+    static Key scaleKey(const Image* source, int width, int height, bool mirrorX, bool mirrorY);
     std::shared_ptr<const Image> find(const Key& key);
     void store(const Key& key, const std::shared_ptr<const Image>& source,
                const std::shared_ptr<const Image>& other, std::shared_ptr<const Image> value);
@@ -70,6 +99,9 @@ class DerivedImages {
     std::uint64_t tick_ = 0;
     std::uint64_t recolourBuilds_ = 0;
     std::uint64_t scaleBuilds_ = 0;
+    std::vector<Wanted> wanted_;
+    std::size_t helpers_;
+    std::unique_ptr<WorkPool> pool_;  // made for the first frame that misses several
 };
 
 }  // namespace platform

@@ -59,6 +59,9 @@ class UiGraphic : public Behaviour {
     // What the graphic draws through that other objects share and may change (a material's strip);
     // draw() depends on nothing else but its own state, which marks a visual change when it changes.
     virtual std::shared_ptr<const void> sharedLook() const { return nullptr; }
+    // Called with the cr and context draw() gets next, before any graphic of the frame draws: names
+    // the images draw() will resample (DerivedImages::want), so a frame makes its misses together.
+    virtual void wantImages(cairo_t* /*cr*/, const UiDrawContext& /*context*/) {}
 
     void onEnable() override;
     void onDisable() override;

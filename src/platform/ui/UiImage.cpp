@@ -15,10 +15,25 @@ std::uint8_t toByte(float c) { return std::uint8_t(std::lround(std::clamp(c, 0.f
 
 }  // namespace
 
-void drawSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, const Material* material,
-                      const Rect& dest, Color tint, float alpha) {
+namespace {
+
+// How drawSpriteInRect() shows a sprite: the image before resampling and the frame-pixel size it is
+// resampled to; wantSpriteInRect() names the same resample ahead.
+struct SpriteShown {
+    std::shared_ptr<const Image> image;
+    Rect shown;
+    int width = 0, height = 0;
+    bool alongAxes = false, mirrorX = false, mirrorY = false;
+    float alpha = 1;
+    bool resample() const {
+        return width != image->width() || height != image->height() || mirrorX || mirrorY;
+    }
+};
+
+bool showSprite(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, const Material* material,
+                const Rect& dest, Color tint, float alpha, SpriteShown& out) {
     alpha = std::clamp(alpha * tint.a, 0.f, 1.f);
-    if (!sprite.image || sprite.image->empty() || dest.w <= 0 || dest.h <= 0 || alpha <= 0) return;
+    if (!sprite.image || sprite.image->empty() || dest.w <= 0 || dest.h <= 0 || alpha <= 0) return false;
     std::shared_ptr<const Image> image = sprite.image;
     if (material)
         if (auto strip = material->activeGradientMap()) image = cache.recoloured(sprite.mapSource(), strip);
@@ -41,9 +56,29 @@ void drawSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, c
         mirrorX = user.xx < 0, mirrorY = user.yy < 0;
     }
     const int w = static_cast<int>(std::lround(shown.w)), h = static_cast<int>(std::lround(shown.h));
-    if (w < 1 || h < 1) return;
-    if (w != image->width() || h != image->height() || mirrorX || mirrorY)
-        image = cache.scaled(image, w, h, mirrorX, mirrorY);
+    if (w < 1 || h < 1) return false;
+    out = {std::move(image), shown, w, h, alongAxes, mirrorX, mirrorY, alpha};
+    return true;
+}
+
+}  // namespace
+
+void wantSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, const Material* material,
+                      const Rect& dest, Color tint, float alpha) {
+    SpriteShown s;
+    if (showSprite(cr, cache, sprite, material, dest, tint, alpha, s) && s.resample())
+        cache.want(s.image, s.width, s.height, s.mirrorX, s.mirrorY);
+}
+
+void drawSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, const Material* material,
+                      const Rect& dest, Color tint, float alpha) {
+    SpriteShown s;
+    if (!showSprite(cr, cache, sprite, material, dest, tint, alpha, s)) return;
+    std::shared_ptr<const Image> image =
+        s.resample() ? cache.scaled(s.image, s.width, s.height, s.mirrorX, s.mirrorY) : s.image;
+    const Rect& shown = s.shown;
+    const bool alongAxes = s.alongAxes;
+    alpha = s.alpha;
     const double x = std::round(shown.x), y = std::round(shown.y);
     cairo_surface_t* surface = sourceSurface(*image);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
@@ -97,6 +132,12 @@ Rect UiImage::imageRect(const Rect& rect) const {
 
 std::shared_ptr<const void> UiImage::sharedLook() const {
     return material_ ? material_->activeGradientMap() : nullptr;
+}
+
+void UiImage::wantImages(cairo_t* cr, const UiDrawContext& context) {
+    if (!sprite_.image || sprite_.image->empty() || !engine()) return;
+    wantSpriteInRect(cr, DerivedImages::of(*engine()), sprite_, material_.get(), imageRect(context.rect),
+                     shownColor(), context.alpha);
 }
 
 void UiImage::draw(cairo_t* cr, const UiDrawContext& context) {

@@ -35,6 +35,7 @@ class UiImage : public BehaviourOf<UiImage, UiGraphic> {
     // The part of `rect` the image covers (all of it unless the aspect is kept).
     Rect imageRect(const Rect& rect) const;
     void draw(cairo_t* cr, const UiDrawContext& context) override;
+    void wantImages(cairo_t* cr, const UiDrawContext& context) override;
     std::shared_ptr<const void> sharedLook() const override;
 
    private:
@@ -47,6 +48,10 @@ class UiImage : public BehaviourOf<UiImage, UiGraphic> {
 // gradient map when it has one, multiplied by `tint` and painted at `alpha`. No-op without an image.
 // What it derives (recoloured, tinted, resampled) stays in `cache` for the next frame.
 void drawSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, const Material* material,
+                      const Rect& dest, Color tint, float alpha);
+// Names to `cache` (DerivedImages::want) the resample that drawSpriteInRect() with the same arguments
+// and the same cr matrix would ask for.
+void wantSpriteInRect(cairo_t* cr, DerivedImages& cache, const Sprite& sprite, const Material* material,
                       const Rect& dest, Color tint, float alpha);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.hpp"
+#include "platform/render/DerivedImages.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectClip.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -53,6 +54,10 @@ void UiRenderer::drawOverlay(cairo_t* cr, int width, int height) {
     // Called on its own (no findDamage() first), it draws everything.
     if (!collected_) collect(cr, width, height), damage_ = nullptr;
     const Damage* damage = damage_ && !damage_->whole() ? damage_ : nullptr;
+    // The images to resample are named first and made together (on a few threads when many miss).
+    for (const Drawn& drawn : drawn_)
+        if (!damage || damage->touches(drawn.box)) wantImages(cr, drawn);
+    DerivedImages::of(engine_).makeWanted();
     for (const Drawn& drawn : drawn_)
         if (!damage || damage->touches(drawn.box)) drawGraphic(cr, drawn);
     collected_ = false;
@@ -120,6 +125,24 @@ bool UiRenderer::sameWindows(int before, int now) const {
     for (; before >= 0 && now >= 0; before = windowsBefore_[before].parent, now = windows_[now].parent)
         if (!(windowsBefore_[before].rect == windows_[now].rect)) return false;
     return before < 0 && now < 0;
+}
+
+void UiRenderer::wantImages(cairo_t* cr, const Drawn& d) {
+    const Affine& m = d.matrix;
+    if (!m.invertible()) return;
+    Rect r = d.layout;
+    if (straight(m)) {
+        r.x += m.tx, r.y += m.ty;
+        d.graphic->wantImages(cr, {r, d.alpha, d.scale});
+        return;
+    }
+    // Clipping windows do not move pixels, so only the matrix that drawGraphic() sets matters here.
+    cairo_save(cr);
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_transform(cr, &matrix);
+    d.graphic->wantImages(cr, {r, d.alpha, d.scale});
+    cairo_restore(cr);
 }
 
 void UiRenderer::drawGraphic(cairo_t* cr, const Drawn& d) {

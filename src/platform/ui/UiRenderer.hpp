@@ -65,6 +65,7 @@ class UiRenderer : public RenderOverlay {
     void record(cairo_t* cr, UiGraphic& graphic, const RectTransform& rect, float alpha, float scale,
                 int window);
     bool sameWindows(int before, int now) const;
+    void wantImages(cairo_t* cr, const Drawn& drawn);
     void drawGraphic(cairo_t* cr, const Drawn& drawn);
 
     Engine& engine_;
