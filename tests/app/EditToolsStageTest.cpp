@@ -13,6 +13,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "saving/HistoryStates.hpp"
 #include "stage/ActiveItems.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -66,11 +67,7 @@ class Stage {
 
    private:
     static app::HostConfig config(const std::filesystem::path& data) {
-        app::HostConfig c;
-        c.dataDir = data;
-        c.contentDir = DRESSUP_CONTENT_DIR;
-        c.scene = "Stage";
-        return c;
+        return testsupport::stageConfig(data);
     }
     app::GameHost host_;
 };

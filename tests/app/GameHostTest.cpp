@@ -11,6 +11,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Png.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -43,13 +44,7 @@ class Dial : public platform::BehaviourOf<Dial> {
     }
 };
 
-app::HostConfig configFor(const std::filesystem::path& data) {
-    app::HostConfig config;
-    config.dataDir = data;
-    config.contentDir = DRESSUP_CONTENT_DIR;
-    config.scene = "Stage";
-    return config;
-}
+app::HostConfig configFor(const std::filesystem::path& data) { return testsupport::stageConfig(data); }
 
 }  // namespace
 

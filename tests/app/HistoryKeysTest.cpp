@@ -10,6 +10,7 @@
 #include "saving/HistoryStates.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 using app::HistoryKey;
@@ -33,10 +34,7 @@ TEST(HistoryKeys, CtrlZUndoesAndCtrlShiftZOrCtrlYRedo) {
 
 TEST(HistoryKeys, TheKeysPressTheButtonsButLeaveATextFieldBeingEditedAlone) {
     testsupport::TempDir dir;
-    app::HostConfig config;
-    config.dataDir = dir.path();
-    config.contentDir = DRESSUP_CONTENT_DIR;
-    config.scene = "Stage";
+    app::HostConfig config = testsupport::stageConfig(dir.path());
     app::GameHost host(config);
     ASSERT_FALSE(host.start());
     host.frame();

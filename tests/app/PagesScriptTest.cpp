@@ -11,6 +11,7 @@
 
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 TEST(PagesScript, ASwipeShowsTheSecondPageAndItsItemGoesOn) {
@@ -22,10 +23,7 @@ TEST(PagesScript, ASwipeShowsTheSecondPageAndItsItemGoesOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         testsupport::TempDir dir;
-        app::HostConfig config;
-        config.dataDir = dir.path();
-        config.contentDir = DRESSUP_CONTENT_DIR;
-        config.scene = "Stage";
+        app::HostConfig config = testsupport::stageConfig(dir.path());
         config.width = c.width;
         config.height = c.height;
         app::GameHost host(config);

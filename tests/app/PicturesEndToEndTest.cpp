@@ -16,6 +16,7 @@
 #include "platform/render/Png.hpp"
 #include "platform/system/Prefs.hpp"
 #include "platform/system/Storage.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -29,10 +30,7 @@ struct GameRun {
 };
 
 GameRun runGame(const std::string& scriptName, const fs::path& data, const fs::path& pictures) {
-    app::HostConfig config;
-    config.dataDir = data;
-    config.contentDir = DRESSUP_CONTENT_DIR;
-    config.scene = "Stage";
+    app::HostConfig config = testsupport::stageConfig(data);
     config.picturesDir = pictures;
     app::GameHost host(config);
     host.start();

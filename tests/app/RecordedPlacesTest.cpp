@@ -11,6 +11,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "stage/ActiveItems.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -30,11 +31,7 @@ class Stage {
 
    private:
     static app::HostConfig config(const std::filesystem::path& data) {
-        app::HostConfig c;
-        c.dataDir = data;
-        c.contentDir = DRESSUP_CONTENT_DIR;
-        c.scene = "Stage";
-        return c;
+        return testsupport::stageConfig(data);
     }
     app::GameHost host_;
 };

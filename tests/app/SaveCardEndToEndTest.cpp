@@ -13,6 +13,7 @@
 #include "app/GameHost.hpp"
 #include "app/SaveFileTools.hpp"
 #include "app/ScriptRunner.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -31,10 +32,7 @@ std::string scriptText(const std::string& name) {
 }
 
 GameRun play(const std::string& script, const fs::path& data) {
-    app::HostConfig config;
-    config.dataDir = data;
-    config.contentDir = DRESSUP_CONTENT_DIR;
-    config.scene = "Stage";
+    app::HostConfig config = testsupport::stageConfig(data);
     app::GameHost host(config);
     host.start();
     std::istringstream in(script);

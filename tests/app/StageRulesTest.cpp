@@ -11,6 +11,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "stage/ActiveItems.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -47,10 +48,7 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
-        app::HostConfig config;
-        config.dataDir = dir / "data";
-        config.contentDir = DRESSUP_CONTENT_DIR;
-        config.scene = "Stage";
+        app::HostConfig config = testsupport::stageConfig(dir / "data");
         app::GameHost host(config);
         ASSERT_FALSE(host.start());
         std::ostringstream out, err;

@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiGraphic.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -72,10 +73,7 @@ TEST(TutorialMarks, MarksLandOnTheirElementsAndTheArrowsKeepClearInEveryShape) {
                                                    : "");
         SCOPED_TRACE(shape);
         testsupport::TempDir dir;
-        app::HostConfig config;
-        config.dataDir = dir / "data";
-        config.contentDir = DRESSUP_CONTENT_DIR;
-        config.scene = "Stage";
+        app::HostConfig config = testsupport::stageConfig(dir / "data");
         config.width = s.openedAtWidth ? s.openedAtWidth : s.width;
         config.height = s.openedAtWidth ? s.openedAtHeight : s.height;
         app::GameHost host(config);

@@ -20,6 +20,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNHair.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 using namespace platform;
@@ -127,11 +128,7 @@ struct RealStage {
         return app::ScriptRunner(host, out, err).run(in, "dye.script") == 0 ? "" : err.str();
     }
     static app::HostConfig config(const std::filesystem::path& data) {
-        app::HostConfig c;
-        c.dataDir = data;
-        c.contentDir = DRESSUP_CONTENT_DIR;
-        c.scene = "Stage";
-        return c;
+        return testsupport::stageConfig(data);
     }
     app::GameHost host;
     std::ostringstream out;

@@ -21,6 +21,7 @@
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -82,11 +83,7 @@ class Stage {
 
    private:
     static app::HostConfig config(const std::filesystem::path& data) {
-        app::HostConfig c;
-        c.dataDir = data;
-        c.contentDir = DRESSUP_CONTENT_DIR;
-        c.scene = "Stage";
-        return c;
+        return testsupport::stageConfig(data);
     }
     app::GameHost host_;
 };

@@ -13,6 +13,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/UiImage.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -31,10 +32,7 @@ std::string bytes(platform::Color c) {
 
 TEST(ColourChoices, EveryDyeableGarmentHasEightChoicesApartFromItsOwnColours) {
     testsupport::TempDir dir;
-    app::HostConfig config;
-    config.dataDir = dir.path();
-    config.contentDir = DRESSUP_CONTENT_DIR;
-    config.scene = "Stage";
+    app::HostConfig config = testsupport::stageConfig(dir.path());
     app::GameHost host(config);
     host.start();
     const auto catalogue =

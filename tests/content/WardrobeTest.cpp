@@ -82,10 +82,7 @@ TEST(WardrobePieces, APressOnAHairOrFacePieceBringsItToTheFront) {
 // A button list without the wardrobe's buttons would rebuild nothing from a save or an undo state.
 TEST(WardrobePages, TheSlotControllerListsEveryWardrobeButton) {
     testsupport::TempDir dir;
-    app::HostConfig config;
-    config.dataDir = dir.path();
-    config.contentDir = DRESSUP_CONTENT_DIR;
-    config.scene = "Stage";
+    app::HostConfig config = testsupport::stageConfig(dir.path());
     app::GameHost host(config);
     ASSERT_FALSE(host.start());
     platform::Scene* scene = host.engine().activeScene();

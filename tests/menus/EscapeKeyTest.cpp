@@ -11,6 +11,7 @@
 #include "pictures/PictureMode.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -46,10 +47,7 @@ TEST(EscapeKey, ClosesTheUppermostOverlayThenThePictureMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
-        app::HostConfig config;
-        config.dataDir = dir / "data";
-        config.contentDir = DRESSUP_CONTENT_DIR;
-        config.scene = "Stage";
+        app::HostConfig config = testsupport::stageConfig(dir / "data");
         app::GameHost host(config);
         ASSERT_FALSE(host.start());
         platform::Scene& scene = *host.engine().activeScene();
@@ -83,10 +81,7 @@ struct BareStage {
     std::unique_ptr<app::GameHost> host;
 
     BareStage() {
-        app::HostConfig config;
-        config.dataDir = dir / "data";
-        config.contentDir = DRESSUP_CONTENT_DIR;
-        config.scene = "Stage";
+        app::HostConfig config = testsupport::stageConfig(dir / "data");
         host = std::make_unique<app::GameHost>(config);
         if (host->start()) throw std::runtime_error("the stage did not start");
         host->frame();

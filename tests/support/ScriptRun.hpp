@@ -1,6 +1,6 @@
 #pragma once
-// Runs a script against the real stage, headless, as the dressup binary would, and keeps what it
-// printed.
+// Starts the real stage headless for a test, and runs a script against it, headless, as the dressup binary
+// would, and keeps what it printed.
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -16,13 +16,19 @@ struct ScriptResult {
     std::string err;
 };
 
-inline ScriptResult runScript(const std::string& script, const std::filesystem::path& data,
-                              const std::filesystem::path& content = DRESSUP_CONTENT_DIR) {
+// A headless game on the stage scene with the build's content, its data in `data`.
+inline app::HostConfig stageConfig(const std::filesystem::path& data,
+                                   const std::filesystem::path& content = DRESSUP_CONTENT_DIR) {
     app::HostConfig config;
     config.dataDir = data;
     config.contentDir = content;
     config.scene = "Stage";
-    app::GameHost host(config);
+    return config;
+}
+
+inline ScriptResult runScript(const std::string& script, const std::filesystem::path& data,
+                              const std::filesystem::path& content = DRESSUP_CONTENT_DIR) {
+    app::GameHost host(stageConfig(data, content));
     host.start();
     std::ostringstream out, err;
     std::istringstream in(script);
