@@ -11,6 +11,7 @@
 #include "saving/ItemKeys.hpp"
 #include "saving/Player.hpp"
 #include "saving/SaveHistory.hpp"
+#include "saving/WornLook.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/StageObjects.hpp"
 
@@ -64,21 +65,7 @@ void HistoryStates::fillFromStage(ActiveItems& r) {
     HistoryCustomPoseAndHandsLeft = r.CustomPoseAndHandsLeft;
     HistoryCustomPoseAndHandsRight = r.CustomPoseAndHandsRight;
     ThereHasBeenMovement = r.ThereHasBeenMovement;
-    for (platform::SceneObject* e : r.FlippableItems) {
-        auto* drag = e ? e->get<DragandDrop>() : nullptr;
-        if (!drag) continue;
-        if (std::find(r.FlippedNames.begin(), r.FlippedNames.end(), e->name()) == r.FlippedNames.end())
-            r.FlippedNames.push_back(e->name());
-        if (drag->ThisisFlipped) savedflip.set(e->name(), true);
-    }
-    for (platform::SceneObject* e : r.PlayerSelectedActiveItem) {
-        if (!e || !e->activeSelf()) continue;
-        const std::string key = recordingKey(*e);
-        auto* sprite = spriteOf(e);
-        savedints.set(key, sprite ? sprite->sortingOrder() : 0);
-        const platform::Vec3 at = recordedPlace(*e);
-        itemVector.set(key, {at.x, at.y, at.z});
-    }
+    recordWornLook(r, savedints, itemVector, savedflip);
 }
 
 // A state that could not be written must not be restored later with an older look in its file.

@@ -16,6 +16,7 @@
 #include "saving/HistoryStates.hpp"
 #include "saving/ItemKeys.hpp"
 #include "saving/SaveSystem.hpp"
+#include "saving/WornLook.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTNItem.hpp"
@@ -90,21 +91,7 @@ bool Player::SavePlayer() {
     EyesCovered = r->EyesCovered;
     CustomPoseAndHandsLeft = r->CustomPoseAndHandsLeft;
     CustomPoseAndHandsRight = r->CustomPoseAndHandsRight;
-    for (platform::SceneObject* e : r->FlippableItems) {
-        auto* drag = e ? e->get<DragandDrop>() : nullptr;
-        if (!drag) continue;
-        if (std::find(r->FlippedNames.begin(), r->FlippedNames.end(), e->name()) == r->FlippedNames.end())
-            r->FlippedNames.push_back(e->name());
-        if (drag->ThisisFlipped) savedflip.set(e->name(), true);
-    }
-    for (platform::SceneObject* e : r->PlayerSelectedActiveItem) {
-        if (!e || !e->activeInHierarchy()) continue;
-        const std::string key = recordingKey(*e);
-        auto* sprite = spriteOf(e);
-        savedints.set(key, sprite ? sprite->sortingOrder() : 0);
-        const platform::Vec3 at = recordedPlace(*e);
-        itemVector.set(key, {at.x, at.y, at.z});
-    }
+    recordWornLook(*r, savedints, itemVector, savedflip);
     const bool written = SaveSystem::SavePlayer(SaveFolder::of(engine()), *this);
     platform::Log::info("=================END SAVING====================");
     return written;

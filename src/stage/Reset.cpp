@@ -1,5 +1,6 @@
 // The registry's reset: everything off, the default look and colours back, one fresh undo state.
 #include <string>
+#include <vector>
 
 #include "editing/DragandDrop.hpp"
 #include "platform/core/Engine.hpp"
@@ -23,6 +24,8 @@ void ActiveItems::ResetGame() {
         if (auto* s = e->get<platform::SpriteRenderer>()) s->setSortingOrder(0);
         InactiveItemsList.clear();
         InactiveItemsList.push_back(e);
+        // Off the stage it is nothing to flip, as every other way of taking an item off has it.
+        std::erase(FlippableItems, e);
         e->setActive(false);
         platform::Log::info("reset took off " + e->name());
     }

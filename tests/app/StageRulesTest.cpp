@@ -44,6 +44,8 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
          "call BallGownBTN BTN_Instantiate.TurnItemOn\ndrag BallGown 270 589\n"},
         {"the layer button deals the Default layer's items new orders and leaves the list",
          "tap UnderTab\ntap CamisoleBTN\ntap SocksTab\ntap AnkleSocksBTN\ntap ButtonbringtoTop\n"},
+        {"a mirrored copy taken off by the reset leaves no flip to the next copy of its name",
+         "tap ExtrasTab\ntap StarClipBTN\ntap ButtonFlip\ntap ClearBTN\ntap ExtrasTab\ntap StarClipBTN\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -608,6 +608,65 @@ TEST_F(History, CopiesMadeAnewTakeTheirRecordsOrderAndFlip) {
     EXPECT_EQ(loaded[1].name, "Bow(Clone)ACNumber2");
 }
 
+// An item taken off while mirrored keeps its flip to itself: the next one of its name is recorded
+// as it shows, in the undo state and in a slot, and the flip tool goes dark with nothing to flip.
+// (A top worn again is the same object, and comes back as it was.)
+TEST_F(History, AnItemTakenOffMirroredLeavesNoFlipToTheNextOfItsName) {
+    BTN_Instantiate* tee = nullptr;
+    const auto items = beforeLoad;
+    beforeLoad = [&] {
+        items();
+        tee = addItem("Tee", registry->TopCategory);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(History&)> wear;  // puts the flippable item on
+        std::function<void(History&)> takeOff;
+        const char* key;  // the name of the next one, as recorded
+        bool flipToolDark, mirroredAgain;
+    };
+    const auto copy = [](History& h) { h.bow->TurnACCon(); };
+    const auto vest = [](History& h) { h.vest->TurnItemOn(); };
+    const Case cases[] = {
+        {"a copy, by the reset", copy, [](History& h) { h.registry->ResetGame(); }, "Bow(Clone)ACNumber1",
+         true, false},
+        {"a copy, by a load of a look without it", copy,
+         [&](History& h) {
+             h.registry->ResetGame();
+             game::Player::SelectedSection = 4;
+             ASSERT_TRUE(h.player->SavePlayer());
+             copy(h);
+             h.flip(h.registry->PlayerSelectedActiveItem[0]);
+             ASSERT_TRUE(h.player->LoadPlayer());
+         },
+         "Bow(Clone)ACNumber1", true, false},
+        {"a top, by another top put on", vest, [&](History&) { tee->TurnItemOn(); }, "Vest", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        gatherButtons();
+        c.wear(*this);
+        flip(registry->PlayerSelectedActiveItem[0]);
+        ASSERT_TRUE(look()[0].flipped);
+        c.takeOff(*this);
+        if (c.flipToolDark) {
+            EXPECT_FALSE(accepts(registry->ButtonFlip)) << "nothing worn can be flipped";
+        }
+        c.wear(*this);
+        const auto shown = look();
+        ASSERT_EQ(shown[0].name, c.key);
+        ASSERT_EQ(shown[0].flipped, c.mirroredAgain);
+        EXPECT_EQ(history->savedflip.contains(c.key), c.mirroredAgain) << "the undo state";
+        game::Player::SelectedSection = 5;
+        ASSERT_TRUE(player->SavePlayer());
+        EXPECT_EQ(player->savedflip.contains(c.key), c.mirroredAgain) << "the slot";
+        jeans->TurnItemOn();
+        history->Undo();
+        EXPECT_EQ(look(), shown) << "undo rebuilds the look as it was";
+    }
+}
+
 // A look that holds an older copy button's item says, once per rebuild, that the button should be
 // a main wardrobe button; a look without one says nothing, though the button is in the wardrobe.
 TEST_F(History, RebuildingAnOlderCopyButtonsItemSaysTheButtonIsOld) {
