@@ -17,10 +17,14 @@ HistoryKey historyKeyFor(char key, bool ctrl, bool shift) {
     return HistoryKey::None;
 }
 
+bool typingIntoField(GameHost& host) {
+    platform::SceneObject* selected = host.input().currentSelected();
+    auto* field = selected ? selected->get<platform::InputField>() : nullptr;
+    return field && field->isEditing();
+}
+
 bool pressHistoryKey(GameHost& host, HistoryKey key) {
-    if (key == HistoryKey::None) return false;
-    if (platform::SceneObject* selected = host.input().currentSelected())
-        if (auto* field = selected->get<platform::InputField>(); field && field->isEditing()) return false;
+    if (key == HistoryKey::None || typingIntoField(host)) return false;
     platform::Scene* scene = host.engine().activeScene();
     platform::SceneObject* holder = scene ? scene->findIncludingInactive("ScriptHolder") : nullptr;
     auto* registry = holder ? holder->get<game::ActiveItems>() : nullptr;

@@ -13,6 +13,9 @@ enum class HistoryKey { None, Undo, Redo };
 // `key` is the letter pressed, in lower case.
 HistoryKey historyKeyFor(char key, bool ctrl, bool shift);
 
+// A text field is being edited: the keys are its own.
+bool typingIntoField(GameHost& host);
+
 // Presses the undo or redo button of the stage shown; false when the key did nothing.
 bool pressHistoryKey(GameHost& host, HistoryKey key);
 

@@ -39,29 +39,30 @@ class MonkeyLog : public platform::LogSink {
 
 namespace {
 
-constexpr int kPointer = 0;
-
 // Buttons whose tap ends the game (Leave, and yes to the question Escape asks): the monkey plays on.
 bool endsTheGame(const SceneObject* o) { return o->get<game::QuiScript>() != nullptr; }
 
 bool shown(const SceneObject* o) { return o && o->activeInHierarchy(); }
 
-// How a script names the object: its path, or its name where the path leads to another object
-// (an item's template and its copy share a path once the copy is renamed).
-std::string targetOf(GameHost& host, SceneObject* o) {
-    try {
-        if (resolveTarget(host, o->path()) == o) return o->path();
-    } catch (const std::exception&) {
-    }
-    return o->name();
-}
-
 std::string point(Vec2 p) { return std::to_string(int(p.x)) + " " + std::to_string(int(p.y)); }
+
+// A point on whole pixels, as a script line names it, so the line does exactly what the monkey did.
+Vec2 whole(Vec2 p) { return {float(int(p.x)), float(int(p.y))}; }
+
+std::string quoted(const std::string& word) {
+    return word.find_first_of(" \t\"") == std::string::npos ? word : "\"" + word + "\"";
+}
 
 }  // namespace
 
 Monkey::Monkey(GameHost& host, std::uint64_t seed, std::ostream& out, std::ostream& err)
-    : host_(host), rng_(seed), seed_(seed), out_(out), err_(err), log_(std::make_shared<MonkeyLog>()) {
+    : host_(host),
+      runner_(host, out, err),
+      rng_(seed),
+      seed_(seed),
+      out_(out),
+      err_(err),
+      log_(std::make_shared<MonkeyLog>()) {
     platform::Log::addSink(log_);
 }
 
@@ -99,9 +100,7 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
     int total = 0;
     const auto table = actionTable();
     for (const Action& a : table) total += a.weight;
-    // In the trace too, so it replays from the same first frames.
-    note("frames 2");
-    frames(2);
+    play("frames 2");
     auto writeTrace = [&] {
         if (tracePath.empty()) return;
         std::ofstream file(tracePath);
@@ -117,7 +116,7 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
             }
         note("# " + std::to_string(n) + ": " + chosen->name);
         (this->*chosen->act)();
-        std::string wrong = roundTripProblem_.empty() ? checkAll() : roundTripProblem_;
+        std::string wrong = problem_.empty() ? checkAll() : problem_;
         if (host_.engine().quitRequested()) wrong = "the game quit";
         if (!wrong.empty()) {
             writeTrace();
@@ -183,8 +182,23 @@ std::vector<SceneObject*> Monkey::wornItems() {
     return out;
 }
 
-void Monkey::frames(int n) {
-    for (int i = 0; i < n && !host_.engine().quitRequested(); ++i) host_.frame();
+// Every step is played as the script line the trace keeps, through the script runner: the trace
+// replays what the monkey did frame for frame.
+void Monkey::play(const std::string& line) {
+    note(line);
+    try {
+        runner_.step(line);
+    } catch (const std::exception& e) {
+        if (problem_.empty()) problem_ = "the step \"" + line + "\" could not be played: " + e.what();
+    }
+}
+
+// A call whose answer the monkey needs, made as the script's call makes it (one frame after it).
+bool Monkey::callFor(const std::string& line, const std::function<bool()>& call) {
+    note(line);
+    const bool answer = call();
+    if (!host_.engine().quitRequested()) host_.frame();
+    return answer;
 }
 
 // A slot's save or load from the card runs a moment after its tap; the round trips wait for it,
@@ -192,32 +206,26 @@ void Monkey::frames(int n) {
 void Monkey::letTimedSlotsFinish() {
     game::ActiveItems* r = registry();
     auto* flow = r ? r->object()->get<game::SaveLoadFlow>() : nullptr;
-    for (int i = 0; flow && flow->busy && i < 300; ++i) frames(1);
+    int n = 0;
+    for (; flow && flow->busy && n < 300 && !host_.engine().quitRequested(); ++n) host_.frame();
+    if (n > 0) note("frames " + std::to_string(n));
 }
 
-void Monkey::tapAt(Vec2 p) {
-    host_.input().pointerDown(kPointer, p);
-    frames(1);
-    host_.input().pointerUp(kPointer, p);
-    frames(1);
+// How a script names the object: its path, or its name where the path leads to another object
+// (an item's template and its copy share a path once the copy is renamed); empty when neither does.
+std::string Monkey::targetOf(SceneObject* o) {
+    for (const std::string& name : {o->path(), o->name()}) try {
+            if (resolveTarget(host_, name) == o) return quoted(name);
+        } catch (const std::exception&) {
+        }
+    return {};
 }
 
-// Presses at `from`, moves to `to` over a few frames and lets go; with a delete bar, the way
-// bends to wherever the bar shows once the drag has begun.
-void Monkey::dragPath(Vec2 from, Vec2 to, SceneObject* deleteBar) {
-    constexpr int kSteps = 12;
-    host_.input().pointerDown(kPointer, from);
-    frames(1);
-    Vec2 at = from;
-    for (int i = 1; i <= kSteps; ++i) {
-        if (deleteBar && i == 3 && shown(deleteBar)) to = screenPointOf(host_, deleteBar);
-        const float t = float(i) / kSteps;
-        at = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-        host_.input().pointerMove(kPointer, at);
-        frames(1);
-    }
-    host_.input().pointerUp(kPointer, at);
-    frames(1);
+void Monkey::drag(SceneObject* item, Vec2 to) {
+    to = whole(to);
+    if (const std::string target = targetOf(item); !target.empty())
+        return play("drag " + target + " " + point(to));
+    play("swipe " + point(screenPointOf(host_, item)) + " " + point(to));
 }
 
 void Monkey::tapButton() {
@@ -228,18 +236,18 @@ void Monkey::tapButton() {
 
 void Monkey::tapOn(SceneObject* b) {
     const Vec2 p = screenPointOf(host_, b);
-    if (tapRefusal(host_, b, p).empty()) {
-        note("tap " + targetOf(host_, b));
-        return tapAt(p);
-    }
+    if (const std::string target = targetOf(b); !target.empty() && tapRefusal(host_, b, p).empty())
+        return play("tap " + target);
     // A button under another one (a closed panel, a page out of view) gets no tap: what is over it
-    // does, so the trace says where the tap went (the whole pixel it names), as a script refuses a
-    // tap its button cannot take.
-    const Vec2 at{float(int(p.x)), float(int(p.y))};
-    for (const SceneObject* o = host_.input().uiElementAt(at); o; o = o->parent())
+    // does, so the trace says where the tap went, as a script refuses a tap its button cannot take.
+    tapAtPoint(p);
+}
+
+void Monkey::tapAtPoint(Vec2 p) {
+    p = whole(p);
+    for (const SceneObject* o = host_.input().uiElementAt(p); o; o = o->parent())
         if (endsTheGame(o)) return wait();
-    note("tapat " + point(at));
-    tapAt(at);
+    play("tapat " + point(p));
 }
 
 void Monkey::tapTab() {
@@ -252,52 +260,35 @@ void Monkey::tapTab() {
     tapOn(buttons[std::size_t(pick(int(buttons.size())))]);
 }
 
-void Monkey::tapAnywhere() {
-    const Vec2 p = randomPoint();
-    for (const SceneObject* o = host_.input().uiElementAt(p); o; o = o->parent())
-        if (endsTheGame(o)) return wait();
-    note("tapat " + point(p));
-    tapAt(p);
-}
+void Monkey::tapAnywhere() { tapAtPoint(randomPoint()); }
 
 void Monkey::dragItem() {
     const auto items = wornItems();
     if (items.empty()) return tapButton();
-    SceneObject* item = items[std::size_t(pick(int(items.size())))];
-    const Vec2 from = screenPointOf(host_, item), to = randomPoint();
-    note("drag " + targetOf(host_, item) + " " + point(to));
-    dragPath(from, to, nullptr);
+    drag(items[std::size_t(pick(int(items.size())))], randomPoint());
 }
 
+// Straight to where the delete bar shows once a drag begins.
 void Monkey::dragToDeleteBar() {
     const auto items = wornItems();
     game::ActiveItems* r = registry();
-    if (items.empty() || !r) return tapButton();
+    if (items.empty() || !r || !r->DeleteBtnDrag) return tapButton();
     SceneObject* item = items[std::size_t(pick(int(items.size())))];
-    const Vec2 from = screenPointOf(host_, item);
     note("# onto the delete bar");
-    note("drag " + targetOf(host_, item) + " " + point({from.x, from.y + 200}));
-    dragPath(from, {from.x, from.y + 200}, r->DeleteBtnDrag);
+    drag(item, screenPointOf(host_, r->DeleteBtnDrag));
 }
 
 void Monkey::swipe() {
     const auto& c = host_.config();
-    Vec2 from{between(40, float(c.width - 40)), between(float(c.height) * 0.55f, float(c.height - 40))};
-    Vec2 to{std::clamp(from.x + (pick(2) ? 1 : -1) * between(80, 300), 0.0f, float(c.width - 1)), from.y};
-    // Whole pixels, as the trace names them, so its replay moves the same way.
-    from = {float(int(from.x)), float(int(from.y))};
-    to = {float(int(to.x)), float(int(to.y))};
-    note("swipe " + point(from) + " " + point(to));
-    dragPath(from, to, nullptr);
+    const Vec2 from{between(40, float(c.width - 40)), between(float(c.height) * 0.55f, float(c.height - 40))};
+    const Vec2 to{std::clamp(from.x + (pick(2) ? 1 : -1) * between(80, 300), 0.0f, float(c.width - 1)),
+                  from.y};
+    play("swipe " + point(from) + " " + point(to));
 }
 
 void Monkey::undoOrRedo() {
-    const bool undo = pick(2) == 0;
-    note(std::string("# ") + (undo ? "Ctrl+Z" : "Ctrl+Y"));
-    // Only a key that acted is a step to replay: off the stage, or with its button dark, it did nothing.
-    if (pressHistoryKey(host_, undo ? HistoryKey::Undo : HistoryKey::Redo))
-        note(std::string("call ScriptHolder HistoryStates.") + (undo ? "Undo" : "Redo"));
-    frames(2);
+    play(pick(2) == 0 ? "press Ctrl+Z" : "press Ctrl+Y");
+    play("frames 1");
 }
 
 namespace {
@@ -315,29 +306,25 @@ void Monkey::undoThenRedo() {
     letTimedSlotsFinish();
     game::ActiveItems* r = registry();
     if (!r) return wait();
-    note("call ScriptHolder ActiveItems.ThingsThatUpdateEveryClick");
-    r->ThingsThatUpdateEveryClick();
+    play("call ScriptHolder ActiveItems.ThingsThatUpdateEveryClick");
     if (!lit(r->ButtonUndo)) return;
-    const Look before = lookOnStage(*r);
     // While she types a slot's name the keys are the field's, and undo and redo stay as they are.
-    if (!pressHistoryKey(host_, HistoryKey::Undo)) {
-        note("# Ctrl+Z went to the name field being typed into");
+    if (typingIntoField(host_)) {
+        note("# Ctrl+Z would go to the name field being typed into");
         return;
     }
-    note("# Ctrl+Z, then Ctrl+Y");
-    note("call ScriptHolder HistoryStates.Undo");
-    note("call ScriptHolder HistoryStates.Redo");
-    frames(2);
+    const Look before = lookOnStage(*r);
+    play("press Ctrl+Z");
+    play("frames 1");
     // The look just recorded lies ahead of the undo: redo must reach it.
     if (!lit(r->ButtonRedo)) {
-        roundTripProblem_ = "redo stayed dark after an undo from the look just recorded";
+        problem_ = "redo stayed dark after an undo from the look just recorded";
         return;
     }
-    pressHistoryKey(host_, HistoryKey::Redo);
-    frames(2);
+    play("press Ctrl+Y");
+    play("frames 1");
     if (std::string wrong = compareLooks(before, lookOnStage(*r)); !wrong.empty())
-        roundTripProblem_ =
-            "the look recorded as an undo state did not come back from undo then redo:" + wrong;
+        problem_ = "the look recorded as an undo state did not come back from undo then redo:" + wrong;
 }
 
 // A look saved into a slot and loaded at once is the look that was saved.
@@ -346,37 +333,28 @@ void Monkey::saveThenLoad() {
     game::ActiveItems* r = registry();
     auto* player = r && r->PlayerwithScript ? r->PlayerwithScript->get<game::Player>() : nullptr;
     if (!player) return wait();
-    const int slot = pick(3);
-    (slot == 0 ? player->Selectedslot1() : slot == 1 ? player->Selectedslot2() : player->Selectedslot3());
+    play("call Player Player.Selectedslot" + std::to_string(pick(3) + 1));
     const Look before = lookOnStage(*r);
-    note("call Player Player.Selectedslot" + std::to_string(slot + 1));
-    note("call Player Player.SavePlayer");
-    note("call Player Player.LoadPlayer");
-    if (!player->SavePlayer()) {
-        roundTripProblem_ = "the slot could not be saved";
+    if (!callFor("call Player Player.SavePlayer", [&] { return player->SavePlayer(); })) {
+        problem_ = "the slot could not be saved";
         return;
     }
-    frames(1);
-    if (!player->LoadPlayer()) {
-        roundTripProblem_ = "the slot just saved could not be loaded";
+    if (!callFor("call Player Player.LoadPlayer", [&] { return player->LoadPlayer(); })) {
+        problem_ = "the slot just saved could not be loaded";
         return;
     }
-    frames(2);
+    play("frames 1");
     if (std::string wrong = compareLooks(before, lookOnStage(*r)); !wrong.empty())
-        roundTripProblem_ = "slot " + std::to_string(game::Player::SelectedSection) +
-                            " saved then loaded did not bring the look back:" + wrong;
+        problem_ = "slot " + std::to_string(game::Player::SelectedSection) +
+                   " saved then loaded did not bring the look back:" + wrong;
 }
 
 void Monkey::loadSlot() {
     game::ActiveItems* r = registry();
-    auto* player = r && r->PlayerwithScript ? r->PlayerwithScript->get<game::Player>() : nullptr;
-    if (!player) return wait();
-    const int slot = pick(3);
-    (slot == 0 ? player->Selectedslot1() : slot == 1 ? player->Selectedslot2() : player->Selectedslot3());
-    note("call Player Player.Selectedslot" + std::to_string(slot + 1));
-    note("call Player Player.LoadPlayer");
-    player->LoadPlayer();
-    frames(2);
+    if (!r || !r->PlayerwithScript || !r->PlayerwithScript->get<game::Player>()) return wait();
+    play("call Player Player.Selectedslot" + std::to_string(pick(3) + 1));
+    play("call Player Player.LoadPlayer");
+    play("frames 1");
 }
 
 void Monkey::moveSlider() {
@@ -388,40 +366,26 @@ void Monkey::moveSlider() {
     if (sliders.empty()) return tapButton();
     SceneObject* s = sliders[std::size_t(pick(int(sliders.size())))];
     const platform::Rect rect = s->get<platform::RectTransform>()->screenRect();
-    const Vec2 from = screenPointOf(host_, s);
-    const Vec2 to{between(rect.x, rect.x + rect.w), from.y};
-    note("drag " + targetOf(host_, s) + " " + point(to));
-    dragPath(from, to, nullptr);
+    drag(s, {between(rect.x, rect.x + rect.w), screenPointOf(host_, s).y});
 }
 
 void Monkey::pressKey() {
     static const char* const keys[] = {"Escape", "Return", "Backspace", "Delete", "Left", "Right", "Tab"};
-    const char* key = keys[pick(int(std::size(keys)))];
-    note(std::string("press ") + key);
-    host_.input().keyDown(key);
-    frames(1);
+    play(std::string("press ") + keys[pick(int(std::size(keys)))]);
 }
 
 void Monkey::typeText() {
-    static const char* const names[] = {"My look", "Ümlaut ✓", "見た目", "", "a very long name for a look"};
-    const char* text = names[pick(int(std::size(names)))];
-    note(*text ? std::string("type ") + text : std::string("# type nothing"));
-    host_.input().textInput(text);
-    frames(1);
+    static const char* const names[] = {"My look", "Ümlaut ✓", "見た目", "x", "a very long name for a look"};
+    play(std::string("type ") + names[pick(int(std::size(names)))]);
 }
 
 void Monkey::reset() {
     platform::Scene* scene = host_.engine().activeScene();
     SceneObject* clear = scene ? scene->find("ClearBTN") : nullptr;
     if (!lit(clear)) return tapButton();
-    note("tap ClearBTN");
-    tapAt(screenPointOf(host_, clear));
+    tapOn(clear);
 }
 
-void Monkey::wait() {
-    const int n = 1 + pick(90);
-    note("frames " + std::to_string(n));
-    frames(n);
-}
+void Monkey::wait() { play("frames " + std::to_string(1 + pick(90))); }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 //   int status = monkey.run(2000);      // 0, or 1 with the broken rule on `err`
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <random>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptRunner.hpp"
 #include "platform/core/Math.hpp"
 
 namespace platform {
@@ -54,12 +56,14 @@ class Monkey {
     platform::Vec2 randomPoint();
     std::vector<platform::SceneObject*> shownButtons();
     std::vector<platform::SceneObject*> wornItems();
-    void frames(int n);
+    void play(const std::string& line);
+    bool callFor(const std::string& line, const std::function<bool()>& call);
     void letTimedSlotsFinish();
-    void tapAt(platform::Vec2 p);
+    std::string targetOf(platform::SceneObject* o);
     // Taps where the button shows; the trace names it when the tap reaches it, else the point.
     void tapOn(platform::SceneObject* button);
-    void dragPath(platform::Vec2 from, platform::Vec2 to, platform::SceneObject* deleteBar);
+    void tapAtPoint(platform::Vec2 p);
+    void drag(platform::SceneObject* item, platform::Vec2 to);
     void note(const std::string& line) { trace_.push_back(line); }
 
     // The actions.
@@ -80,13 +84,15 @@ class Monkey {
     void wait();
 
     GameHost& host_;
+    ScriptRunner runner_;
     std::mt19937_64 rng_;
     std::uint64_t seed_;
     std::ostream& out_;
     std::ostream& err_;
     std::shared_ptr<MonkeyLog> log_;
     std::vector<std::string> trace_;
-    std::string roundTripProblem_;  // what a save-and-load or an undo-and-redo brought back wrong
+    // A step that could not be played, or what a save-and-load or an undo-and-redo brought back wrong.
+    std::string problem_;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/GameHost.hpp"
+#include "app/HistoryKeys.hpp"
 #include "app/StateDump.hpp"
 #include "app/Targets.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -81,6 +82,13 @@ int ScriptRunner::run(std::istream& script, const std::string& scriptName) {
     return 0;
 }
 
+void ScriptRunner::step(const std::string& line) {
+    std::string rest;
+    const auto words = splitWords(line, &rest);
+    if (words.empty() || words[0].front() == '#') return;
+    runLine(words, rest);
+}
+
 void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string& rest) {
     const std::string& cmd = w[0];
     if (cmd == "tap") {
@@ -103,7 +111,14 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         dragTo(number(w[1], "X1"), number(w[2], "Y1"), number(w[3], "X2"), number(w[4], "Y2"));
     } else if (cmd == "press") {
         expectWords(w, 2, 2, "press KEY");
-        host_.input().keyDown(w[1]);
+        // The undo and redo keys go where the window sends them: to the buttons, unless a field is typed
+        // into.
+        if (w[1] == "Ctrl+Z")
+            pressHistoryKey(host_, HistoryKey::Undo);
+        else if (w[1] == "Ctrl+Y" || w[1] == "Ctrl+Shift+Z")
+            pressHistoryKey(host_, HistoryKey::Redo);
+        else
+            host_.input().keyDown(w[1]);
         frames(1);
     } else if (cmd == "type") {
         if (w.size() < 2) throw std::invalid_argument("expected 'type TEXT'");

@@ -15,6 +15,8 @@ class ScriptRunner {
    public:
     ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err);
     int run(std::istream& script, const std::string& scriptName);
+    // Runs one line as run() would; a line that fails throws with the reason.
+    void step(const std::string& line);
 
    private:
     struct Failure {
