@@ -60,8 +60,11 @@ bench: release
 	@./build/release/dressup_bench --benchmark_min_time=0.5
 	@./scripts/time-runtime-formatter
 
-soak: debug
-	@./scripts/soak --binary build/debug/dressup --actions 100000 --seeds "1 2 3"
+# The sanitizers with light optimisation: a 100,000-action seed takes about 40 minutes, not hours.
+soak: deps
+	@cmake --preset soak >/dev/null
+	@cmake --build --preset soak -j $(JOBS)
+	@./scripts/soak --binary build/soak/dressup --actions 100000 --seeds "1 2 3"
 
 install: release
 	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
