@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "editing/DragandDrop.hpp"
@@ -149,14 +150,14 @@ void homePoseItem(ActiveItems& r, platform::SceneObject* item, platform::Vec3 ho
 }
 
 bool recordIfChanged(ActiveItems* r, platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder,
-                     float threshold, int sortThreshold) {
+                     float threshold, int sortThreshold, bool restacked) {
     const platform::Vec3 now = item->position();
     const float dx = now.x - lastPos.x, dy = now.y - lastPos.y;
     const auto* sprite = item->get<platform::SpriteRenderer>();
     const int order = sprite ? sprite->sortingOrder() : 0;
     if (dx > threshold || dy < threshold || dx < threshold || dy > threshold) {
         if (r) r->ThereHasBeenMovement = true;
-    } else if (order - lastOrder == sortThreshold) {
+    } else if (!restacked && order - lastOrder == sortThreshold) {
         return false;
     }
     lastPos = now;
@@ -165,8 +166,25 @@ bool recordIfChanged(ActiveItems* r, platform::SceneObject* item, platform::Vec3
     return r != nullptr;
 }
 
-void pressToFront(ActiveItems& r, platform::SceneObject* item) {
+namespace {
+
+// How the worn items stack: for each, how many are drawn behind it.
+std::map<platform::SceneObject*, int> stacking(const ObjectList& list) {
+    std::map<platform::SceneObject*, int> behind;
+    for (platform::SceneObject* e : list) {
+        if (!e || !e->activeSelf()) continue;
+        int& n = behind[e];
+        for (platform::SceneObject* other : list)
+            if (other && other->activeSelf() && sortingOrderOf(other) < sortingOrderOf(e)) ++n;
+    }
+    return behind;
+}
+
+}  // namespace
+
+bool pressToFront(ActiveItems& r, platform::SceneObject* item) {
     ObjectList& list = r.PlayerSelectedActiveItem;
+    const auto before = stacking(list);
     if (!list.empty()) {
         std::erase_if(list, [](platform::SceneObject* e) {
             if (e && e->activeSelf()) return false;
@@ -184,6 +202,7 @@ void pressToFront(ActiveItems& r, platform::SceneObject* item) {
     list.insert(list.begin(), item);
     setOrder(item, static_cast<int>(list.size()));
     for (std::size_t i = 1; i < list.size(); ++i) lowerOrder(list[i]);
+    return stacking(list) != before;
 }
 
 }  // namespace game

@@ -13,7 +13,8 @@ namespace game {
 
 class ActiveItems;
 
-void pressToFront(ActiveItems& registry, platform::SceneObject* item);
+// True when the press changed how the worn items stack (not only their numbers).
+bool pressToFront(ActiveItems& registry, platform::SceneObject* item);
 
 // A removed item that brought a pose or replaced the legs gives the girl back her arms (pose 0) or
 // her legs.
@@ -43,10 +44,11 @@ void follow(ActiveItems* registry, platform::SceneObject* item, float startX, fl
 // Items that bring their own arms (pose items) always go home on release, and the arms follow them.
 void homePoseItem(ActiveItems& registry, platform::SceneObject* item, platform::Vec3 home);
 
-// The movement test after a release: a move (any change of x or y beyond `threshold`) or a change
-// of drawing order other than `sortThreshold` is recorded with the registry's bookkeeping, and the
-// item's last place and order are updated. True when it recorded.
+// The movement test after a release: a move (any change of x or y beyond `threshold`), a change
+// of drawing order other than `sortThreshold`, or a press that `restacked` the worn items is
+// recorded with the registry's bookkeeping, and the item's last place and order are updated. True
+// when it recorded.
 bool recordIfChanged(ActiveItems* registry, platform::SceneObject* item, platform::Vec3& lastPos,
-                     int& lastOrder, float threshold, int sortThreshold);
+                     int& lastOrder, float threshold, int sortThreshold, bool restacked);
 
 }  // namespace game

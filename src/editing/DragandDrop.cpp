@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "editing/Btn_DeleteDrag.hpp"
 #include "editing/DragRules.hpp"
@@ -28,7 +29,7 @@ void DragandDrop::ResetItemPosition() {
 }
 
 void DragandDrop::bringToFront() {
-    if (ActiveItems* r = registryOf(ScriptHolder)) pressToFront(*r, object());
+    if (ActiveItems* r = registryOf(ScriptHolder)) restacked_ = pressToFront(*r, object());
 }
 
 void DragandDrop::onPointerDown(const platform::PointerEvent&) {
@@ -89,7 +90,7 @@ void DragandDrop::keep() {
 
 bool DragandDrop::movementTest() {
     return recordIfChanged(registryOf(ScriptHolder), object(), lastPos, lastsortingorder, threshold,
-                           sortthreshhold);
+                           sortthreshhold, std::exchange(restacked_, false));
 }
 
 void DragandDrop::references(platform::RefVisitor& v) {

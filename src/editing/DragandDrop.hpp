@@ -18,6 +18,7 @@ class DragandDrop : public platform::BehaviourOf<DragandDrop> {
     int lastsortingorder = 0;
     float threshold = 0;
     int sortthreshhold = 0;
+    bool restacked_ = false;  // the last press changed how the worn items stack
     platform::SceneObject* ScriptHolder = nullptr;
     platform::SceneObject* attachedBTN = nullptr;
     bool SnaptoPlace = false;

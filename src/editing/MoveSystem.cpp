@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "editing/DragRules.hpp"
 #include "menus/PanelOpener.hpp"
@@ -55,7 +56,7 @@ bool MoveSystem::overTheBin() const {
 void MoveSystem::onPointerDown(const platform::PointerEvent&) {
     if (!primaryWentDown(engine())) return;
     pickUp(object(), lastPos, lastsortingorder, startPosX, startPosY);
-    if (ActiveItems* r = registryOf(ScriptHolder)) pressToFront(*r, object());
+    if (ActiveItems* r = registryOf(ScriptHolder)) restacked_ = pressToFront(*r, object());
     moving = true;
 }
 
@@ -127,7 +128,7 @@ void MoveSystem::keep() {
 
 bool MoveSystem::movementTest() {
     return recordIfChanged(registryOf(ScriptHolder), object(), lastPos, lastsortingorder, threshold,
-                           sortthreshhold);
+                           sortthreshhold, std::exchange(restacked_, false));
 }
 
 void MoveSystem::references(platform::RefVisitor& v) {

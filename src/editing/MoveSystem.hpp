@@ -17,6 +17,7 @@ class MoveSystem : public platform::BehaviourOf<MoveSystem> {
     int lastsortingorder = 0;
     float threshold = 0;
     int sortthreshhold = 0;
+    bool restacked_ = false;  // the last press changed how the worn items stack
     platform::SceneObject* ScriptHolder = nullptr;
     bool SnaptoPlace = false;
     bool ThisIsFlippable = false;

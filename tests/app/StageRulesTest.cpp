@@ -44,6 +44,9 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
          "call BallGownBTN BTN_Instantiate.TurnItemOn\ndrag BallGown 270 589\n"},
         {"the layer button deals the Default layer's items new orders and leaves the list",
          "tap UnderTab\ntap CamisoleBTN\ntap SocksTab\ntap AnkleSocksBTN\ntap ButtonbringtoTop\n"},
+        {"shorts pressed to the front, their own number the same after a category's clear, are an undo state",
+         "tap ShoesTab\ntap SandalsBTN\ndrag DefaultShort 272 631\ndrag DefaultMouth 498 271\n"
+         "tap ShoesClearBTN\ndrag DefaultShort 272 631\n"},
         {"a mirrored copy taken off by the reset leaves no flip to the next copy of its name",
          "tap ExtrasTab\ntap StarClipBTN\ntap ButtonFlip\ntap ClearBTN\ntap ExtrasTab\ntap StarClipBTN\n"},
     };

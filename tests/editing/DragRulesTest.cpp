@@ -42,11 +42,13 @@ using Stage = std::vector<std::pair<std::string, int>>;
 TEST_F(DragRules, APressRenumbersAndBringsTheItemToTheFrontEvenFromTheHead) {
     SceneObject *a = item("A"), *b = item("B"), *c = item("C"), *d = item("D");
     registry->PlayerSelectedActiveItem = {a, b, c};
-    game::pressToFront(*registry, c);
+    EXPECT_TRUE(game::pressToFront(*registry, c)) << "the stack changed";
     EXPECT_EQ(stage(), (Stage{{"C", 3}, {"A", 2}, {"B", 1}}));
 
     registry->PlayerSelectedActiveItem = {a, b, c};
-    game::pressToFront(*registry, a);
+    EXPECT_TRUE(game::pressToFront(*registry, a));
+    EXPECT_EQ(stage(), (Stage{{"A", 3}, {"B", 1}, {"C", 0}}));
+    EXPECT_FALSE(game::pressToFront(*registry, a)) << "new numbers, the same stack";
     EXPECT_EQ(stage(), (Stage{{"A", 3}, {"B", 1}, {"C", 0}}));
 
     registry->PlayerSelectedActiveItem = {a, b, c};
@@ -64,18 +66,22 @@ TEST_F(DragRules, APressRenumbersAndBringsTheItemToTheFrontEvenFromTheHead) {
     EXPECT_EQ(stage(), (Stage{{"D", 2}, {"A", 1}})) << "both switched-off neighbours leave at once";
 }
 
-TEST_F(DragRules, AReleaseIsRecordedOnlyWhenTheItemMovedOrChangedItsOrder) {
+TEST_F(DragRules, AReleaseIsRecordedOnlyWhenTheItemMovedOrTheStackChanged) {
     SceneObject* a = item("A");
     registry->PlayerSelectedActiveItem = {a};
     Vec3 lastPos = a->position();
     int lastOrder = 1;
     a->get<SpriteRenderer>()->setSortingOrder(1);
     registry->ThereHasBeenMovement = false;
-    game::recordIfChanged(registry, a, lastPos, lastOrder, 0, 0);
-    EXPECT_FALSE(registry->ThereHasBeenMovement) << "pressed at the front again and let go in place";
+    EXPECT_FALSE(game::recordIfChanged(registry, a, lastPos, lastOrder, 0, 0, false))
+        << "pressed at the front again and let go in place";
+    EXPECT_FALSE(registry->ThereHasBeenMovement);
+    EXPECT_TRUE(game::recordIfChanged(registry, a, lastPos, lastOrder, 0, 0, true))
+        << "brought in front of the others, its own number the same, and let go in place";
+    EXPECT_FALSE(registry->ThereHasBeenMovement) << "a restack is no movement";
 
     a->setLocalPosition(Vec3{0.25f, 0, 0});
-    game::recordIfChanged(registry, a, lastPos, lastOrder, 0, 0);
+    EXPECT_TRUE(game::recordIfChanged(registry, a, lastPos, lastOrder, 0, 0, false));
     EXPECT_TRUE(registry->ThereHasBeenMovement);
     EXPECT_EQ(lastPos, (Vec3{0.25f, 0, 0})) << "the place that counts next time";
 }
