@@ -136,18 +136,7 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
 
 std::string Monkey::checkAll() {
     game::ActiveItems* r = registry();
-    if (!r) return "";
-    const std::filesystem::path data = host_.storage().dataDir();
-    const std::pair<const char*, std::string> checks[] = {
-        {"arms", checkArms(*r)},
-        {"stage list", checkStageList(*r)},
-        {"undo and redo buttons", checkHistoryButtons(*r, host_.storage().saveFolder())},
-        {"undo state", checkShownState(*r, host_.storage().saveFolder())},
-        {"data files", checkDataFiles(data, log_->lines)},
-    };
-    for (const auto& [rule, wrong] : checks)
-        if (!wrong.empty()) return std::string(rule) + ":" + (wrong.front() == ' ' ? "" : " ") + wrong;
-    return "";
+    return r ? checkEveryRule(*r, host_.storage().saveFolder(), host_.storage().dataDir(), log_->lines) : "";
 }
 
 int Monkey::pick(int n) { return n <= 1 ? 0 : int(std::uniform_int_distribution<int>(0, n - 1)(rng_)); }
@@ -213,9 +202,9 @@ void Monkey::letTimedSlotsFinish() {
 
 // How a script names the object: its path, or its name where the path leads to another object
 // (an item's template and its copy share a path once the copy is renamed); empty when neither does.
-std::string Monkey::targetOf(SceneObject* o) {
+std::string Monkey::targetOf(SceneObject* o, bool hiddenToo) {
     for (const std::string& name : {o->path(), o->name()}) try {
-            if (resolveTarget(host_, name) == o) return quoted(name);
+            if (resolveTarget(host_, name, hiddenToo) == o) return quoted(name);
         } catch (const std::exception&) {
         }
     return {};
@@ -268,14 +257,15 @@ void Monkey::dragItem() {
     drag(items[std::size_t(pick(int(items.size())))], randomPoint());
 }
 
-// Straight to where the delete bar shows once a drag begins.
 void Monkey::dragToDeleteBar() {
     const auto items = wornItems();
     game::ActiveItems* r = registry();
-    if (items.empty() || !r || !r->DeleteBtnDrag) return tapButton();
+    const std::string bar = r && r->DeleteBtnDrag ? targetOf(r->DeleteBtnDrag, true) : std::string();
+    if (items.empty() || bar.empty()) return tapButton();
     SceneObject* item = items[std::size_t(pick(int(items.size())))];
-    note("# onto the delete bar");
-    drag(item, screenPointOf(host_, r->DeleteBtnDrag));
+    const std::string target = targetOf(item);
+    if (target.empty()) return drag(item, screenPointOf(host_, r->DeleteBtnDrag));
+    play("drag " + target + " onto " + bar);
 }
 
 void Monkey::swipe() {

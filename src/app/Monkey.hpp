@@ -59,7 +59,7 @@ class Monkey {
     void play(const std::string& line);
     bool callFor(const std::string& line, const std::function<bool()>& call);
     void letTimedSlotsFinish();
-    std::string targetOf(platform::SceneObject* o);
+    std::string targetOf(platform::SceneObject* o, bool hiddenToo = false);
     // Taps where the button shows; the trace names it when the tap reaches it, else the point.
     void tapOn(platform::SceneObject* button);
     void tapAtPoint(platform::Vec2 p);

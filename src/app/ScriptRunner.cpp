@@ -7,12 +7,15 @@
 
 #include "app/GameHost.hpp"
 #include "app/HistoryKeys.hpp"
+#include "app/StageChecks.hpp"
 #include "app/StateDump.hpp"
 #include "app/Targets.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Png.hpp"
 #include "platform/render/Renderer.hpp"
+#include "stage/ActiveItems.hpp"
 
 namespace app {
 
@@ -102,6 +105,9 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
     } else if (cmd == "tapat") {
         expectWords(w, 3, 3, "tapat X Y");
         tapAt(number(w[1], "X"), number(w[2], "Y"));
+    } else if (cmd == "drag" && w.size() == 4 && w[2] == "onto") {
+        const platform::Vec2 p = screenPointOf(host_, resolveTarget(host_, w[1]));
+        dragOnto(p, resolveTarget(host_, w[3], true));
     } else if (cmd == "drag") {
         expectWords(w, 4, 4, "drag TARGET X Y");
         const platform::Vec2 p = screenPointOf(host_, resolveTarget(host_, w[1]));
@@ -156,6 +162,17 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         expectWords(w, 2, 2, "query TARGET");
         // Flushed, so a program feeding the script line by line gets each answer as it asks.
         out_ << queryObject(host_, resolveTarget(host_, w[1], true)).dump() << "\n" << std::flush;
+    } else if (cmd == "check") {
+        expectWords(w, 1, 1, "check");
+        // The monkey's rules, so a fault it found shows on the line of its trace where it happens.
+        platform::Scene* scene = host_.engine().activeScene();
+        platform::SceneObject* holder = scene ? scene->findIncludingInactive("ScriptHolder") : nullptr;
+        auto* r = holder ? holder->get<game::ActiveItems>() : nullptr;
+        if (!r) throw std::invalid_argument("no stage to check");
+        if (const std::string wrong =
+                checkEveryRule(*r, host_.storage().saveFolder(), host_.storage().dataDir(), {});
+            !wrong.empty())
+            throw std::runtime_error("a rule is broken: " + wrong);
     } else if (cmd == "call") {
         call(w);
     } else if (cmd == "quit") {
@@ -167,7 +184,7 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         throw std::invalid_argument(
             "unknown command '" + cmd +
             "' (known: tap, tapat, drag, swipe, press, type, wait, frames, shot, state, "
-            "query, call, quit)");
+            "query, check, call, quit)");
     }
 }
 
@@ -191,6 +208,24 @@ void ScriptRunner::dragTo(float fromX, float fromY, float toX, float toY) {
         frames(1);
     }
     host_.input().pointerUp(kPointer, {toX, toY});
+    frames(1);
+}
+
+// The way bends to where the target shows once the drag has begun (the delete bar shows only
+// while an item is carried); a target that never shows is where the way ends.
+void ScriptRunner::dragOnto(platform::Vec2 from, platform::SceneObject* target) {
+    constexpr int kAimAgain = 3;
+    platform::Vec2 to = screenPointOf(host_, target), at = from;
+    host_.input().pointerDown(kPointer, from);
+    frames(1);
+    for (int i = 1; i <= kDragSteps; ++i) {
+        if (i == kAimAgain && target->activeInHierarchy()) to = screenPointOf(host_, target);
+        const float t = static_cast<float>(i) / kDragSteps;
+        at = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+        host_.input().pointerMove(kPointer, at);
+        frames(1);
+    }
+    host_.input().pointerUp(kPointer, at);
     frames(1);
 }
 

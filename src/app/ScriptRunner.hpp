@@ -7,6 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.hpp"
+
+namespace platform {
+class SceneObject;
+}
+
 namespace app {
 
 class GameHost;
@@ -25,6 +31,7 @@ class ScriptRunner {
     void runLine(const std::vector<std::string>& words, const std::string& rest);
     void tapAt(float x, float y);
     void dragTo(float fromX, float fromY, float toX, float toY);
+    void dragOnto(platform::Vec2 from, platform::SceneObject* target);
     void frames(int n);
     void shot(const std::string& file);
     void writeState(const std::string& file);

@@ -329,4 +329,18 @@ std::string compareLooks(const Look& expected, const Look& actual) {
     return wrong;
 }
 
+std::string checkEveryRule(game::ActiveItems& r, const fs::path& saveFolder, const fs::path& dataDir,
+                           const std::vector<std::string>& logLines) {
+    const std::pair<const char*, std::string> checks[] = {
+        {"arms", checkArms(r)},
+        {"stage list", checkStageList(r)},
+        {"undo and redo buttons", checkHistoryButtons(r, saveFolder)},
+        {"undo state", checkShownState(r, saveFolder)},
+        {"data files", checkDataFiles(dataDir, logLines)},
+    };
+    for (const auto& [rule, wrong] : checks)
+        if (!wrong.empty()) return std::string(rule) + ":" + (wrong.front() == ' ' ? "" : " ") + wrong;
+    return "";
+}
+
 }  // namespace app

@@ -47,4 +47,8 @@ std::string checkShownState(game::ActiveItems& r, const std::filesystem::path& s
 // What differs between two looks, or "".
 std::string compareLooks(const Look& expected, const Look& actual);
 
+// Every rule above but the round trips, in that order: the first broken one as "rule: what", or "".
+std::string checkEveryRule(game::ActiveItems& r, const std::filesystem::path& saveFolder,
+                           const std::filesystem::path& dataDir, const std::vector<std::string>& logLines);
+
 }  // namespace app

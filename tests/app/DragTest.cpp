@@ -42,20 +42,24 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
 }  // namespace
 
 TEST(Dragging, DroppingOnTheDeleteBarTakesTheItemOffAndShortsComeBack) {
-    testsupport::TempDir dir;
-    const auto run =
-        testsupport::runScript(std::string("frames 2\ntap TopsTab\ntap TShirtBTN\n") + "drag TShirt " + kBar +
-                                   "\nquery TShirt\n" + "drag DefaultShort " + kBar + "\nstate -\n",
-                               dir.path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto lines = jsonLines(run.out);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]["shown"], false);
-    const auto names = worn(lines[1]);
-    EXPECT_FALSE(contains(names, "TShirt"));
-    EXPECT_EQ(names.front(), "DefaultShort") << "removing the shorts puts the default shorts back on";
-    EXPECT_EQ(lines[1]["stage"][0]["active"], true) << "and they show";
-    EXPECT_EQ(lines[1]["services"]["sounds"]["Sound_Bin"], 2);
+    // To the bar's point, and onto the bar wherever it shows once the drag has begun.
+    for (const std::string bar : {kBar, "onto DeleteBtnDrag"}) {
+        SCOPED_TRACE(bar);
+        testsupport::TempDir dir;
+        const auto run =
+            testsupport::runScript("frames 2\ntap TopsTab\ntap TShirtBTN\ndrag TShirt " + bar +
+                                       "\nquery TShirt\ndrag DefaultShort " + bar + "\nstate -\n",
+                                   dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto lines = jsonLines(run.out);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0]["shown"], false);
+        const auto names = worn(lines[1]);
+        EXPECT_FALSE(contains(names, "TShirt"));
+        EXPECT_EQ(names.front(), "DefaultShort") << "removing the shorts puts the default shorts back on";
+        EXPECT_EQ(lines[1]["stage"][0]["active"], true) << "and they show";
+        EXPECT_EQ(lines[1]["services"]["sounds"]["Sound_Bin"], 2);
+    }
 }
 
 TEST(Dragging, TheMagnetSnapsItemsHomeButLeavesAccessoryCopiesAndPetsWhereTheyFall) {
