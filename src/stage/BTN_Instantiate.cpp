@@ -192,6 +192,14 @@ void BTN_Instantiate::TurnItemOn() {
     if (!registry) return;
     ActiveItems& r = *registry;
     const auto stackedBefore = stackingOf(r.PlayerSelectedActiveItem);
+    // The copy that holds its kind's colours keeps the colour she chose for it while she wears it
+    // or a recorded look puts it back; one put on anew starts in its own colours.
+    platform::SceneObject* coloured = nullptr;
+    if (ObjectList* colours = ThishasExtraColours ? colourList(r) : nullptr;
+        colours && attachedClothingItemClone && contains(*colours, attachedClothingItemClone) &&
+        (r.RebuildingLook || (attachedClothingItemClone->activeSelf() &&
+                              contains(r.PlayerSelectedActiveItem, attachedClothingItemClone))))
+        coloured = attachedClothingItemClone;
     detectTakeOff(r);
     // A recorded look is rebuilt on a bare stage, in its own order: what it wore together (a
     // satchel beside a wand in hand) stays together.
@@ -250,7 +258,7 @@ void BTN_Instantiate::TurnItemOn() {
     if (x->childCount() > 0 && x->child(0)->get<sortingLayerTopScript>())
         if (auto* top = spriteOf(x->child(0)); top && spriteOf(x))
             top->setSortingOrder(spriteOf(x)->sortingOrder() + 1);
-    if (auto* s = spriteOf(x)) s->setMaterial(r.materialSpriteDefault);
+    if (auto* s = spriteOf(x); s && x != coloured) s->setMaterial(r.materialSpriteDefault);
     r.FitArms();
     // A garment with colours stays on when pressed again and offers them: unless that brought it
     // forward, the look is as it was.
@@ -276,14 +284,18 @@ void BTN_Instantiate::TurnItemOff() {
 
 void BTN_Instantiate::TurnHairOn() { platform::Log::error("Should Not be using this function"); }
 
+std::vector<platform::SceneObject*>* BTN_Instantiate::colourList(ActiveItems& r) const {
+    return ExtraShirtColour    ? &r.shirtToColour
+           : ExtraJacketColour ? &r.jacketToColour
+           : ExtraDressColour  ? &r.dressToColour
+           : ExtraBottomColour ? &r.bottomToColour
+                               : nullptr;
+}
+
 void BTN_Instantiate::ThisHasExtraColours() {
     ActiveItems* r = registryOf(ScriptHolder);
     if (!r || r->JustPressedLoad) return;
-    ObjectList* list = ExtraShirtColour    ? &r->shirtToColour
-                       : ExtraJacketColour ? &r->jacketToColour
-                       : ExtraDressColour  ? &r->dressToColour
-                       : ExtraBottomColour ? &r->bottomToColour
-                                           : nullptr;
+    ObjectList* list = colourList(*r);
     platform::SceneObject* x = attachedClothingItemClone;
     if (list && !contains(*list, x)) {
         for (platform::SceneObject* e : *list)

@@ -4,6 +4,8 @@
 // accessory buttons add one more numbered copy on each tap, up to a limit. Putting an item on
 // takes off the rest of its category, sets the girl's pose, arms, sleeves and legs, hands the
 // garment to its colour list, restacks the stage list and ends with the registry's bookkeeping.
+#include <vector>
+
 #include "platform/core/Behaviour.hpp"
 #include "platform/render/Sprite.hpp"
 
@@ -59,6 +61,8 @@ class BTN_Instantiate : public platform::BehaviourOf<BTN_Instantiate> {
    private:
     bool isPose() const;
     bool detectTakeOff(ActiveItems& registry);
+    // The registry's list of the garments its colour choices recolour, or null.
+    std::vector<platform::SceneObject*>* colourList(ActiveItems& registry) const;
     void takeOffCategory(ActiveItems& registry);
     void showOrMake(ActiveItems& registry);
     platform::SceneObject* makeCopy(ActiveItems& registry);

@@ -517,6 +517,66 @@ TEST_F(History, APressOnAWornPiecesButtonIsAnUndoStateOnlyWhenItBringsThePieceFo
     }
 }
 
+TEST_F(History, APressOnAWornRecolouredGarmentKeepsItsColourAndItsUndoShowsItToo) {
+    using Flag = bool BTN_Instantiate::*;
+    struct Kind {
+        const char* name;
+        SceneObject* game::ActiveItems::*category;
+        Flag flag;
+        const char* layer;
+    };
+    const Kind kinds[] = {
+        {"a shirt", &game::ActiveItems::TopCategory, &BTN_Instantiate::ExtraShirtColour, "Tops"},
+        {"a jacket", &game::ActiveItems::JacketCategory, &BTN_Instantiate::ExtraJacketColour, "Tops"},
+        {"a dress", &game::ActiveItems::DressCategory, &BTN_Instantiate::ExtraDressColour, "Tops"},
+        {"a bottom", &game::ActiveItems::PantsCategory, &BTN_Instantiate::ExtraBottomColour, "Pants"},
+    };
+    std::vector<BTN_Instantiate*> garments;
+    const auto items = beforeLoad;
+    beforeLoad = [&] {
+        items();
+        garments.clear();
+        for (const Kind& k : kinds) {
+            BTN_Instantiate* g = addItem(std::string("Dyed") + k.layer + std::to_string(garments.size()),
+                                         registry->*k.category, {.layer = k.layer});
+            addColourChoices(g);
+            (*g).*k.flag = true;
+            garments.push_back(g);
+        }
+    };
+    struct Over {
+        const char* name;
+        std::function<void(History&)> over;  // what is put on over the garment
+        int states;
+    };
+    const Over overs[] = {
+        {"in front", [](History&) {}, 0},
+        {"behind a bow", [](History& h) { h.bow->TurnACCon(); }, 1},
+    };
+    const auto dye = platform::Material::create("Dye", platform::ShaderKind::GradientMap);
+    const auto materialOf = [](SceneObject* o) { return o->get<platform::SpriteRenderer>()->material(); };
+    for (std::size_t k = 0; k < std::size(kinds); ++k)
+        for (const Over& o : overs) {
+            SCOPED_TRACE(std::string(kinds[k].name) + " " + o.name);
+            relaunch();
+            gatherButtons();
+            BTN_Instantiate* garment = garments[k];
+            garment->TurnItemOn();
+            copyOf(garment)->get<platform::SpriteRenderer>()->setMaterial(dye);  // her colour choice
+            o.over(*this);
+            const auto before = look();
+            const int state = shownState();
+            garment->TurnItemOn();
+            EXPECT_EQ(registry->PlayerSelectedActiveItem.front(), copyOf(garment));
+            EXPECT_EQ(materialOf(copyOf(garment)), dye) << "the press keeps her colour";
+            EXPECT_EQ(shownState(), state + o.states);
+            if (o.states == 0) continue;
+            history->Undo();
+            EXPECT_EQ(look(), before);
+            EXPECT_EQ(materialOf(copyOf(garment)), dye) << "the undo keeps her colour";
+        }
+}
+
 TEST_F(History, ASaveSaysWhenItsFileWasNotWritten) {
     game::Player::SelectedSection = 1;
     EXPECT_TRUE(player->SavePlayer());
