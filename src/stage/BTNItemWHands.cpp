@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editing/DragandDrop.hpp"
 #include "platform/core/Log.hpp"
@@ -29,6 +31,24 @@ SleeveFit fit(bool l, bool r, bool nl, bool nr, bool others) {
     return {false, false, true, true};
 }
 
+// What an undo state keeps of the pose: the number, the pose item flags and how the worn items stack.
+struct PoseState {
+    int pose;
+    bool noHandsLeft, noHandsRight, handsLeft, handsRight, legsHidden;
+    std::vector<std::pair<platform::SceneObject*, int>> stacking;
+    bool operator==(const PoseState&) const = default;
+};
+
+PoseState poseStateOf(const ActiveItems& r) {
+    return {r.SelectedPose,
+            r.CustomPoseButNoHandsLeft,
+            r.CustomPoseButNoHandsRight,
+            r.CustomPoseAndHandsLeft,
+            r.CustomPoseAndHandsRight,
+            r.BaseLegsHidden,
+            stackingOf(r.PlayerSelectedActiveItem)};
+}
+
 }  // namespace
 
 void BTNItemWHands::start() { ActiveItemslist = registryOf(ScriptHolder); }
@@ -37,6 +57,7 @@ void BTNItemWHands::ClickedOnItem() {
     ActiveItemslist = registryOf(ScriptHolder);
     if (!ActiveItemslist) return;
     ActiveItems& r = *ActiveItemslist;
+    const PoseState before = poseStateOf(r);
     r.SelectedPose = PoseNumber;
     platform::Log::info("PoseNumber: " + std::to_string(PoseNumber));
     platform::Log::info("SelectedPose: " + std::to_string(r.SelectedPose));
@@ -59,7 +80,8 @@ void BTNItemWHands::ClickedOnItem() {
         r.posePressed(this);
     }
     r.FitArms();
-    if (!r.ThisisBeingLoadedHistory) r.ThingsThatUpdateEveryClick();
+    // The pose she has already, pressed again, changes nothing an undo could take back.
+    if (!r.ThisisBeingLoadedHistory && poseStateOf(r) != before) r.ThingsThatUpdateEveryClick();
 }
 
 void BTNItemWHands::ThisHasCustomArms() {

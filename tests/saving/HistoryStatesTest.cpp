@@ -577,6 +577,58 @@ TEST_F(History, APressOnAWornRecolouredGarmentKeepsItsColourAndItsUndoShowsItToo
         }
 }
 
+TEST_F(History, APressOnThePoseSheHasIsNoUndoState) {
+    game::BTNItemWHands *standing = nullptr, *wave = nullptr, *hold = nullptr, *cheer = nullptr;
+    BTN_Instantiate* shawl = nullptr;
+    const auto items = beforeLoad;
+    beforeLoad = [&] {
+        items();
+        SceneObject* newLeft = addArm("WaveArm", true);
+        standing = addPose("Standing", 0);
+        wave = addPose("Wave", 3);
+        wave->NewArmLeft = newLeft;
+        hold = addPose("Hold", 2);  // the balloon's pose
+        cheer = addPose("Cheer", 4);
+        cheer->NewArmLeft = newLeft;
+        // A no-hand item that sets the cheer itself: the cheer button's own arm takes it off.
+        shawl = addItem("Shawl", registry->AccessoryClothesEtcCategory, {.layer = "ACCESSORIES"});
+        shawl->ThisHasCustomPoseButNoHandsLeft = true;
+        shawl->ThishasPosenumber = true;
+        shawl->PoseNumber = 4;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(History&)> first;
+        std::function<game::BTNItemWHands*()> pressed;
+        int states;
+    };
+    const Case cases[] = {
+        {"the standing pose at the start", [](History&) {}, [&] { return standing; }, 0},
+        {"the wave again", [&](History&) { wave->ClickedOnItem(); }, [&] { return wave; }, 0},
+        {"the cheer after the wave", [&](History&) { wave->ClickedOnItem(); }, [&] { return cheer; }, 1},
+        {"the pose the balloon chose", [](History& h) { h.balloon->TurnItemOn(); }, [&] { return hold; }, 0},
+        {"the pose of a no-hand item it takes off", [&](History&) { shawl->TurnItemOn(); },
+         [&] { return cheer; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        gatherButtons();
+        c.first(*this);
+        const auto before = look();
+        const int pose = registry->SelectedPose;
+        const int state = shownState();
+        game::BTNItemWHands* p = c.pressed();
+        p->ClickedOnItem();
+        EXPECT_EQ(registry->SelectedPose, p->PoseNumber);
+        EXPECT_EQ(shownState(), state + c.states);
+        if (c.states == 0) continue;
+        history->Undo();
+        EXPECT_EQ(look(), before);
+        EXPECT_EQ(registry->SelectedPose, pose);
+    }
+}
+
 TEST_F(History, ASaveSaysWhenItsFileWasNotWritten) {
     game::Player::SelectedSection = 1;
     EXPECT_TRUE(player->SavePlayer());
