@@ -31,8 +31,9 @@ void SaveSlotNumber::setFilenumber(int number) {
     show();
 }
 
+// The player counts slots from 1; the files keep counting from 0.
 void SaveSlotNumber::show() {
-    if (auto* label = object()->get<platform::Label>()) label->setText(std::to_string(Filenumber));
+    if (auto* label = object()->get<platform::Label>()) label->setText(std::to_string(Filenumber + 1));
 }
 
 void SaveSlotNumber::CorrectFilenumber() {

@@ -23,7 +23,8 @@ class SaveFolder;
 inline constexpr int kMaxPortraitSide = 2048;
 inline constexpr std::size_t kMaxPortraitBytes = std::size_t(16) << 20;
 
-// The file number of one slot widget of the save page, shown on its own label.
+// The file number of one slot widget of the save page. Its label shows the slot's number as the
+// player counts, from 1: file number 0 is slot 1.
 class SaveSlotNumber : public platform::BehaviourOf<SaveSlotNumber> {
    public:
     platform::SceneObject* ScriptHolder = nullptr;

@@ -62,6 +62,7 @@ struct SaveCard : stagetest::StageFixture {
         for (int k = 0; k < 3; ++k) {
             const std::string n = std::to_string(k + 1);
             numbers[k] = scene->create("SlotNumber" + n, card);
+            numbers[k]->add<platform::Label>();
             auto* number = numbers[k]->add<game::SaveSlotNumber>();
             number->Filenumber = k;
             number->ScriptHolder = holder;
@@ -170,6 +171,29 @@ TEST_F(SaveCard, PagesShowThreeFileNumbersEach) {
         EXPECT_EQ(game::Player::SelectedSection, c.numbers[2]) << "the third slot is selected after a turn";
         EXPECT_EQ(pageField->text(), std::to_string(c.page));
         for (int k = 1; k <= 3; ++k) EXPECT_EQ(game::Player::fileNumber(c.page, k), c.numbers[k - 1]);
+    }
+}
+
+// The badge counts slots as the player does while the files keep their numbers from 0.
+TEST_F(SaveCard, SlotBadgesCountFromOneOnEveryPage) {
+    struct Case {
+        int page;
+        std::vector<std::string> badges;
+    };
+    const Case cases[] = {{1, {"1", "2", "3"}}, {2, {"4", "5", "6"}}, {999, {"2995", "2996", "2997"}}};
+    auto badge = [this](int slot) {
+        SceneObject* o = slot == 1   ? player->SectionNumber
+                         : slot == 2 ? player->SectionNumber2
+                                     : player->SectionNumber3;
+        return o->get<platform::Label>()->text();
+    };
+    // Shown before any turn of the page, as the card first opens.
+    frames(1);
+    EXPECT_EQ((std::vector<std::string>{badge(1), badge(2), badge(3)}), cases[0].badges);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        toPage(c.page);
+        EXPECT_EQ((std::vector<std::string>{badge(1), badge(2), badge(3)}), c.badges);
     }
 }
 
