@@ -167,7 +167,9 @@ void buildTutorial(platform::Scene& scene, const Assets& assets, const StagePart
     pages->tutorialPages.push_back(coach);
     pages->tutorialPages.insert(pages->tutorialPages.end(), cards.begin(), cards.end());
 
-    SceneObject* close = roundButton(ui, "TutorialClose", tutorial, {1, 1}, {-70, -70}, "\u2716");
+    // At the stage's top right, beside where the ★ button stands upright and above the side panel's
+    // handle: it covers none of the interface's buttons in any shape, and not her head.
+    SceneObject* close = roundButton(ui, "TutorialClose", dock, {1, 1}, {-220, -70}, "\u2716");
     pages->prevPageArrow = prev;
     pages->nextPageArrow = next;
     prev->get<platform::Button>()->onClick.addListener(

@@ -1,14 +1,17 @@
 // The tutorial's first page on the real stage in windows of every shape: each coach mark's arrow
 // lands on the element it names, the bubbles stay on the screen and off each other, the items'
-// bubble leaves the tabs in view, no part of a mark takes touches, and the page's arrows cover none
-// of the stage's buttons.
+// bubble leaves the tabs in view, no part of a mark takes touches, the page's arrows cover none
+// of the stage's buttons, and the close button on every page meets none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/GameHost.hpp"
+#include "app/ScriptRunner.hpp"
+#include "menus/Tutorial_PagesScript.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -142,6 +145,65 @@ TEST(TutorialMarks, MarksLandOnTheirElementsAndTheArrowsKeepClearInEveryShape) {
                     << name << " " << text(r) << " covers " << b->name() << " " << text(rectOf(b));
             for (const Rect& bubble : bubbles) EXPECT_FALSE(overlap(r, bubble)) << name << " covers a mark";
         }
+    }
+}
+
+// The close button stays in reach on every page without covering a button of the interface, so
+// the ★ button and the rest still take their taps while the tutorial is open.
+TEST(TutorialMarks, TheCloseButtonCoversNoButtonInAnyShape) {
+    struct Shape {
+        int width, height;
+        int openedAtWidth = 0, openedAtHeight = 0;
+    };
+    for (const Shape s : {Shape{540, 960}, Shape{1920, 1080}, Shape{1080, 2400}, Shape{2048, 1536},
+                          Shape{1536, 2048}, Shape{1000, 1000}, Shape{360, 640}, Shape{640, 360},
+                          Shape{1920, 1080, 540, 960}, Shape{540, 960, 1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) +
+                     (s.openedAtWidth ? " after " + std::to_string(s.openedAtWidth) + "x" +
+                                            std::to_string(s.openedAtHeight)
+                                      : ""));
+        testsupport::TempDir dir;
+        app::HostConfig config = testsupport::stageConfig(dir / "data");
+        config.width = s.openedAtWidth ? s.openedAtWidth : s.width;
+        config.height = s.openedAtWidth ? s.openedAtHeight : s.height;
+        app::GameHost host(config);
+        ASSERT_FALSE(host.start());
+        for (int i = 0; i < 4; ++i) host.frame();
+        platform::Scene* scene = host.engine().activeScene();
+        SceneObject* tutorial = scene->findIncludingInactive("Tutorial");
+        ASSERT_TRUE(tutorial && tutorial->activeInHierarchy()) << "a first run opens the tutorial";
+        if (s.openedAtWidth) {
+            host.resize(s.width, s.height);
+            host.frame();
+        }
+        auto* pages = tutorial->get<game::Tutorial_PagesScript>();
+        SceneObject* close = scene->find("TutorialClose");
+        ASSERT_TRUE(pages && close);
+        for (int page = 0; page <= pages->maxPage; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            ASSERT_EQ(pages->currentPage, page);
+            const Rect r = rectOf(close);
+            EXPECT_TRUE(within(r, s.width, s.height)) << "TutorialClose " << text(r);
+            int others = 0;
+            for (platform::Button* b : scene->findAll<platform::Button>()) {
+                SceneObject* o = b->object();
+                if (o == close || !o->activeInHierarchy()) continue;
+                ++others;
+                EXPECT_FALSE(meet(r, rectOf(o)))
+                    << "TutorialClose " << text(r) << " meets " << o->name() << " " << text(rectOf(o));
+            }
+            EXPECT_GT(others, 10) << "the stage's buttons show beside the tutorial";
+            pages->OnNextPage();
+            host.frame();
+        }
+        // The fault a player met: a tap on the ★ button landed on the tutorial's close button.
+        std::istringstream in("tap SaveBTN\n");
+        std::ostringstream out, err;
+        EXPECT_EQ(app::ScriptRunner(host, out, err).run(in, "tap.script"), 0) << err.str();
+        EXPECT_TRUE(tutorial->activeInHierarchy()) << "the tap closed the tutorial";
+        SceneObject* card = scene->findIncludingInactive("SaveCard");
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->activeInHierarchy()) << "the ★ button did not open the save card";
     }
 }
 
