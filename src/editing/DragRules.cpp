@@ -102,14 +102,7 @@ void takeOffWornItem(ActiveItems& r, platform::SceneObject* item) {
     auto* button = drag && drag->attachedBTN ? drag->attachedBTN->get<BTN_Instantiate>() : nullptr;
     if (!button) return;
     if (button->InstantiateCount > 0) button->InstantiateCount -= 1;
-    auto* shorts = r.DefaultShortBTN ? r.DefaultShortBTN->get<BTN_Instantiate>() : nullptr;
-    if (!shorts || !button->CategoryParent || button->CategoryParent != r.PantsCategory) return;
-    // The shorts come back as part of this change: the caller records it once, so one undo
-    // brings back what was taken off.
-    const bool loading = r.JustPressedLoad;
-    r.JustPressedLoad = true;
-    shorts->TurnItemOn();
-    r.JustPressedLoad = loading;
+    if (button->CategoryParent && button->CategoryParent == r.PantsCategory) r.PutDefaultShortsBack();
 }
 
 platform::Vec2 pointerWorld(const platform::Engine* engine) {

@@ -114,6 +114,15 @@ void ActiveItems::pressDefaultLook() {
         shorts->TurnItemOn();
 }
 
+void ActiveItems::PutDefaultShortsBack() {
+    auto* shorts = DefaultShortBTN ? DefaultShortBTN->get<BTN_Instantiate>() : nullptr;
+    if (!shorts) return;
+    const bool loading = JustPressedLoad;
+    JustPressedLoad = true;
+    shorts->TurnItemOn();
+    JustPressedLoad = loading;
+}
+
 void ActiveItems::start() {
     platform::Prefs* store = prefs(engine());
     if (!store || store->hasKey("notfirsttimeopening")) return;

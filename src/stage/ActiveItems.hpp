@@ -130,6 +130,9 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     void ResetGame();
     void ResetToDefault();
     void getDefaultShirt();
+    // Bottoms taken off leave her in her default shorts, as part of the change that took them off:
+    // the caller records it, so one undo brings back what came off.
+    void PutDefaultShortsBack();
     // Poses, arms, legs and eyes.
     void CheckBaseLegs();
     void CheckCoverEyes();

@@ -2,6 +2,7 @@
 // monkey found them); after each, every rule holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -60,5 +61,57 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
         std::istringstream in(std::string("frames 2\n") + c.lines + "frames 2\n");
         ASSERT_EQ(app::ScriptRunner(host, out, err).run(in, "rules.script"), 0) << err.str();
         EXPECT_EQ(everyRule(host), "");
+    }
+}
+
+// The tail hides her legs and takes her shorts off with the other bottoms; every way of taking it
+// off gives them back, as a long dress's removal leaves her in them, and the look then keeps every
+// rule through undo, redo and a slot's save and load.
+TEST(StageRules, TakingOffALegsItemLeavesHerInHerShorts) {
+    struct Case {
+        const char* what;
+        const char* lines;
+        // After an undo, a redo rightly brings the tail back.
+        bool recorded = true;
+    };
+    const std::string tail = "tap BottomsTab\nwait 0.6\ntap BottomsPageTab2\nwait 0.6\ntap MermaidTailBTN\n";
+    const Case cases[] = {
+        {"its own tile", "tap MermaidTailBTN\n"},
+        {"its own tile after a slot's load",
+         "call Player Player.Selectedslot1\ncall Player Player.SavePlayer\n"
+         "frames 2\ncall Player Player.LoadPlayer\nframes 2\n"
+         "tap MermaidTailBTN\n"},
+        {"its own tile, then undo and redo", "tap MermaidTailBTN\npress Ctrl+Z\npress Ctrl+Y\n"},
+        {"the delete button", "tap ButtonDelete\n"},
+        {"the delete bar", "drag MermaidTail 270 589\n"},
+        {"the bottoms' clear tile", "tap BottomsPageTab1\nwait 0.6\ntap BottomsClearBTN\n"},
+        {"undo", "press Ctrl+Z\n", false},
+    };
+    const std::string afterwards[] = {
+        "",
+        "press Ctrl+Z\npress Ctrl+Y\n",
+        "call Player Player.Selectedslot2\ncall Player Player.SavePlayer\nframes 2\n"
+        "call Player Player.LoadPlayer\nframes 2\n",
+    };
+    for (const Case& c : cases) {
+        for (const std::string& more : afterwards) {
+            if (!c.recorded && more.starts_with("press")) continue;
+            SCOPED_TRACE(std::string(c.what) + " then " + (more.empty() ? "nothing" : more));
+            testsupport::TempDir dir;
+            app::HostConfig config = testsupport::stageConfig(dir / "data");
+            app::GameHost host(config);
+            ASSERT_FALSE(host.start());
+            std::ostringstream out, err;
+            std::istringstream in("frames 2\n" + tail + c.lines + more + "frames 2\n");
+            ASSERT_EQ(app::ScriptRunner(host, out, err).run(in, "rules.script"), 0) << err.str();
+            auto* holder = host.engine().activeScene()->findIncludingInactive("ScriptHolder");
+            game::ActiveItems& r = *holder->get<game::ActiveItems>();
+            std::vector<std::string> bottoms;
+            for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
+                if (e->parent() == r.PantsCategory) bottoms.push_back(e->name());
+            EXPECT_EQ(bottoms, std::vector<std::string>{"DefaultShort"});
+            EXPECT_FALSE(r.BaseLegsHidden);
+            EXPECT_EQ(everyRule(host), "");
+        }
     }
 }
