@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/StageChecks.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
@@ -113,5 +115,51 @@ TEST(StageRules, TakingOffALegsItemLeavesHerInHerShorts) {
             EXPECT_FALSE(r.BaseLegsHidden);
             EXPECT_EQ(everyRule(host), "");
         }
+    }
+}
+
+// Socks draw under shoes whichever she put on last, whatever the layer button deals, and so does
+// the look an undo or a slot brings back.
+TEST(StageRules, SocksDrawUnderShoes) {
+    struct Case {
+        const char* what;
+        std::string lines;
+    };
+    const std::string socks = "tap SocksTab\nwait 0.6\ntap KneeSocksBTN\n";
+    const std::string shoes = "tap ShoesTab\nwait 0.6\ntap SneakersBTN\n";
+    const std::string layer = "tap UnderTab\nwait 0.6\ntap CamisoleBTN\ntap ButtonbringtoTop\n";
+    const std::string slot =
+        "call Player Player.Selectedslot1\ncall Player Player.SavePlayer\nframes 2\n"
+        "call Player Player.LoadPlayer\nframes 2\n";
+    const Case cases[] = {
+        {"socks, then shoes", socks + shoes},
+        {"shoes, then socks", shoes + socks},
+        {"shoes, socks and the layer button", shoes + socks + layer},
+        {"the layer button twice", shoes + socks + layer + "tap ButtonbringtoTop\n"},
+        {"shoes, socks, undo and redo", shoes + socks + "press Ctrl+Z\npress Ctrl+Y\n"},
+        {"shoes, socks, a slot's save and load", shoes + socks + slot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        app::HostConfig config = testsupport::stageConfig(dir / "data");
+        app::GameHost host(config);
+        ASSERT_FALSE(host.start());
+        std::ostringstream out, err;
+        std::istringstream in("frames 2\n" + c.lines + "frames 2\n");
+        ASSERT_EQ(app::ScriptRunner(host, out, err).run(in, "rules.script"), 0) << err.str();
+        auto* holder = host.engine().activeScene()->findIncludingInactive("ScriptHolder");
+        game::ActiveItems& r = *holder->get<game::ActiveItems>();
+        const platform::SpriteRenderer *sock = nullptr, *shoe = nullptr;
+        for (platform::SceneObject* e : r.PlayerSelectedActiveItem) {
+            if (e->parent() == r.SocksCategory) sock = e->get<platform::SpriteRenderer>();
+            if (e->parent() == r.ShoeCategory) shoe = e->get<platform::SpriteRenderer>();
+        }
+        ASSERT_TRUE(sock && shoe) << "she wears both";
+        const auto depth = [](const platform::SpriteRenderer* s) {
+            return std::pair(s->sortingLayerIndex(), s->sortingOrder());
+        };
+        EXPECT_LT(depth(sock), depth(shoe));
+        EXPECT_EQ(everyRule(host), "");
     }
 }
