@@ -249,10 +249,10 @@ void BTN_Instantiate::TurnItemOn() {
     CheckSetArms();
     CheckCustomArms();
     applyLegs(r);
-    // Bottoms that bring their own legs took her shorts off; taken off by their own tile, they
-    // give them back, as the delete bar and the clear tile do.
-    if (Dontaddtolist && HideBaseLegs && CategoryParent && CategoryParent == r.PantsCategory &&
-        !r.RebuildingLook)
+    // A bottom took her shorts off; taken off by its own tile, it gives them back, as the delete
+    // bar and the clear tile do.
+    if (Dontaddtolist && CategoryParent && CategoryParent == r.PantsCategory &&
+        object() != r.DefaultShortBTN && !r.RebuildingLook)
         r.PutDefaultShortsBack();
     if (!r.PlayerSelectedActiveItem.empty()) r.PurgeAndRenumber();
     if (!Dontaddtolist) {

@@ -67,9 +67,9 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
 }
 
 // The tail hides her legs and takes her shorts off with the other bottoms; every way of taking it
-// off gives them back, as a long dress's removal leaves her in them, and the look then keeps every
-// rule through undo, redo and a slot's save and load.
-TEST(StageRules, TakingOffALegsItemLeavesHerInHerShorts) {
+// (or a plain bottom in its place) off gives them back, as a long dress's removal leaves her in
+// them, and the look then keeps every rule through undo, redo and a slot's save and load.
+TEST(StageRules, TakingOffABottomLeavesHerInHerShorts) {
     struct Case {
         const char* what;
         const char* lines;
@@ -79,6 +79,8 @@ TEST(StageRules, TakingOffALegsItemLeavesHerInHerShorts) {
     const std::string tail = "tap BottomsTab\nwait 0.6\ntap BottomsPageTab2\nwait 0.6\ntap MermaidTailBTN\n";
     const Case cases[] = {
         {"its own tile", "tap MermaidTailBTN\n"},
+        {"a plain skirt put on in its place, then the skirt's own tile",
+         "tap PlaidSkirtBTN\ntap PlaidSkirtBTN\n"},
         {"its own tile after a slot's load",
          "call Player Player.Selectedslot1\ncall Player Player.SavePlayer\n"
          "frames 2\ncall Player Player.LoadPlayer\nframes 2\n"

@@ -63,13 +63,15 @@ TEST_F(Wardrobe, AFirstTapPutsACopyOnWhereTheTemplateStands) {
     EXPECT_EQ(listed->attachedBTN, eyes->object());
 }
 
-TEST_F(Wardrobe, ASecondTapTakesTheItemOffAndNothingComesInItsPlace) {
+// Only a bottom leaves something in its place: her default shorts, as the delete bar does.
+TEST_F(Wardrobe, ASecondTapTakesTheItemOffAndOnlyABottomLeavesHerShortsInItsPlace) {
     struct Case {
         const char* name;
         BTN_Instantiate* Wardrobe::*button;
+        bool shortsInItsPlace = false;
     };
     const Case cases[] = {
-        {"jeans", &Wardrobe::jeans},
+        {"jeans", &Wardrobe::jeans, true},
         {"the default shorts", &Wardrobe::shorts},
         {"eyes that are not dragged", &Wardrobe::eyes},
         {"a pet, whose holder keeps its items", &Wardrobe::cat},
@@ -87,7 +89,10 @@ TEST_F(Wardrobe, ASecondTapTakesTheItemOffAndNothingComesInItsPlace) {
         b->TurnItemOn();
         EXPECT_FALSE(copy->activeSelf());
         EXPECT_FALSE(isWorn(copy));
-        EXPECT_EQ(wornIn(b->CategoryParent), 0u);
+        EXPECT_EQ(wornIn(b->CategoryParent), c.shortsInItsPlace ? 1u : 0u);
+        if (c.shortsInItsPlace) {
+            EXPECT_TRUE(isWorn(copyOf(shorts)));
+        }
         if (copy->get<game::DragandDrop>()) {
             EXPECT_EQ(copy->localPosition(), home);
         }
