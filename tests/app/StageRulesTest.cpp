@@ -19,13 +19,25 @@
 
 namespace {
 
-std::string everyRule(app::GameHost& host) {
-    auto* holder = host.engine().activeScene()->findIncludingInactive("ScriptHolder");
-    game::ActiveItems& r = *holder->get<game::ActiveItems>();
-    const auto files = host.storage().saveFolder();
-    return app::checkArms(r) + app::checkStageList(r) + app::checkHistoryButtons(r, files) +
-           app::checkShownState(r, files) + app::checkDataFiles(host.storage().dataDir(), {});
-}
+// A fresh stage that plays script lines after its first frames, then answers what the rules say.
+struct Stage {
+    testsupport::TempDir dir;
+    app::GameHost host{testsupport::stageConfig(dir / "data")};
+
+    // "" when every line ran, else the runner's message.
+    std::string play(const std::string& lines) {
+        if (host.start()) return "the stage did not start";
+        std::ostringstream out, err;
+        std::istringstream in("frames 2\n" + lines + "frames 2\n");
+        return app::ScriptRunner(host, out, err).run(in, "rules.script") == 0 ? "" : err.str();
+    }
+    game::ActiveItems& registry() {
+        return *host.engine().activeScene()->findIncludingInactive("ScriptHolder")->get<game::ActiveItems>();
+    }
+    std::string everyRule() {
+        return app::checkEveryRule(registry(), host.storage().saveFolder(), host.storage().dataDir(), {});
+    }
+};
 
 }  // namespace
 
@@ -55,14 +67,9 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::TempDir dir;
-        app::HostConfig config = testsupport::stageConfig(dir / "data");
-        app::GameHost host(config);
-        ASSERT_FALSE(host.start());
-        std::ostringstream out, err;
-        std::istringstream in(std::string("frames 2\n") + c.lines + "frames 2\n");
-        ASSERT_EQ(app::ScriptRunner(host, out, err).run(in, "rules.script"), 0) << err.str();
-        EXPECT_EQ(everyRule(host), "");
+        Stage stage;
+        ASSERT_EQ(stage.play(c.lines), "");
+        EXPECT_EQ(stage.everyRule(), "");
     }
 }
 
@@ -101,21 +108,15 @@ TEST(StageRules, TakingOffABottomLeavesHerInHerShorts) {
         for (const std::string& more : afterwards) {
             if (!c.recorded && more.starts_with("press")) continue;
             SCOPED_TRACE(std::string(c.what) + " then " + (more.empty() ? "nothing" : more));
-            testsupport::TempDir dir;
-            app::HostConfig config = testsupport::stageConfig(dir / "data");
-            app::GameHost host(config);
-            ASSERT_FALSE(host.start());
-            std::ostringstream out, err;
-            std::istringstream in("frames 2\n" + tail + c.lines + more + "frames 2\n");
-            ASSERT_EQ(app::ScriptRunner(host, out, err).run(in, "rules.script"), 0) << err.str();
-            auto* holder = host.engine().activeScene()->findIncludingInactive("ScriptHolder");
-            game::ActiveItems& r = *holder->get<game::ActiveItems>();
+            Stage stage;
+            ASSERT_EQ(stage.play(tail + c.lines + more), "");
+            game::ActiveItems& r = stage.registry();
             std::vector<std::string> bottoms;
             for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
                 if (e->parent() == r.PantsCategory) bottoms.push_back(e->name());
             EXPECT_EQ(bottoms, std::vector<std::string>{"DefaultShort"});
             EXPECT_FALSE(r.BaseLegsHidden);
-            EXPECT_EQ(everyRule(host), "");
+            EXPECT_EQ(stage.everyRule(), "");
         }
     }
 }
@@ -143,15 +144,9 @@ TEST(StageRules, SocksDrawUnderShoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::TempDir dir;
-        app::HostConfig config = testsupport::stageConfig(dir / "data");
-        app::GameHost host(config);
-        ASSERT_FALSE(host.start());
-        std::ostringstream out, err;
-        std::istringstream in("frames 2\n" + c.lines + "frames 2\n");
-        ASSERT_EQ(app::ScriptRunner(host, out, err).run(in, "rules.script"), 0) << err.str();
-        auto* holder = host.engine().activeScene()->findIncludingInactive("ScriptHolder");
-        game::ActiveItems& r = *holder->get<game::ActiveItems>();
+        Stage stage;
+        ASSERT_EQ(stage.play(c.lines), "");
+        game::ActiveItems& r = stage.registry();
         const platform::SpriteRenderer *sock = nullptr, *shoe = nullptr;
         for (platform::SceneObject* e : r.PlayerSelectedActiveItem) {
             if (e->parent() == r.SocksCategory) sock = e->get<platform::SpriteRenderer>();
@@ -162,6 +157,6 @@ TEST(StageRules, SocksDrawUnderShoes) {
             return std::pair(s->sortingLayerIndex(), s->sortingOrder());
         };
         EXPECT_LT(depth(sock), depth(shoe));
-        EXPECT_EQ(everyRule(host), "");
+        EXPECT_EQ(stage.everyRule(), "");
     }
 }

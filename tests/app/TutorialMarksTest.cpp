@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,34 +63,52 @@ Rect buttonsOf(const SceneObject* page) {
     return all;
 }
 
-TEST(TutorialMarks, MarksLandOnTheirElementsAndTheArrowsKeepClearInEveryShape) {
-    struct Shape {
-        int width, height;
-        int openedAtWidth = 0,
-            openedAtHeight = 0;  // set: the tutorial opened in this shape, then the window changed
-    };
-    for (const Shape s : {Shape{540, 960}, Shape{1920, 1080}, Shape{1080, 2400}, Shape{2048, 1536},
-                          Shape{1536, 2048}, Shape{1920, 1080, 540, 960}, Shape{540, 960, 1920, 1080}}) {
-        const std::string shape = std::to_string(s.width) + "x" + std::to_string(s.height) +
-                                  (s.openedAtWidth ? " after " + std::to_string(s.openedAtWidth) + "x" +
-                                                         std::to_string(s.openedAtHeight)
-                                                   : "");
-        SCOPED_TRACE(shape);
-        testsupport::TempDir dir;
+struct Shape {
+    int width, height;
+    int openedAtWidth = 0,
+        openedAtHeight = 0;  // set: the tutorial opened in this shape, then the window changed
+    std::string name() const {
+        return std::to_string(width) + "x" + std::to_string(height) +
+               (openedAtWidth
+                    ? " after " + std::to_string(openedAtWidth) + "x" + std::to_string(openedAtHeight)
+                    : "");
+    }
+};
+
+// A first run's stage in a window of the shape, its tutorial open.
+struct TutorialStage {
+    testsupport::TempDir dir;
+    std::unique_ptr<app::GameHost> host;
+    platform::Scene* scene = nullptr;
+    SceneObject* tutorial = nullptr;
+
+    void open(const Shape& s) {
         app::HostConfig config = testsupport::stageConfig(dir / "data");
         config.width = s.openedAtWidth ? s.openedAtWidth : s.width;
         config.height = s.openedAtWidth ? s.openedAtHeight : s.height;
-        app::GameHost host(config);
-        ASSERT_FALSE(host.start());
-        for (int i = 0; i < 3; ++i) host.frame();
-        platform::Scene* scene = host.engine().activeScene();
-        SceneObject* tutorial = scene->findIncludingInactive("Tutorial");
+        host = std::make_unique<app::GameHost>(config);
+        ASSERT_FALSE(host->start());
+        for (int i = 0; i < 4; ++i) host->frame();
+        scene = host->engine().activeScene();
+        tutorial = scene->findIncludingInactive("Tutorial");
         ASSERT_TRUE(tutorial && tutorial->activeInHierarchy()) << "a first run opens the tutorial";
-        host.frame();
         if (s.openedAtWidth) {
-            host.resize(s.width, s.height);
-            host.frame();
+            host->resize(s.width, s.height);
+            host->frame();
         }
+    }
+};
+
+TEST(TutorialMarks, MarksLandOnTheirElementsAndTheArrowsKeepClearInEveryShape) {
+    for (const Shape s : {Shape{540, 960}, Shape{1920, 1080}, Shape{1080, 2400}, Shape{2048, 1536},
+                          Shape{1536, 2048}, Shape{1920, 1080, 540, 960}, Shape{540, 960, 1920, 1080}}) {
+        const std::string shape = s.name();
+        SCOPED_TRACE(shape);
+        TutorialStage stage;
+        stage.open(s);
+        if (HasFatalFailure()) return;
+        platform::Scene* scene = stage.scene;
+        SceneObject* tutorial = stage.tutorial;
 
         SceneObject* tabs = scene->find("WardrobeTabs");
         SceneObject* items = nullptr;  // the shown tab's first page of items
@@ -151,31 +170,16 @@ TEST(TutorialMarks, MarksLandOnTheirElementsAndTheArrowsKeepClearInEveryShape) {
 // The close button stays in reach on every page without covering a button of the interface, so
 // the ★ button and the rest still take their taps while the tutorial is open.
 TEST(TutorialMarks, TheCloseButtonCoversNoButtonInAnyShape) {
-    struct Shape {
-        int width, height;
-        int openedAtWidth = 0, openedAtHeight = 0;
-    };
     for (const Shape s : {Shape{540, 960}, Shape{1920, 1080}, Shape{1080, 2400}, Shape{2048, 1536},
                           Shape{1536, 2048}, Shape{1000, 1000}, Shape{360, 640}, Shape{640, 360},
                           Shape{1920, 1080, 540, 960}, Shape{540, 960, 1920, 1080}}) {
-        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) +
-                     (s.openedAtWidth ? " after " + std::to_string(s.openedAtWidth) + "x" +
-                                            std::to_string(s.openedAtHeight)
-                                      : ""));
-        testsupport::TempDir dir;
-        app::HostConfig config = testsupport::stageConfig(dir / "data");
-        config.width = s.openedAtWidth ? s.openedAtWidth : s.width;
-        config.height = s.openedAtWidth ? s.openedAtHeight : s.height;
-        app::GameHost host(config);
-        ASSERT_FALSE(host.start());
-        for (int i = 0; i < 4; ++i) host.frame();
-        platform::Scene* scene = host.engine().activeScene();
-        SceneObject* tutorial = scene->findIncludingInactive("Tutorial");
-        ASSERT_TRUE(tutorial && tutorial->activeInHierarchy()) << "a first run opens the tutorial";
-        if (s.openedAtWidth) {
-            host.resize(s.width, s.height);
-            host.frame();
-        }
+        SCOPED_TRACE(s.name());
+        TutorialStage stage;
+        stage.open(s);
+        if (HasFatalFailure()) return;
+        app::GameHost& host = *stage.host;
+        platform::Scene* scene = stage.scene;
+        SceneObject* tutorial = stage.tutorial;
         auto* pages = tutorial->get<game::Tutorial_PagesScript>();
         SceneObject* close = scene->find("TutorialClose");
         ASSERT_TRUE(pages && close);
