@@ -32,6 +32,9 @@ struct HostConfig {
     int height = 960;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
+    // Where rasterised art is kept between runs; empty: the data folder's cache. The tests share
+    // one, so each of their fresh data folders need not draw the art again.
+    std::filesystem::path artCacheDir;
     std::string scene;                                 // empty: the first scene of the build
     std::optional<std::filesystem::path> picturesDir;  // headless: the gallery also writes here
     std::function<void()> onQuit;                      // the window closes; headless runs just record it

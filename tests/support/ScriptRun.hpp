@@ -16,12 +16,14 @@ struct ScriptResult {
     std::string err;
 };
 
-// A headless game on the stage scene with the build's content, its data in `data`.
+// A headless game on the stage scene with the build's content, its data in `data`; the build's
+// art is drawn once for all the tests (a test's own content, and the art cache's tests, start cold).
 inline app::HostConfig stageConfig(const std::filesystem::path& data,
                                    const std::filesystem::path& content = DRESSUP_CONTENT_DIR) {
     app::HostConfig config;
     config.dataDir = data;
     config.contentDir = content;
+    if (content == DRESSUP_CONTENT_DIR) config.artCacheDir = DRESSUP_TEST_ART_CACHE;
     config.scene = "Stage";
     return config;
 }
