@@ -136,7 +136,9 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
 
 std::string Monkey::checkAll() {
     game::ActiveItems* r = registry();
-    return r ? checkEveryRule(*r, host_.storage().saveFolder(), host_.storage().dataDir(), log_->lines) : "";
+    return r ? checkEveryRule(*r, host_.storage().saveFolder(), host_.storage().dataDir(), log_->lines,
+                              &filesRead_)
+             : "";
 }
 
 int Monkey::pick(int n) { return n <= 1 ? 0 : int(std::uniform_int_distribution<int>(0, n - 1)(rng_)); }

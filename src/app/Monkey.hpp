@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/ScriptRunner.hpp"
+#include "app/StageChecks.hpp"
 #include "platform/core/Math.hpp"
 
 namespace platform {
@@ -91,6 +92,7 @@ class Monkey {
     std::ostream& err_;
     std::shared_ptr<MonkeyLog> log_;
     std::vector<std::string> trace_;
+    DataFilesRead filesRead_;
     // A step that could not be played, or what a save-and-load or an undo-and-redo brought back wrong.
     std::string problem_;
 };

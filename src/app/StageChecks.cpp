@@ -254,12 +254,18 @@ std::string checkHistoryButtons(game::ActiveItems& r, const fs::path& saveFolder
     return wrong;
 }
 
-std::string checkDataFiles(const fs::path& dataDir, const std::vector<std::string>& logLines) {
+std::string checkDataFiles(const fs::path& dataDir, const std::vector<std::string>& logLines,
+                           DataFilesRead* read) {
     std::error_code ec;
     for (const fs::path& folder : {dataDir, dataDir / "files", dataDir / "cache"}) {
         for (const auto& entry : fs::directory_iterator(folder, ec)) {
             if (!entry.is_regular_file(ec)) continue;
+            std::error_code statEc;
+            const DataFilesRead::Stamp stamp{entry.file_size(statEc), entry.last_write_time(statEc)};
+            const auto known = read ? read->good.find(entry.path()) : DataFilesRead::Map::iterator{};
+            if (read && !statEc && known != read->good.end() && known->second == stamp) continue;
             if (std::string wrong = checkFile(entry.path(), logLines); !wrong.empty()) return wrong;
+            if (read && !statEc) read->good[entry.path()] = stamp;
         }
     }
     return "";
@@ -330,13 +336,13 @@ std::string compareLooks(const Look& expected, const Look& actual) {
 }
 
 std::string checkEveryRule(game::ActiveItems& r, const fs::path& saveFolder, const fs::path& dataDir,
-                           const std::vector<std::string>& logLines) {
+                           const std::vector<std::string>& logLines, DataFilesRead* read) {
     const std::pair<const char*, std::string> checks[] = {
         {"arms", checkArms(r)},
         {"stage list", checkStageList(r)},
         {"undo and redo buttons", checkHistoryButtons(r, saveFolder)},
         {"undo state", checkShownState(r, saveFolder)},
-        {"data files", checkDataFiles(dataDir, logLines)},
+        {"data files", checkDataFiles(dataDir, logLines, read)},
     };
     for (const auto& [rule, wrong] : checks)
         if (!wrong.empty()) return std::string(rule) + ":" + (wrong.front() == ' ' ? "" : " ") + wrong;

@@ -3,9 +3,11 @@
 // side with sleeves cut to match, the stage list, the undo and redo buttons, the data folder's
 // files, and a look that comes back whole from its record. The monkey runs them after every
 // action; the tests run them after their sequences. Each returns "" when the rule holds.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.hpp"
@@ -27,9 +29,18 @@ std::string checkStageList(game::ActiveItems& r);
 // The undo and redo buttons take taps only with a state on their side whose file is there.
 std::string checkHistoryButtons(game::ActiveItems& r, const std::filesystem::path& saveFolder);
 
+// The files that read back, by size and time of writing: one not written since is not read again,
+// so a long run's checks do not decode every portrait after every action.
+struct DataFilesRead {
+    using Stamp = std::pair<std::uintmax_t, std::filesystem::file_time_type>;
+    using Map = std::map<std::filesystem::path, Stamp>;
+    Map good;
+};
+
 // Every file the game keeps in the data folder reads back; a file moved aside as unreadable is
-// named in one of the log's lines.
-std::string checkDataFiles(const std::filesystem::path& dataDir, const std::vector<std::string>& logLines);
+// named in one of the log's lines. With `read`, files unchanged since they read back are skipped.
+std::string checkDataFiles(const std::filesystem::path& dataDir, const std::vector<std::string>& logLines,
+                           DataFilesRead* read = nullptr);
 
 // A look as a record keeps it: each shown item by its recorded name, with its drawing order, its
 // flip and its place (beside her, so the wardrobe's sliding, which moves her, does not count).
@@ -49,6 +60,7 @@ std::string compareLooks(const Look& expected, const Look& actual);
 
 // Every rule above but the round trips, in that order: the first broken one as "rule: what", or "".
 std::string checkEveryRule(game::ActiveItems& r, const std::filesystem::path& saveFolder,
-                           const std::filesystem::path& dataDir, const std::vector<std::string>& logLines);
+                           const std::filesystem::path& dataDir, const std::vector<std::string>& logLines,
+                           DataFilesRead* read = nullptr);
 
 }  // namespace app
