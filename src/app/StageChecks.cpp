@@ -148,16 +148,20 @@ bool readsBack(std::span<const std::uint8_t> bytes, std::string& why, Direct dir
 // What is wrong with one file of the data folder, or "" when it reads back (or is not the game's).
 std::string checkFile(const fs::path& file, const std::vector<std::string>& logLines) {
     const std::string name = file.filename().string();
-    const std::string bytes = readAll(file);
-    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                             bytes.size());
-    std::string why;
     if (name.find(".unreadable") != std::string::npos) {
         const bool logged = std::any_of(logLines.begin(), logLines.end(), [&](const std::string& line) {
             return line.find(name) != std::string::npos;
         });
         return logged ? "" : file.string() + " was moved aside without a log line naming it";
     }
+    // Only the kinds of file the game reads back are read (not the log, which grows all run long).
+    const bool known = endsWith(name, "player.fun") || name == "playerdatatext.fun" ||
+                       endsWith(name, "history.temp") || endsWith(name, ".png") || name == "prefs.json";
+    if (!known) return "";
+    const std::string bytes = readAll(file);
+    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size());
+    std::string why;
     bool ok = true;
     if (endsWith(name, "player.fun"))
         ok = readsBack(span, why, game::playerDataFromBytes, game::playerDataFrom);
