@@ -1,6 +1,7 @@
 #include "app/HistoryKeys.hpp"
 
 #include "app/GameHost.hpp"
+#include "app/Targets.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/input/Input.hpp"
@@ -25,9 +26,7 @@ bool typingIntoField(GameHost& host) {
 
 bool pressHistoryKey(GameHost& host, HistoryKey key) {
     if (key == HistoryKey::None || typingIntoField(host)) return false;
-    platform::Scene* scene = host.engine().activeScene();
-    platform::SceneObject* holder = scene ? scene->findIncludingInactive("ScriptHolder") : nullptr;
-    auto* registry = holder ? holder->get<game::ActiveItems>() : nullptr;
+    game::ActiveItems* registry = stageRegistry(host);
     if (!registry) return false;
     platform::SceneObject* target = key == HistoryKey::Undo ? registry->ButtonUndo : registry->ButtonRedo;
     auto* button = target ? target->get<platform::Button>() : nullptr;

@@ -90,11 +90,7 @@ std::span<const Monkey::Action> Monkey::actionTable() {
     return kActions;
 }
 
-game::ActiveItems* Monkey::registry() {
-    platform::Scene* scene = host_.engine().activeScene();
-    SceneObject* holder = scene ? scene->findIncludingInactive("ScriptHolder") : nullptr;
-    return holder ? holder->get<game::ActiveItems>() : nullptr;
-}
+game::ActiveItems* Monkey::registry() { return stageRegistry(host_); }
 
 int Monkey::run(int actions, const std::filesystem::path& tracePath) {
     int total = 0;

@@ -165,9 +165,7 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
     } else if (cmd == "check") {
         expectWords(w, 1, 1, "check");
         // The monkey's rules, so a fault it found shows on the line of its trace where it happens.
-        platform::Scene* scene = host_.engine().activeScene();
-        platform::SceneObject* holder = scene ? scene->findIncludingInactive("ScriptHolder") : nullptr;
-        auto* r = holder ? holder->get<game::ActiveItems>() : nullptr;
+        game::ActiveItems* r = stageRegistry(host_);
         if (!r) throw std::invalid_argument("no stage to check");
         if (const std::string wrong =
                 checkEveryRule(*r, host_.storage().saveFolder(), host_.storage().dataDir(), {});

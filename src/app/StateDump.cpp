@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/GameHost.hpp"
+#include "app/Targets.hpp"
 #include "languages/Language.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/Audio.hpp"
@@ -131,12 +132,6 @@ nlohmann::json stageEntry(platform::SceneObject* o) {
             {"mask", maskName(r ? r->maskInteraction() : platform::MaskInteraction::None)}};
 }
 
-game::ActiveItems* registry(GameHost& host) {
-    platform::Scene* scene = host.engine().activeScene();
-    platform::SceneObject* holder = scene ? scene->findIncludingInactive("ScriptHolder") : nullptr;
-    return holder ? holder->get<game::ActiveItems>() : nullptr;
-}
-
 nlohmann::json accepts(game::ActiveItems& r) {
     const std::pair<const char*, platform::SceneObject*> buttons[] = {
         {"ButtonFlip", r.ButtonFlip},     {"ButtonUndo", r.ButtonUndo},
@@ -182,7 +177,7 @@ nlohmann::json gameState(GameHost& host) {
     if (platform::Scene* scene = host.engine().activeScene()) state["scene"] = scene->name();
     // The interface language as the stored number decides it, by the name it is shown under.
     state["language"] = game::languageInfo(host.prefs().getInt(game::kLanguageKey, 0)).name;
-    if (game::ActiveItems* r = registry(host)) {
+    if (game::ActiveItems* r = stageRegistry(host)) {
         nlohmann::json stage = nlohmann::json::array();
         for (platform::SceneObject* o : r->PlayerSelectedActiveItem)
             if (o) stage.push_back(stageEntry(o));

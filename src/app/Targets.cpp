@@ -10,6 +10,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/UiRaycast.hpp"
+#include "stage/ActiveItems.hpp"
 
 namespace app {
 
@@ -55,6 +56,12 @@ platform::SceneObject* resolveField(GameHost& host, const std::string& field) {
 }
 
 }  // namespace
+
+game::ActiveItems* stageRegistry(GameHost& host) {
+    platform::Scene* scene = host.engine().activeScene();
+    platform::SceneObject* holder = scene ? scene->findIncludingInactive("ScriptHolder") : nullptr;
+    return holder ? holder->get<game::ActiveItems>() : nullptr;
+}
 
 platform::SceneObject* resolveTarget(GameHost& host, const std::string& target, bool hiddenToo) {
     if (target.size() > 1 && target[0] == '@') {

@@ -9,11 +9,16 @@
 namespace platform {
 class SceneObject;
 }
+namespace game {
+class ActiveItems;
+}
 
 namespace app {
 
 class GameHost;
 
+// The stage registry of the scene shown, or null off the stage.
+game::ActiveItems* stageRegistry(GameHost& host);
 // Taps need a shown object; `query` and `call` also reach hidden ones (query reports whether it shows).
 platform::SceneObject* resolveTarget(GameHost& host, const std::string& target, bool hiddenToo = false);
 // Where a tap on the object lands, in picture pixels: the centre of a UI element's rectangle as

@@ -10,6 +10,7 @@
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/StageChecks.hpp"
+#include "app/Targets.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -31,9 +32,7 @@ struct Stage {
         std::istringstream in("frames 2\n" + lines + "frames 2\n");
         return app::ScriptRunner(host, out, err).run(in, "rules.script") == 0 ? "" : err.str();
     }
-    game::ActiveItems& registry() {
-        return *host.engine().activeScene()->findIncludingInactive("ScriptHolder")->get<game::ActiveItems>();
-    }
+    game::ActiveItems& registry() { return *app::stageRegistry(host); }
     std::string everyRule() {
         return app::checkEveryRule(registry(), host.storage().saveFolder(), host.storage().dataDir(), {});
     }
