@@ -49,6 +49,16 @@ void DragandDrop::update() {
     if (!r) return;
 }
 
+// Taken off while held (a load or an undo finishing under the finger), the item is let go there:
+// shown again later, it would otherwise follow the pointer with no release to come.
+void DragandDrop::onDisable() {
+    if (!std::exchange(moving, false)) return;
+    if (ActiveItems* r = registryOf(ScriptHolder)) {
+        tintDeleteBar(r->deletebtn, false);
+        setActive(r->deletebtn, false);
+    }
+}
+
 void DragandDrop::onPointerUp(const platform::PointerEvent&) {
     if (!moving) return;
     moving = false;

@@ -2,8 +2,9 @@
 // DragandDrop: the drag behaviour that wardrobe items carry. A press brings the item to the front
 // of the stage list, it follows the pointer while held (the delete bar shows), and the release
 // either removes it (over the delete bar) or keeps it, snapping it home when the magnet is on; a
-// release that moved it or changed its drawing order ends with the registry's bookkeeping. The
-// wardrobe button and the registry also read and write its fields (home, snap switches, sleeves).
+// release that moved it or changed its drawing order ends with the registry's bookkeeping; one
+// switched off while held is let go without a release. The wardrobe button and the registry also
+// read and write its fields (home, snap switches, sleeves).
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Math.hpp"
 
@@ -40,6 +41,7 @@ class DragandDrop : public platform::BehaviourOf<DragandDrop> {
     double updateDueIn() const override;
     void onPointerDown(const platform::PointerEvent& e) override;
     void onPointerUp(const platform::PointerEvent& e) override;
+    void onDisable() override;
     bool wantsWorldPointer() const override { return true; }
     void ResetItemPosition();
     void references(platform::RefVisitor& v) override;

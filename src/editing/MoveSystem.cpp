@@ -73,6 +73,16 @@ void MoveSystem::update() {
          overTheBin() ? platform::Color::bytes(255, 0, 0, 100) : platform::Color::bytes(255, 255, 225, 100));
 }
 
+// Taken off while held, the item is let go there: shown again later, it would otherwise follow the
+// pointer with no release to come, and the wardrobe would stay away.
+void MoveSystem::onDisable() {
+    if (!std::exchange(moving, false)) return;
+    if (ActiveItems* r = registryOf(ScriptHolder)) {
+        setActive(r->deletebtn, false);
+        closePanel(*r, false);
+    }
+}
+
 void MoveSystem::onPointerUp(const platform::PointerEvent&) {
     if (!moving) return;
     moving = false;

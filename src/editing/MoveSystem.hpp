@@ -33,6 +33,7 @@ class MoveSystem : public platform::BehaviourOf<MoveSystem> {
     double updateDueIn() const override;
     void onPointerDown(const platform::PointerEvent& e) override;
     void onPointerUp(const platform::PointerEvent& e) override;
+    void onDisable() override;
     bool wantsWorldPointer() const override { return true; }
     void ResetItemPosition();
     void references(platform::RefVisitor& v) override;

@@ -12,6 +12,7 @@
 #include "app/StageChecks.hpp"
 #include "app/Targets.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
@@ -28,8 +29,12 @@ struct Stage {
     // "" when every line ran, else the runner's message.
     std::string play(const std::string& lines) {
         if (host.start()) return "the stage did not start";
+        return more("frames 2\n" + lines + "frames 2\n");
+    }
+    // More lines on the stage already playing.
+    std::string more(const std::string& lines) {
         std::ostringstream out, err;
-        std::istringstream in("frames 2\n" + lines + "frames 2\n");
+        std::istringstream in(lines);
         return app::ScriptRunner(host, out, err).run(in, "rules.script") == 0 ? "" : err.str();
     }
     game::ActiveItems& registry() { return *app::stageRegistry(host); }
@@ -69,6 +74,63 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
         Stage stage;
         ASSERT_EQ(stage.play(c.lines), "");
         EXPECT_EQ(stage.everyRule(), "");
+    }
+}
+
+// An item taken off while the player holds it (a slot's load or an undo finishing under the finger)
+// is let go there: when the look that wears it comes back, it stays where that look keeps it, not
+// under the pointer with no release to come.
+TEST(StageRules, AnItemTakenOffWhileHeldIsLetGo) {
+    struct Item {
+        const char* putOn;
+        const char* target;
+    };
+    const Item items[] = {
+        {"tap ExtrasTab\ntap StarClipBTN\n", "Girl/AccessoryCategory/StarClip(Clone)ACNumber1"},
+        // An older item, with its older drag behaviour.
+        {"tap CharmsTab\nwait 0.6\ntap TiaraBTN\n", "Tiara"},
+    };
+    struct Way {
+        const char* what;
+        const char* takeOff;
+        const char* bringBack;
+    };
+    const Way ways[] = {
+        {"a slot's load", "call Player Player.Selectedslot2\ncall Player Player.LoadPlayer\n",
+         "call Player Player.Selectedslot1\ncall Player Player.LoadPlayer\n"},
+        {"an undo", "press Ctrl+Z\n", "press Ctrl+Y\n"},
+    };
+    for (const Item& item : items) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(item.target) + ", " + way.what);
+            Stage stage;
+            ASSERT_EQ(stage.play("call Player Player.Selectedslot2\ncall Player Player.SavePlayer\n" +
+                                 std::string(item.putOn) +
+                                 "call Player Player.Selectedslot1\ncall Player Player.SavePlayer\n"),
+                      "");
+            platform::SceneObject* held = app::resolveTarget(stage.host, item.target);
+            ASSERT_NE(held, nullptr);
+            platform::Input& input = stage.host.input();
+            platform::Vec2 at = app::screenPointOf(stage.host, held);
+            input.pointerDown(0, at);
+            stage.host.frame();
+            at = {at.x + 60, at.y + 240};
+            input.pointerMove(0, at);
+            stage.host.frame();
+            ASSERT_EQ(stage.more(way.takeOff + std::string("frames 2\n")), "");
+            EXPECT_FALSE(held->activeInHierarchy());
+            input.pointerUp(0, at);
+            stage.host.frame();
+            ASSERT_EQ(stage.more(way.bringBack + std::string("frames 2\n")), "");
+            ASSERT_TRUE(held->activeInHierarchy());
+            // Her own place on the stage: the loaded look moves the whole stage while the wardrobe slides.
+            const platform::Vec3 shown = held->localPosition();
+            input.pointerMove(0, {at.x - 120, at.y + 80});
+            stage.host.frame();
+            EXPECT_EQ(held->localPosition(), shown);
+            EXPECT_FALSE(stage.registry().deletebtn->activeSelf());
+            EXPECT_EQ(stage.everyRule(), "");
+        }
     }
 }
 
