@@ -107,14 +107,15 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         tapAt(number(w[1], "X"), number(w[2], "Y"));
     } else if (cmd == "drag" && w.size() == 4 && w[2] == "onto") {
         const platform::Vec2 p = screenPointOf(host_, resolveTarget(host_, w[1]));
-        dragOnto(p, resolveTarget(host_, w[3], true));
+        platform::SceneObject* onto = resolveTarget(host_, w[3], true);
+        drag(p, screenPointOf(host_, onto), onto);
     } else if (cmd == "drag") {
         expectWords(w, 4, 4, "drag TARGET X Y");
         const platform::Vec2 p = screenPointOf(host_, resolveTarget(host_, w[1]));
-        dragTo(p.x, p.y, number(w[2], "X"), number(w[3], "Y"));
+        drag(p, {number(w[2], "X"), number(w[3], "Y")});
     } else if (cmd == "swipe") {
         expectWords(w, 5, 5, "swipe X1 Y1 X2 Y2");
-        dragTo(number(w[1], "X1"), number(w[2], "Y1"), number(w[3], "X2"), number(w[4], "Y2"));
+        drag({number(w[1], "X1"), number(w[2], "Y1")}, {number(w[3], "X2"), number(w[4], "Y2")});
     } else if (cmd == "press") {
         expectWords(w, 2, 2, "press KEY");
         // The undo and redo keys go where the window sends them: to the buttons, unless a field is typed
@@ -197,33 +198,19 @@ void ScriptRunner::tapAt(float x, float y) {
     frames(1);
 }
 
-void ScriptRunner::dragTo(float fromX, float fromY, float toX, float toY) {
-    host_.input().pointerDown(kPointer, {fromX, fromY});
-    frames(1);
-    for (int i = 1; i <= kDragSteps; ++i) {
-        const float t = static_cast<float>(i) / kDragSteps;
-        host_.input().pointerMove(kPointer, {fromX + (toX - fromX) * t, fromY + (toY - fromY) * t});
-        frames(1);
-    }
-    host_.input().pointerUp(kPointer, {toX, toY});
-    frames(1);
-}
-
-// The way bends to where the target shows once the drag has begun (the delete bar shows only
-// while an item is carried); a target that never shows is where the way ends.
-void ScriptRunner::dragOnto(platform::Vec2 from, platform::SceneObject* target) {
+// With `aim`, the way bends to where it shows once the drag has begun (the delete bar shows only
+// while an item is carried); one that never shows leaves the way as it was.
+void ScriptRunner::drag(platform::Vec2 from, platform::Vec2 to, platform::SceneObject* aim) {
     constexpr int kAimAgain = 3;
-    platform::Vec2 to = screenPointOf(host_, target), at = from;
     host_.input().pointerDown(kPointer, from);
     frames(1);
     for (int i = 1; i <= kDragSteps; ++i) {
-        if (i == kAimAgain && target->activeInHierarchy()) to = screenPointOf(host_, target);
+        if (aim && i == kAimAgain && aim->activeInHierarchy()) to = screenPointOf(host_, aim);
         const float t = static_cast<float>(i) / kDragSteps;
-        at = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-        host_.input().pointerMove(kPointer, at);
+        host_.input().pointerMove(kPointer, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
         frames(1);
     }
-    host_.input().pointerUp(kPointer, at);
+    host_.input().pointerUp(kPointer, to);
     frames(1);
 }
 

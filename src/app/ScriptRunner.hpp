@@ -30,8 +30,7 @@ class ScriptRunner {
     };
     void runLine(const std::vector<std::string>& words, const std::string& rest);
     void tapAt(float x, float y);
-    void dragTo(float fromX, float fromY, float toX, float toY);
-    void dragOnto(platform::Vec2 from, platform::SceneObject* target);
+    void drag(platform::Vec2 from, platform::Vec2 to, platform::SceneObject* aim = nullptr);
     void frames(int n);
     void shot(const std::string& file);
     void writeState(const std::string& file);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 
 #include "editing/DragandDrop.hpp"
@@ -159,25 +158,9 @@ bool recordIfChanged(ActiveItems* r, platform::SceneObject* item, platform::Vec3
     return r != nullptr;
 }
 
-namespace {
-
-// How the worn items stack: for each, how many are drawn behind it.
-std::map<platform::SceneObject*, int> stacking(const ObjectList& list) {
-    std::map<platform::SceneObject*, int> behind;
-    for (platform::SceneObject* e : list) {
-        if (!e || !e->activeSelf()) continue;
-        int& n = behind[e];
-        for (platform::SceneObject* other : list)
-            if (other && other->activeSelf() && sortingOrderOf(other) < sortingOrderOf(e)) ++n;
-    }
-    return behind;
-}
-
-}  // namespace
-
 bool pressToFront(ActiveItems& r, platform::SceneObject* item) {
     ObjectList& list = r.PlayerSelectedActiveItem;
-    const auto before = stacking(list);
+    const auto before = stackingOf(list);
     if (!list.empty()) {
         std::erase_if(list, [](platform::SceneObject* e) {
             if (e && e->activeSelf()) return false;
@@ -195,7 +178,7 @@ bool pressToFront(ActiveItems& r, platform::SceneObject* item) {
     list.insert(list.begin(), item);
     setOrder(item, static_cast<int>(list.size()));
     for (std::size_t i = 1; i < list.size(); ++i) lowerOrder(list[i]);
-    return stacking(list) != before;
+    return stackingOf(list) != before;
 }
 
 }  // namespace game
