@@ -12,10 +12,11 @@
 #include "platform/system/Storage.hpp"
 #include "saving/PersistentSaveSystem.hpp"
 #include "saving/Player.hpp"
+#include "saving/PortraitCamera.hpp"
 #include "saving/SaveFiles.hpp"
 #include "saving/SaveRecords.hpp"
+#include "saving/SaveSlotPicture.hpp"
 #include "saving/SaveSystem.hpp"
-#include "saving/SlotWidgets.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace {

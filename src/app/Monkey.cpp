@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "app/GameHost.hpp"
-#include "app/HistoryKeys.hpp"
+#include "app/ScriptTargets.hpp"
 #include "app/StageChecks.hpp"
 #include "app/StateDump.hpp"
-#include "app/Targets.hpp"
+#include "app/UndoShortcuts.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"

@@ -6,10 +6,10 @@
 #include <ostream>
 
 #include "app/GameHost.hpp"
-#include "app/HistoryKeys.hpp"
+#include "app/ScriptTargets.hpp"
 #include "app/StageChecks.hpp"
 #include "app/StateDump.hpp"
-#include "app/Targets.hpp"
+#include "app/UndoShortcuts.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/input/Input.hpp"
@@ -121,9 +121,9 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         // The undo and redo keys go where the window sends them: to the buttons, unless a field is typed
         // into.
         if (w[1] == "Ctrl+Z")
-            pressHistoryKey(host_, HistoryKey::Undo);
+            pressUndoShortcut(host_, UndoShortcut::Undo);
         else if (w[1] == "Ctrl+Y" || w[1] == "Ctrl+Shift+Z")
-            pressHistoryKey(host_, HistoryKey::Redo);
+            pressUndoShortcut(host_, UndoShortcut::Redo);
         else
             host_.input().keyDown(w[1]);
         frames(1);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/GameHost.hpp"
-#include "app/Targets.hpp"
+#include "app/ScriptTargets.hpp"
 #include "languages/Language.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/Audio.hpp"
@@ -18,6 +18,7 @@
 #include "platform/ui/Ui.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/Player.hpp"
+#include "saving/SaveSlotNumber.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace app {

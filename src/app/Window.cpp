@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/HistoryKeys.hpp"
+#include "app/UndoShortcuts.hpp"
 #include "app/WindowPlace.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -179,8 +179,9 @@ platform::Vec2 Window::fromWindow(int x, int y) const {
 
 bool Window::historyShortcut(const SDL_Keysym& key) {
     const char letter = key.sym == SDLK_z ? 'z' : key.sym == SDLK_y ? 'y' : 0;
-    const HistoryKey which = historyKeyFor(letter, (key.mod & KMOD_CTRL) != 0, (key.mod & KMOD_SHIFT) != 0);
-    return which != HistoryKey::None && pressHistoryKey(*host_, which);
+    const UndoShortcut which =
+        undoShortcutFor(letter, (key.mod & KMOD_CTRL) != 0, (key.mod & KMOD_SHIFT) != 0);
+    return which != UndoShortcut::None && pressUndoShortcut(*host_, which);
 }
 
 void Window::toggleFullScreen() {

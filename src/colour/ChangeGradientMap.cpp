@@ -1,6 +1,7 @@
 #include "colour/ChangeGradientMap.hpp"
 
 #include "colour/Recolour.hpp"
+#include "menus/TabButton.hpp"
 #include "menus/TabGroup.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "stage/ActiveItems.hpp"

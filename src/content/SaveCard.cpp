@@ -15,8 +15,11 @@
 #include "platform/ui/TextInput.hpp"
 #include "platform/ui/Ui.hpp"
 #include "saving/Player.hpp"
+#include "saving/PortraitCamera.hpp"
+#include "saving/SaveInputText.hpp"
 #include "saving/SaveLoadFlow.hpp"
-#include "saving/SlotWidgets.hpp"
+#include "saving/SaveSlotNumber.hpp"
+#include "saving/SaveSlotPicture.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace content {

@@ -33,10 +33,13 @@
 #include "platform/ui/Ui.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/Player.hpp"
+#include "saving/SaveSlotNumber.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/BTNAccessories.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTNItem.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/BTN_InstantiateACC.hpp"
 
 namespace content {
 

@@ -5,9 +5,11 @@
 
 #include "content/UiBuilder.hpp"
 #include "languages/Language.hpp"
+#include "languages/LanguageStartScreen.hpp"
 #include "languages/TextSlot.hpp"
 #include "menus/BGpatternscript.hpp"
 #include "menus/EscapeCloses.hpp"
+#include "menus/GotoPlay.hpp"
 #include "menus/LoadingScreen.hpp"
 #include "menus/SceneTransitioner.hpp"
 #include "platform/core/Engine.hpp"

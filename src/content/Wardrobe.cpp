@@ -17,6 +17,7 @@
 #include "menus/PageSwiper.hpp"
 #include "menus/PanelOpener.hpp"
 #include "menus/Shop_Tabs.hpp"
+#include "menus/TabButton.hpp"
 #include "menus/TabGroup.hpp"
 #include "menus/WornMark.hpp"
 #include "platform/anim/Animator.hpp"
@@ -27,10 +28,12 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/SvgLoader.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/BTNAccessories.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTNItem.hpp"
 #include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/BTN_InstantiateACC.hpp"
 
 namespace content {
 

@@ -74,12 +74,4 @@ void DragDrop::onEndDrag(const platform::PointerEvent&) {
     if (DraggedElement* d = draggedIn(engine()); d && d->element == this) d->element = nullptr;
 }
 
-void ItemSlot::onDrop(const platform::PointerEvent&) {
-    platform::Log::info("dropped on " + object()->name());
-    DragDrop* d = DragDrop::dragged(engine());
-    auto* own = object()->get<platform::RectTransform>();
-    auto* theirs = d ? d->object()->get<platform::RectTransform>() : nullptr;
-    if (own && theirs) theirs->setAnchoredPosition(own->anchoredPosition());
-}
-
 }  // namespace game

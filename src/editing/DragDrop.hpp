@@ -1,5 +1,5 @@
 #pragma once
-// DragDrop and ItemSlot: a UI element that can be dragged and dropped onto a slot, which then
+// DragDrop: a UI element that can be dragged and dropped onto a slot (an ItemSlot), which then
 // takes it in at the slot's own place.
 #include "platform/core/Behaviour.hpp"
 
@@ -30,12 +30,6 @@ class DragDrop : public platform::BehaviourOf<DragDrop> {
    private:
     platform::RectTransform* rect_ = nullptr;
     platform::UiGroup* group_ = nullptr;
-};
-
-class ItemSlot : public platform::BehaviourOf<ItemSlot> {
-   public:
-    void onDrop(const platform::PointerEvent& e) override;
-    bool wantsUiPointer() const override { return true; }
 };
 
 }  // namespace game

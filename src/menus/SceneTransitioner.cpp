@@ -34,16 +34,4 @@ platform::InvokeResult SceneTransitioner::invoke(std::string_view operation, std
     return platform::InvokeResult::Done;
 }
 
-void GotoPlay::start() {
-    platform::Engine* e = engine();
-    if (!e) return;
-    platform::SceneManager& scenes = e->scenes();
-    const int next = scenes.buildIndexOf(object()->scene()->name()) + 1;
-    if (next <= 0 || next >= scenes.sceneCountInBuild()) {
-        platform::Log::error("Scene change: no scene follows " + object()->scene()->name() + " in the build");
-        return;
-    }
-    scenes.loadScene(next);
-}
-
 }  // namespace game

@@ -18,11 +18,4 @@ class SceneTransitioner : public platform::BehaviourOf<SceneTransitioner> {
     platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 };
 
-// GotoPlay: the first scene's only work. Before its first frame it changes, at once and with no
-// loading screen, to the scene that follows its own in the build.
-class GotoPlay : public platform::BehaviourOf<GotoPlay> {
-   public:
-    void start() override;
-};
-
 }  // namespace game

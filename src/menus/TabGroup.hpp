@@ -35,25 +35,4 @@ class TabGroup : public platform::BehaviourOf<TabGroup> {
     platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 };
 
-class TabButton : public platform::BehaviourOf<TabButton> {
-   public:
-    platform::SceneObject* tabGroup = nullptr;
-    platform::SceneObject* background = nullptr;  // the object whose image shows the tab's state
-
-    void start() override;
-    void ClickThis();
-    void setPicture(const platform::Sprite& sprite);
-
-    bool wantsUiPointer() const override { return true; }
-    void onPointerClick(const platform::PointerEvent&) override { ClickThis(); }
-    void onPointerEnter(const platform::PointerEvent&) override;
-    void onPointerExit(const platform::PointerEvent&) override;
-
-    void references(platform::RefVisitor& v) override;
-    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
-
-   private:
-    TabGroup* group() const;
-};
-
 }  // namespace game

@@ -15,12 +15,16 @@
 #include "platform/ui/Label.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/ItemKeys.hpp"
+#include "saving/SaveSlotNumber.hpp"
+#include "saving/SaveSlotPicture.hpp"
 #include "saving/SaveSystem.hpp"
 #include "saving/WornLook.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/BTNAccessories.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTNItem.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/BTN_InstantiateACC.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

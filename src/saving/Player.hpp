@@ -12,7 +12,6 @@
 
 #include "platform/core/Behaviour.hpp"
 #include "saving/KeyedTable.hpp"
-#include "saving/SlotWidgets.hpp"
 
 namespace game {
 

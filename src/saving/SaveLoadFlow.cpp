@@ -8,7 +8,8 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/Ui.hpp"
 #include "saving/Player.hpp"
-#include "saving/SlotWidgets.hpp"
+#include "saving/PortraitCamera.hpp"
+#include "saving/SaveSlotPicture.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace game {

@@ -19,9 +19,9 @@
 #include "saving/PersistentSaveSystem.hpp"
 #include "settings/PlayTime.hpp"
 #include "settings/Volume.hpp"
+#include "stage/ActiveItemsColours.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTN_Instantiate.hpp"
-#include "stage/ColourRules.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

@@ -12,6 +12,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/OlderItemsStacking.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {
@@ -25,40 +26,12 @@ void hideCategoryOf(platform::SceneObject* item) {
         c->setActive(false);
 }
 
-// Puts the item at the head with the highest order, one below for every other entry.
-void insertAtHead(ActiveItems& r, platform::SceneObject* item) {
-    std::erase(r.PlayerSelectedActiveItem, item);
-    for (platform::SceneObject* e : r.PlayerSelectedActiveItem) setSortingOrder(e, sortingOrderOf(e) - 1);
-    r.PlayerSelectedActiveItem.insert(r.PlayerSelectedActiveItem.begin(), item);
-    setSortingOrder(item, static_cast<int>(r.PlayerSelectedActiveItem.size()));
-}
-
-void purgeAndRenumber(ActiveItems& r, bool sendOlderHome) {
-    std::erase_if(r.PlayerSelectedActiveItem, [&](platform::SceneObject* e) {
-        if (e && e->activeSelf()) return false;
-        if (!e) return true;
-        setSortingOrder(e, 0);
-        if (auto* older = e->get<MoveSystem>(); older && sendOlderHome)
-            e->setLocalPosition(older->resetPosition);
-        return true;
-    });
-    const int n = static_cast<int>(r.PlayerSelectedActiveItem.size());
-    for (int i = 0; i < n; ++i) {
-        setSortingOrder(r.PlayerSelectedActiveItem[i], n - i);
-        platform::Log::info("highest sorting order:" + std::to_string(n));
-        platform::Log::info("newSortingOrder:" + std::to_string(n - i));
-        platform::Log::info("Sorting Order for this Item:" + std::to_string(n - i));
-    }
-}
-
 void closeBubble(ActiveItems& r) {
     if (auto* bubble = r.ClothingColourBubble ? r.ClothingColourBubble->get<UnderBubbles>() : nullptr)
         bubble->TurnchildImageOff();
 }
 
 }  // namespace
-
-// BTNItem
 
 void BTNItem::start() { ActiveItemslist = registryOf(ScriptHolder); }
 
@@ -196,133 +169,6 @@ platform::InvokeResult BTNItem::invoke(std::string_view operation, std::string_v
         SleeveOn();
     else if (operation == "SleeveOff")
         SleeveOff();
-    else
-        return platform::InvokeResult::UnknownOperation;
-    return platform::InvokeResult::Done;
-}
-
-// BTNAccessories
-
-void BTNAccessories::start() { ActiveItemslist = registryOf(ScriptHolder); }
-
-void BTNAccessories::ClickedOnItem() {
-    ActiveItems* reg = ActiveItemslist ? ActiveItemslist : registryOf(ScriptHolder);
-    platform::SceneObject* item = attachedClothingItem;
-    if (!reg || !item) return;
-    ActiveItems& r = *reg;
-    auto* older = item->get<MoveSystem>();
-    if (older) older->ResetThisPosition = true;
-    if (auto* drag = item->get<DragandDrop>()) drag->ResetItemPosition();
-    if (Flippable && older) {
-        older->ThisIsFlippable = true;
-        r.FlippableItems.push_back(item);
-    }
-    purgeAndRenumber(r, false);
-    if (!item->activeInHierarchy()) {
-        TurnItemOn();
-        if (auto* s = spriteOf(item)) sprite = s->sprite();
-    }
-    if (r.PlayerSelectedActiveItem.empty() || r.PlayerSelectedActiveItem.front() != item)
-        insertAtHead(r, item);
-    r.ThingsThatUpdateEveryClick();
-}
-
-void BTNAccessories::TurnItemOn() { setActive(attachedClothingItem, true); }
-void BTNAccessories::TurnItemOff() { setActive(attachedClothingItem, false); }
-
-void BTNAccessories::references(platform::RefVisitor& v) {
-    v.ref("ScriptHolder", ScriptHolder);
-    v.ref("attachedClothingItem", attachedClothingItem);
-    v.value("Flippable", Flippable);
-}
-
-platform::InvokeResult BTNAccessories::invoke(std::string_view operation, std::string_view) {
-    if (operation == "ClickedOnItem")
-        ClickedOnItem();
-    else if (operation == "TurnItemOn")
-        TurnItemOn();
-    else if (operation == "TurnItemOff")
-        TurnItemOff();
-    else
-        return platform::InvokeResult::UnknownOperation;
-    return platform::InvokeResult::Done;
-}
-
-// BTN_InstantiateACC
-
-void BTN_InstantiateACC::start() { ActiveItemslist = registryOf(ScriptHolder); }
-
-void BTN_InstantiateACC::TurnItemOn() {
-    ActiveItems* reg = ActiveItemslist ? ActiveItemslist : registryOf(ScriptHolder);
-    // A template destroyed by whatever means leaves the button unset: a press then does nothing.
-    if (attachedClothingItem && attachedClothingItem->destroyed()) attachedClothingItem = nullptr;
-    platform::SceneObject* templ = attachedClothingItem;
-    if (!reg || !templ) return;
-    ActiveItems& r = *reg;
-    if (auto* older = templ->get<MoveSystem>()) older->ResetItemPosition();
-    if (auto* drag = templ->get<DragandDrop>()) drag->ResetItemPosition();
-    if (InstantiateCount >= MaxTimesToInstantiate) return;
-    platform::SceneObject* copy = object()->scene()->instantiate(templ, parent);
-    InstantiateCount += 1;
-    copy->setLocalPosition(platform::Vec3{});
-    copy->setRotation(0);
-    copy->setName(templ->name() + "(Clone)");
-    auto* drag = copy->get<DragandDrop>();
-    if (drag) drag->ScriptHolder = ScriptHolder;
-    copy->setActive(true);
-    r.PlayerSelectedActiveItem.insert(r.PlayerSelectedActiveItem.begin(), copy);
-    if (Flippable && drag) {
-        drag->ThisIsFlippable = true;
-        r.FlippableItems.push_back(copy);
-    }
-    purgeAndRenumber(r, false);
-    if (!r.ThisisBeingLoadedHistory) r.ThingsThatUpdateEveryClick();
-}
-
-void BTN_InstantiateACC::TurnItemOff() {
-    platform::SceneObject* templ = attachedClothingItem;
-    if (!templ) return;
-    templ->setActive(false);
-    attachedClothingItem = nullptr;
-    templ->scene()->destroy(templ);
-}
-
-void BTN_InstantiateACC::CheckCustomArms() {
-    platform::Scene* scene = object()->scene();
-    ActiveItems* r = ActiveItemslist ? ActiveItemslist : registryOf(ScriptHolder);
-    if (!scene || !r) return;
-    ArmLeft = scene->findWithTag("Left Arm");
-    ArmRight = scene->findWithTag("Right Arm");
-    const auto side = [&](platform::SceneObject* arm, bool custom) {
-        auto* s = spriteOf(arm);
-        if (!s) return;
-        s->setEnabled(!custom);
-        if (!custom)
-            for (platform::SceneObject* hands : scene->findAllWithTag("CustomHands"))
-                if (auto* h = spriteOf(hands)) h->setEnabled(false);
-    };
-    side(ArmLeft, r->CustomArmLeft);
-    side(ArmRight, r->CustomArmRight);
-}
-
-void BTN_InstantiateACC::references(platform::RefVisitor& v) {
-    v.ref("ScriptHolder", ScriptHolder);
-    v.ref("attachedClothingItem", attachedClothingItem);
-    v.ref("parent", parent);
-    v.ref("ArmLeft", ArmLeft);
-    v.ref("ArmRight", ArmRight);
-    v.value("MaxTimesToInstantiate", MaxTimesToInstantiate);
-    v.value("InstantiateCount", InstantiateCount);
-    v.value("Flippable", Flippable);
-}
-
-platform::InvokeResult BTN_InstantiateACC::invoke(std::string_view operation, std::string_view) {
-    if (operation == "TurnItemOn")
-        TurnItemOn();
-    else if (operation == "TurnItemOff")
-        TurnItemOff();
-    else if (operation == "CheckCustomArms")
-        CheckCustomArms();
     else
         return platform::InvokeResult::UnknownOperation;
     return platform::InvokeResult::Done;

@@ -9,7 +9,7 @@
 
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
-#include "app/Targets.hpp"
+#include "app/ScriptTargets.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "saving/HistoryStates.hpp"
 #include "stage/ActiveItems.hpp"

@@ -9,8 +9,8 @@
 
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
+#include "app/ScriptTargets.hpp"
 #include "app/StageChecks.hpp"
-#include "app/Targets.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/input/Input.hpp"

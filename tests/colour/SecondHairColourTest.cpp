@@ -9,7 +9,7 @@
 
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
-#include "app/Targets.hpp"
+#include "app/ScriptTargets.hpp"
 #include "colour/ChangeSecondHairColour.hpp"
 #include "colour/Recolour.hpp"
 #include "editing/AttachToHair.hpp"

@@ -10,8 +10,8 @@
 
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
+#include "app/ScriptTargets.hpp"
 #include "app/StageChecks.hpp"
-#include "app/Targets.hpp"
 #include "editing/Btn_DeleteDrag.hpp"
 #include "editing/DragandDrop.hpp"
 #include "menus/PageNumberScript.hpp"

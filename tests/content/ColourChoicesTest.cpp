@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/GameHost.hpp"
-#include "app/Targets.hpp"
+#include "app/ScriptTargets.hpp"
 #include "content/Catalogue.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/UiImage.hpp"

@@ -9,11 +9,13 @@
 
 #include "platform/core/Scene.hpp"
 #include "saving/Player.hpp"
+#include "stage/BTNAccessories.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTNItem.hpp"
 #include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_ClearCategory.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/BTN_InstantiateACC.hpp"
 #include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 

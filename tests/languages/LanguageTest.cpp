@@ -9,6 +9,7 @@
 #include "app/GameHost.hpp"
 #include "content/Texts.hpp"
 #include "languages/Language.hpp"
+#include "languages/LanguageStartScreen.hpp"
 #include "languages/TextSlot.hpp"
 #include "menus/Tutorial_PagesScript.hpp"
 #include "pictures/PictureButton.hpp"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/Content.hpp"
+#include "menus/GotoPlay.hpp"
 #include "menus/LoadingScreen.hpp"
 #include "menus/PageNumberScript.hpp"
 #include "menus/SceneTransitioner.hpp"

@@ -10,6 +10,7 @@
 #include "menus/PageNumberScript.hpp"
 #include "menus/PageSwiper.hpp"
 #include "menus/Shop_Tabs.hpp"
+#include "menus/TabButton.hpp"
 #include "menus/TabGroup.hpp"
 #include "platform/ui/RectClip.hpp"
 #include "support/StageFixture.hpp"

@@ -13,7 +13,7 @@
 #include "editing/BTN_Delete.hpp"
 #include "saving/SaveRecords.hpp"
 #include "saving/SaveSystem.hpp"
-#include "stage/BTNItem.hpp"
+#include "stage/BTN_InstantiateACC.hpp"
 #include "support/StageFixture.hpp"
 
 using namespace stagetest;

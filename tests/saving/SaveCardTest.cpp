@@ -12,10 +12,14 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/Png.hpp"
 #include "saving/PersistentSaveSystem.hpp"
+#include "saving/PortraitCamera.hpp"
 #include "saving/SaveFiles.hpp"
+#include "saving/SaveInputText.hpp"
 #include "saving/SaveLoadFlow.hpp"
+#include "saving/SaveSlotNumber.hpp"
+#include "saving/SaveSlotPicture.hpp"
 #include "saving/SaveSystem.hpp"
-#include "saving/SlotWidgets.hpp"
+#include "saving/SlotPortraits.hpp"
 #include "support/StageFixture.hpp"
 
 namespace {
@@ -41,7 +45,6 @@ struct SaveCard : stagetest::StageFixture {
     void SetUp() override {
         StageFixture::SetUp();
         game::Player::SelectedSection = 0;
-        game::forgetSlotPortraits();
         beforeLoad = [this] { buildCard(); };
         open();
         jeans = addItem("Jeans", registry->PantsCategory, {.layer = "Pants"});
@@ -326,7 +329,7 @@ TEST_F(SaveCard, APortraitThatCannotBeShownLeavesTheSlotWithoutPictureAndIsLogge
         std::ofstream(portrait(1), std::ios::binary)
             .write(reinterpret_cast<const char*>(c.bytes.data()),
                    static_cast<std::streamsize>(c.bytes.size()));
-        game::forgetSlotPortraits();
+        game::SlotPortraits::of(engine).forget();
         log->clear();
         toPage(1);
         toPage(1);

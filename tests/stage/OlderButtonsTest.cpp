@@ -9,7 +9,9 @@
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/BTNAccessories.hpp"
 #include "stage/BTNItem.hpp"
+#include "stage/BTN_InstantiateACC.hpp"
 
 using namespace platform;
 

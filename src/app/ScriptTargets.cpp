@@ -1,4 +1,4 @@
-#include "app/Targets.hpp"
+#include "app/ScriptTargets.hpp"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,7 +1,7 @@
-#include "app/HistoryKeys.hpp"
+#include "app/UndoShortcuts.hpp"
 
 #include "app/GameHost.hpp"
-#include "app/Targets.hpp"
+#include "app/ScriptTargets.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/input/Input.hpp"
@@ -11,11 +11,11 @@
 
 namespace app {
 
-HistoryKey historyKeyFor(char key, bool ctrl, bool shift) {
-    if (!ctrl) return HistoryKey::None;
-    if (key == 'z') return shift ? HistoryKey::Redo : HistoryKey::Undo;
-    if (key == 'y' && !shift) return HistoryKey::Redo;
-    return HistoryKey::None;
+UndoShortcut undoShortcutFor(char key, bool ctrl, bool shift) {
+    if (!ctrl) return UndoShortcut::None;
+    if (key == 'z') return shift ? UndoShortcut::Redo : UndoShortcut::Undo;
+    if (key == 'y' && !shift) return UndoShortcut::Redo;
+    return UndoShortcut::None;
 }
 
 bool typingIntoField(GameHost& host) {
@@ -24,11 +24,11 @@ bool typingIntoField(GameHost& host) {
     return field && field->isEditing();
 }
 
-bool pressHistoryKey(GameHost& host, HistoryKey key) {
-    if (key == HistoryKey::None || typingIntoField(host)) return false;
+bool pressUndoShortcut(GameHost& host, UndoShortcut key) {
+    if (key == UndoShortcut::None || typingIntoField(host)) return false;
     game::ActiveItems* registry = stageRegistry(host);
     if (!registry) return false;
-    platform::SceneObject* target = key == HistoryKey::Undo ? registry->ButtonUndo : registry->ButtonRedo;
+    platform::SceneObject* target = key == UndoShortcut::Undo ? registry->ButtonUndo : registry->ButtonRedo;
     auto* button = target ? target->get<platform::Button>() : nullptr;
     if (!button || !button->isInteractable() || !target->activeInHierarchy()) return false;
     button->onClick.invoke();

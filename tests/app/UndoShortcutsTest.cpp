@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameHost.hpp"
-#include "app/HistoryKeys.hpp"
+#include "app/UndoShortcuts.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/Ui.hpp"
@@ -13,26 +13,26 @@
 #include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
-using app::HistoryKey;
+using app::UndoShortcut;
 
-TEST(HistoryKeys, CtrlZUndoesAndCtrlShiftZOrCtrlYRedo) {
+TEST(UndoShortcuts, CtrlZUndoesAndCtrlShiftZOrCtrlYRedo) {
     struct Case {
         char key;
         bool ctrl, shift;
-        HistoryKey expected;
+        UndoShortcut expected;
     };
     const Case cases[] = {
-        {'z', true, false, HistoryKey::Undo},  {'z', true, true, HistoryKey::Redo},
-        {'y', true, false, HistoryKey::Redo},  {'z', false, false, HistoryKey::None},
-        {'y', false, false, HistoryKey::None}, {'y', true, true, HistoryKey::None},
-        {'x', true, false, HistoryKey::None},  {0, true, false, HistoryKey::None},
+        {'z', true, false, UndoShortcut::Undo},  {'z', true, true, UndoShortcut::Redo},
+        {'y', true, false, UndoShortcut::Redo},  {'z', false, false, UndoShortcut::None},
+        {'y', false, false, UndoShortcut::None}, {'y', true, true, UndoShortcut::None},
+        {'x', true, false, UndoShortcut::None},  {0, true, false, UndoShortcut::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(app::historyKeyFor(c.key, c.ctrl, c.shift), c.expected)
+        EXPECT_EQ(app::undoShortcutFor(c.key, c.ctrl, c.shift), c.expected)
             << c.key << " ctrl " << c.ctrl << " shift " << c.shift;
 }
 
-TEST(HistoryKeys, TheKeysPressTheButtonsButLeaveATextFieldBeingEditedAlone) {
+TEST(UndoShortcuts, TheKeysPressTheButtonsButLeaveATextFieldBeingEditedAlone) {
     testsupport::TempDir dir;
     app::HostConfig config = testsupport::stageConfig(dir.path());
     app::GameHost host(config);
@@ -42,7 +42,7 @@ TEST(HistoryKeys, TheKeysPressTheButtonsButLeaveATextFieldBeingEditedAlone) {
     auto* jeans = scene->findIncludingInactive("JeansBTN")->get<game::BTN_Instantiate>();
     const int& state = game::HistoryStates::HistoryStateVersion;
 
-    EXPECT_FALSE(app::pressHistoryKey(host, HistoryKey::Undo)) << "nothing to undo yet";
+    EXPECT_FALSE(app::pressUndoShortcut(host, UndoShortcut::Undo)) << "nothing to undo yet";
     EXPECT_EQ(state, 1);
     jeans->TurnItemOn();
     ASSERT_EQ(state, 2);
@@ -54,14 +54,14 @@ TEST(HistoryKeys, TheKeysPressTheButtonsButLeaveATextFieldBeingEditedAlone) {
     host.input().setSelected(fieldObject);
     field->beginEdit();
     ASSERT_TRUE(field->isEditing());
-    EXPECT_FALSE(app::pressHistoryKey(host, HistoryKey::Undo)) << "the keys belong to the text";
+    EXPECT_FALSE(app::pressUndoShortcut(host, UndoShortcut::Undo)) << "the keys belong to the text";
     EXPECT_EQ(state, 2);
     field->endEdit();
 
-    EXPECT_TRUE(app::pressHistoryKey(host, HistoryKey::Undo));
+    EXPECT_TRUE(app::pressUndoShortcut(host, UndoShortcut::Undo));
     EXPECT_EQ(state, 1);
-    EXPECT_TRUE(app::pressHistoryKey(host, HistoryKey::Redo));
+    EXPECT_TRUE(app::pressUndoShortcut(host, UndoShortcut::Redo));
     EXPECT_EQ(state, 2);
-    EXPECT_FALSE(app::pressHistoryKey(host, HistoryKey::Redo)) << "nothing left to redo";
-    EXPECT_FALSE(app::pressHistoryKey(host, HistoryKey::None));
+    EXPECT_FALSE(app::pressUndoShortcut(host, UndoShortcut::Redo)) << "nothing left to redo";
+    EXPECT_FALSE(app::pressUndoShortcut(host, UndoShortcut::None));
 }

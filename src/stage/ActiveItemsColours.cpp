@@ -1,6 +1,6 @@
 // The registry's colour rules: gathering the colour lists and re-applying the recorded colour of
 // each kind by finding a choice with that number (a number names a colour within its kind only).
-#include "stage/ColourRules.hpp"
+#include "stage/ActiveItemsColours.hpp"
 
 #include "colour/ChangeEyeColourScript.hpp"
 #include "colour/ChangeGradientMap.hpp"

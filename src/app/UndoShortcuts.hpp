@@ -8,15 +8,15 @@ namespace app {
 
 class GameHost;
 
-enum class HistoryKey { None, Undo, Redo };
+enum class UndoShortcut { None, Undo, Redo };
 
 // `key` is the letter pressed, in lower case.
-HistoryKey historyKeyFor(char key, bool ctrl, bool shift);
+UndoShortcut undoShortcutFor(char key, bool ctrl, bool shift);
 
 // A text field is being edited: the keys are its own.
 bool typingIntoField(GameHost& host);
 
 // Presses the undo or redo button of the stage shown; false when the key did nothing.
-bool pressHistoryKey(GameHost& host, HistoryKey key);
+bool pressUndoShortcut(GameHost& host, UndoShortcut key);
 
 }  // namespace app

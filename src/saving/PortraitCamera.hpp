@@ -1,0 +1,26 @@
+#pragma once
+// PortraitCamera: takes the selected slot's portrait, the world only, on a transparent background,
+// into the camera's own target image.
+#include "platform/core/Behaviour.hpp"
+
+namespace game {
+
+class PortraitCamera : public platform::BehaviourOf<PortraitCamera> {
+   public:
+    platform::SceneObject* Camera = nullptr;
+    platform::SceneObject* LoadMenu = nullptr;
+    // When set, the camera frames it before each capture wherever it stands and however large:
+    // the view's centre `frameCentre` from its position and half the view's height
+    // `frameHalfHeight`, both in its own units.
+    platform::SceneObject* Subject = nullptr;
+    float frameCentreX = 0, frameCentreY = 0, frameHalfHeight = 5;
+
+    // False when no portrait was written; the slot then has none (an old one shows another look).
+    bool Capture();
+    bool CaptureSmallPortrait();
+
+    void references(platform::RefVisitor& v) override;
+    platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
+};
+
+}  // namespace game
