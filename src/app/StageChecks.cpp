@@ -8,8 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "editing/DragandDrop.hpp"
-#include "editing/NoSortScript.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/nrbf/Reader.hpp"
 #include "platform/render/Png.hpp"
@@ -21,6 +19,8 @@
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/DragandDrop.hpp"
+#include "stage/NoSortScript.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace app {

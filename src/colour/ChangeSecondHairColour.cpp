@@ -2,13 +2,13 @@
 
 #include "colour/ChangeGradientMap.hpp"
 #include "colour/Recolour.hpp"
-#include "editing/AttachToHair.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/DrawGroup.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/AttachToHair.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

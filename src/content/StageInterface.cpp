@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "content/UiBuilder.hpp"
-#include "editing/Btn_DeleteDrag.hpp"
-#include "editing/CopySparkle.hpp"
 #include "menus/CloseWhenOutsideUI.hpp"
 #include "menus/FullScreenScript.hpp"
 #include "menus/HideItems.hpp"
@@ -24,6 +22,8 @@
 #include "platform/ui/WrapLayout.hpp"
 #include "saving/HistoryStates.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/Btn_DeleteDrag.hpp"
+#include "stage/CopySparkle.hpp"
 
 namespace content {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "editing/MoveSystem.hpp"
-#include "editing/NoSortScript.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "stage/MoveSystem.hpp"
+#include "stage/NoSortScript.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "editing/AddToList.hpp"
-#include "editing/DragRules.hpp"
-#include "editing/DragandDrop.hpp"
-#include "editing/MoveSystem.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/AddToList.hpp"
+#include "stage/DragRules.hpp"
+#include "stage/DragandDrop.hpp"
+#include "stage/MoveSystem.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

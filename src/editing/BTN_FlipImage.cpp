@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "editing/DragRules.hpp"
-#include "editing/DragandDrop.hpp"
-#include "editing/MoveSystem.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/DragRules.hpp"
+#include "stage/DragandDrop.hpp"
+#include "stage/MoveSystem.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

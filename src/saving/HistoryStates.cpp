@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editing/DragandDrop.hpp"
-#include "editing/MoveSystem.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -13,6 +11,8 @@
 #include "saving/SaveHistory.hpp"
 #include "saving/WornLook.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/DragandDrop.hpp"
+#include "stage/MoveSystem.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

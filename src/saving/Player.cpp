@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#include "editing/DragandDrop.hpp"
 #include "menus/PanelOpener.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Log.hpp"
@@ -25,6 +24,7 @@
 #include "stage/BTNItem.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "stage/BTN_InstantiateACC.hpp"
+#include "stage/DragandDrop.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

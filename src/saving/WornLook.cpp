@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "editing/DragandDrop.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "saving/ItemKeys.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/DragandDrop.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

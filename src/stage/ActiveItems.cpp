@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editing/DragandDrop.hpp"
-#include "editing/MoveSystem.hpp"
-#include "editing/NoSortScript.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -22,6 +19,9 @@
 #include "stage/ActiveItemsColours.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/DragandDrop.hpp"
+#include "stage/MoveSystem.hpp"
+#include "stage/NoSortScript.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

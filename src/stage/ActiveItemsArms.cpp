@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "editing/AddToList.hpp"
-#include "editing/DragandDrop.hpp"
-#include "editing/MoveSystem.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/AddToList.hpp"
 #include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/DragandDrop.hpp"
+#include "stage/MoveSystem.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

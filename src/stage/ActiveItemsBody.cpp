@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "editing/DragandDrop.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNItemWHands.hpp"
+#include "stage/DragandDrop.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

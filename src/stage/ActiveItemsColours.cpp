@@ -7,10 +7,10 @@
 #include "colour/ChangeSecondHairColour.hpp"
 #include "colour/ChangeShirtColourScript.hpp"
 #include "colour/ChangeSkinColour.hpp"
-#include "editing/AttachToHair.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/AttachToHair.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/StageObjects.hpp"
 

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "editing/DragandDrop.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -12,6 +11,7 @@
 #include "saving/PersistentSaveSystem.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/DragandDrop.hpp"
 
 namespace game {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "editing/AddToList.hpp"
-#include "editing/AttachToHair.hpp"
-#include "editing/DragandDrop.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/AddToList.hpp"
+#include "stage/AttachToHair.hpp"
+#include "stage/DragandDrop.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

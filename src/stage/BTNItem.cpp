@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "editing/DragandDrop.hpp"
-#include "editing/MoveSystem.hpp"
 #include "menus/UnderBubbles.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/DragandDrop.hpp"
+#include "stage/MoveSystem.hpp"
 #include "stage/OlderItemsStacking.hpp"
 #include "stage/StageObjects.hpp"
 

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "editing/DragandDrop.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/DragandDrop.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "editing/DragRules.hpp"
-#include "editing/MoveSystem.hpp"
 #include "menus/HideItems.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNHair.hpp"
+#include "stage/DragRules.hpp"
+#include "stage/MoveSystem.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

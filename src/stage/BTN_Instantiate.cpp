@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "editing/AddToList.hpp"
-#include "editing/CopySparkle.hpp"
-#include "editing/DragandDrop.hpp"
-#include "editing/sortingLayerTopScript.hpp"
 #include "menus/UnderBubbles.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/AddToList.hpp"
+#include "stage/CopySparkle.hpp"
+#include "stage/DragandDrop.hpp"
 #include "stage/StageObjects.hpp"
+#include "stage/sortingLayerTopScript.hpp"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "editing/MoveSystem.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/MoveSystem.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

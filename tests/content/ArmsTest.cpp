@@ -12,8 +12,6 @@
 #include "app/ScriptRunner.hpp"
 #include "app/ScriptTargets.hpp"
 #include "app/StageChecks.hpp"
-#include "editing/Btn_DeleteDrag.hpp"
-#include "editing/DragandDrop.hpp"
 #include "menus/PageNumberScript.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/Png.hpp"
@@ -21,6 +19,8 @@
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/Btn_DeleteDrag.hpp"
+#include "stage/DragandDrop.hpp"
 #include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 

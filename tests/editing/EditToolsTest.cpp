@@ -5,13 +5,13 @@
 #include "editing/BTNBringtoTOP.hpp"
 #include "editing/BTN_Delete.hpp"
 #include "editing/BTN_FlipImage.hpp"
-#include "editing/DragandDrop.hpp"
-#include "editing/MoveSystem.hpp"
-#include "editing/NoSortScript.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/DragandDrop.hpp"
+#include "stage/MoveSystem.hpp"
+#include "stage/NoSortScript.hpp"
 
 using namespace platform;
 

@@ -5,10 +5,10 @@
 #include "editing/BASEScript.hpp"
 #include "editing/ClickFace.hpp"
 #include "editing/HideChildSprites.hpp"
-#include "editing/sortingLayerTopScript.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "stage/sortingLayerTopScript.hpp"
 
 using namespace platform;
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "editing/MoveSystem.hpp"
 #include "menus/BGpatternscript.hpp"
 #include "menus/CheckifAnimationEnded.hpp"
 #include "menus/CloseWhenOutsideUI.hpp"
@@ -22,6 +21,7 @@
 #include "menus/ShowThis.hpp"
 #include "menus/SpriteScript.hpp"
 #include "menus/ToggleTrueFalse.hpp"
+#include "stage/MoveSystem.hpp"
 #include "support/StageFixture.hpp"
 
 using namespace stagetest;

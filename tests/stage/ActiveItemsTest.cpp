@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "editing/MoveSystem.hpp"
 #include "saving/PersistentSaveSystem.hpp"
 #include "saving/SaveFiles.hpp"
 #include "saving/SaveRecords.hpp"
+#include "stage/MoveSystem.hpp"
 #include "support/StageFixture.hpp"
 
 using namespace stagetest;

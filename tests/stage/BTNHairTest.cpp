@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "editing/AttachToHair.hpp"
-#include "editing/NoSortScript.hpp"
+#include "stage/AttachToHair.hpp"
+#include "stage/NoSortScript.hpp"
 #include "support/StageFixture.hpp"
 
 using namespace stagetest;

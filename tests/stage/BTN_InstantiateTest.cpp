@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/sortingLayerTopScript.hpp"
+#include "stage/sortingLayerTopScript.hpp"
 #include "support/StageFixture.hpp"
 
 using namespace stagetest;

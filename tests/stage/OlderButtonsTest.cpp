@@ -2,8 +2,6 @@
 // the stage list, the copies and their limit, and the garments and templates they cannot use.
 #include <gtest/gtest.h>
 
-#include "editing/DragandDrop.hpp"
-#include "editing/MoveSystem.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -12,6 +10,8 @@
 #include "stage/BTNAccessories.hpp"
 #include "stage/BTNItem.hpp"
 #include "stage/BTN_InstantiateACC.hpp"
+#include "stage/DragandDrop.hpp"
+#include "stage/MoveSystem.hpp"
 
 using namespace platform;
 

@@ -1,12 +1,12 @@
 // The reset on a bare registry: what comes off, what is kept and what starts again.
 #include <gtest/gtest.h>
 
-#include "editing/DragandDrop.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/DragandDrop.hpp"
 
 using namespace platform;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "editing/AttachToHair.hpp"
-#include "editing/MoveSystem.hpp"
 #include "platform/render/SortingLayers.hpp"
+#include "stage/AttachToHair.hpp"
+#include "stage/MoveSystem.hpp"
 
 namespace stagetest {
 

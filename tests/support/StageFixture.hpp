@@ -29,8 +29,6 @@
 #include <string>
 #include <vector>
 
-#include "editing/AddToList.hpp"
-#include "editing/DragandDrop.hpp"
 #include "menus/HideItems.hpp"
 #include "menus/UIPointerHandle.hpp"
 #include "menus/UnderBubbles.hpp"
@@ -47,9 +45,11 @@
 #include "saving/HistoryStates.hpp"
 #include "saving/Player.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/AddToList.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/DragandDrop.hpp"
 #include "support/TempDir.hpp"
 
 namespace stagetest {

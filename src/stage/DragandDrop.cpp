@@ -1,12 +1,10 @@
-#include "editing/DragandDrop.hpp"
+#include "stage/DragandDrop.hpp"
 
 #include <algorithm>
 #include <limits>
 #include <string>
 #include <utility>
 
-#include "editing/Btn_DeleteDrag.hpp"
-#include "editing/DragRules.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -17,6 +15,8 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/Btn_DeleteDrag.hpp"
+#include "stage/DragRules.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

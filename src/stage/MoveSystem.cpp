@@ -1,10 +1,9 @@
-#include "editing/MoveSystem.hpp"
+#include "stage/MoveSystem.hpp"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
-#include "editing/DragRules.hpp"
 #include "menus/PanelOpener.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Engine.hpp"
@@ -14,6 +13,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/UiImage.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/DragRules.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

@@ -2,10 +2,10 @@
 // strictly right of the view's left edge and strictly below a fifth of its height.
 #include <gtest/gtest.h>
 
-#include "editing/MoveSystem.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Camera.hpp"
+#include "stage/MoveSystem.hpp"
 
 using namespace platform;
 

@@ -1,11 +1,9 @@
-#include "editing/DragRules.hpp"
+#include "stage/DragRules.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "editing/DragandDrop.hpp"
-#include "editing/MoveSystem.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -15,6 +13,8 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/DragandDrop.hpp"
+#include "stage/MoveSystem.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {

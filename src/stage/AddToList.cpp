@@ -1,4 +1,4 @@
-#include "editing/AddToList.hpp"
+#include "stage/AddToList.hpp"
 
 #include <string>
 

@@ -2,11 +2,11 @@
 // registry with a few items.
 #include <gtest/gtest.h>
 
-#include "editing/DragRules.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/DragRules.hpp"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "editing/CopySparkle.hpp"
+#include "stage/CopySparkle.hpp"
 
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/SceneObject.hpp"

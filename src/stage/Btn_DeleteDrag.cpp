@@ -1,4 +1,4 @@
-#include "editing/Btn_DeleteDrag.hpp"
+#include "stage/Btn_DeleteDrag.hpp"
 
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"

@@ -1,4 +1,4 @@
-#include "editing/sortingLayerTopScript.hpp"
+#include "stage/sortingLayerTopScript.hpp"
 
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
