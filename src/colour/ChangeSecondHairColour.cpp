@@ -32,17 +32,6 @@ std::string dyeLayerOf(const std::string& hairLayer) {
 
 }  // namespace
 
-std::optional<DyeMaskHeights> dyeMaskHeights(const platform::SceneObject* hair) {
-    const auto* a = hair ? hair->get<AttachToHair>() : nullptr;
-    if (!a) return std::nullopt;
-    if (a->ThisIsBoyCutHair) return DyeMaskHeights{0.5f, 0.5f};
-    if (a->ThisIsShortHair) return DyeMaskHeights{5.02f, 4.11f};
-    if (a->ThisIsMediumHair) return DyeMaskHeights{3.66f, 3.24f};
-    if (a->ThisIsLongHair) return DyeMaskHeights{1.14f, 1.62f};
-    if (a->ThisIsSuperLongHair) return DyeMaskHeights{0.95f, 0.57f};
-    return std::nullopt;
-}
-
 void ChangeSecondHairColour::ChangeColour() {
     ActiveItems* registry = registryOf(ScriptHolder);
     if (!registry) return;

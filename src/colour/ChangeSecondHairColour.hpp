@@ -4,7 +4,6 @@
 // places the two dye masks by the length of the hair worn, gives every dye copy this colour and
 // records its number as the registry's SecondSelectedColour.
 #include <memory>
-#include <optional>
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/render/Image.hpp"
@@ -28,14 +27,6 @@ class ChangeSecondHairColour : public platform::BehaviourOf<ChangeSecondHairColo
     void references(platform::RefVisitor& v) override;
     platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 };
-
-// Where the dye masks stand for a hair piece's length class: the front mask by the front hair, the
-// back mask by the back hair; none for a piece without a length class.
-struct DyeMaskHeights {
-    float front, back;
-};
-std::optional<DyeMaskHeights> dyeMaskHeights(const platform::SceneObject* hair);
-inline constexpr float kFrontDyeMaskX = -0.349f, kBackDyeMaskX = -0.31f;
 
 // The registry's creation step for the second colour: the dye tab's swatches, copied from the hair
 // colour swatches, and a dye copy of every hair piece (never of the wardrobe's hair buttons).

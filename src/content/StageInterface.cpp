@@ -6,7 +6,6 @@
 #include "content/UiBuilder.hpp"
 #include "menus/CloseWhenOutsideUI.hpp"
 #include "menus/FullScreenScript.hpp"
-#include "menus/HideItems.hpp"
 #include "menus/PanelSideOpener.hpp"
 #include "menus/ToggleTrueFalse.hpp"
 #include "menus/UIPointerHandle.hpp"
@@ -24,6 +23,7 @@
 #include "stage/ActiveItems.hpp"
 #include "stage/Btn_DeleteDrag.hpp"
 #include "stage/CopySparkle.hpp"
+#include "stage/HideItems.hpp"
 
 namespace content {
 

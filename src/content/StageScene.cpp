@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "colour/ColourRules.hpp"
 #include "content/ColourPalette.hpp"
 #include "content/Content.hpp"
 #include "content/EditTools.hpp"
@@ -34,6 +35,7 @@
 #include "saving/HistoryStates.hpp"
 #include "saving/Player.hpp"
 #include "saving/SaveSlotNumber.hpp"
+#include "settings/KeptSettingsReader.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNAccessories.hpp"
 #include "stage/BTNHair.hpp"
@@ -197,6 +199,9 @@ SceneObject* buildRegistry(Scene& scene) {
     holder->add<game::ActiveItems>()->ScriptHolder = holder;
     holder->add<game::HistoryStates>();
     holder->add<game::EscapeKey>();
+    // What the registry asks of the colour and settings floors (its undo states are HistoryStates').
+    holder->add<game::ColourRules>();
+    holder->add<game::KeptSettingsReader>();
     return holder;
 }
 

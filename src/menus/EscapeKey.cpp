@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "menus/BackLeaves.hpp"
 #include "menus/CloseWhenOutsideUI.hpp"
 #include "menus/EscapeCloses.hpp"
-#include "pictures/PictureMode.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -65,12 +65,12 @@ bool EscapeKey::CloseTopOverlay() {
     std::pair<int, int> topAt{0, -1};
     platform::SceneObject* backdrop = nullptr;
     EscapeCloses* closes = nullptr;
-    PictureMode* pictures = nullptr;
+    BackLeaves* pictures = nullptr;
     int index = 0;
     for (platform::SceneObject* o : scene->listDepthFirst()) {
         ++index;
         if (!o->activeInHierarchy()) continue;
-        if (auto* mode = o->get<PictureMode>(); mode && mode->isOn) pictures = mode;
+        if (auto* mode = o->get<BackLeaves>(); mode && mode->modeOn()) pictures = mode;
         auto* closer = o->get<CloseWhenOutsideUI>();
         auto* closable = o->get<EscapeCloses>();
         if (!(closer && closer->ScreenshotCanvas) && !closable) continue;
@@ -91,7 +91,7 @@ bool EscapeKey::CloseTopOverlay() {
         return true;
     }
     if (pictures) {
-        pictures->Leave();
+        pictures->leaveMode();
         return true;
     }
     return false;

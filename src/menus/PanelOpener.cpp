@@ -128,4 +128,9 @@ platform::InvokeResult PanelOpener::invoke(std::string_view operation, std::stri
     return platform::InvokeResult::Done;
 }
 
+void PanelOpener::slideAway(bool away) {
+    auto* animator = Panel ? Panel->get<platform::Animator>() : nullptr;
+    if (animator && animator->hasParameter("ClosePanel")) animator->setBool("ClosePanel", away);
+}
+
 }  // namespace game

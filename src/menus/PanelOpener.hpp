@@ -5,6 +5,7 @@
 // the registry's MainPanelClosed follows the panel. Every operation first closes the colour bubble.
 // A reference left unset skips only what needs it; without a panel nothing happens at all.
 #include "platform/core/Behaviour.hpp"
+#include "stage/WardrobePanel.hpp"
 
 namespace platform {
 class Animator;
@@ -12,7 +13,7 @@ class Animator;
 
 namespace game {
 
-class PanelOpener : public platform::BehaviourOf<PanelOpener> {
+class PanelOpener : public platform::BehaviourOf<PanelOpener>, public WardrobePanel {
    public:
     platform::SceneObject *Panel = nullptr, *Girl = nullptr, *ArrowIMG = nullptr, *Bubble = nullptr,
                           *ObjectToHide = nullptr, *ScriptHolder = nullptr;
@@ -25,6 +26,8 @@ class PanelOpener : public platform::BehaviourOf<PanelOpener> {
     void HideDelBTN();
     void TriggerboolClosed() { Panel1Closed = true; }
     void TriggerboolOpen() { Panel1Closed = false; }
+    // An older item carried slides the panel away; its release brings it back.
+    void slideAway(bool away) override;
 
     // The panel's "ClosePanel" flag (false without a panel animation).
     bool isClosed() const;

@@ -1,10 +1,10 @@
 #include "menus/UnderBubbles.hpp"
 
-#include "menus/HideItems.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/UiGroup.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/HideItems.hpp"
 
 namespace game {
 

@@ -3,10 +3,11 @@
 // choices of the garment just put on. Opening fades the choices in and only then lets them take
 // touches; closing hides them at once while the fade-out finishes unseen.
 #include "platform/core/Behaviour.hpp"
+#include "stage/ColourBubble.hpp"
 
 namespace game {
 
-class UnderBubbles : public platform::BehaviourOf<UnderBubbles> {
+class UnderBubbles : public platform::BehaviourOf<UnderBubbles>, public ColourBubble {
    public:
     platform::SceneObject* Panel = nullptr;         // carries the "isOpen" animation flag
     platform::SceneObject* ThingToFade = nullptr;   // the choices shown, a UI group
@@ -15,6 +16,12 @@ class UnderBubbles : public platform::BehaviourOf<UnderBubbles> {
 
     void TurnchildImageOn();
     void TurnchildImageOff();
+    // The wardrobe buttons' asks: these choices in the bubble, or the bubble closed.
+    void offerColours(platform::SceneObject* choices) override {
+        ThingToFade = choices;
+        TurnchildImageOn();
+    }
+    void closeColours() override { TurnchildImageOff(); }
     void references(platform::RefVisitor& v) override;
     platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;
 

@@ -16,12 +16,13 @@
 #include "platform/core/Behaviour.hpp"
 #include "saving/KeyedTable.hpp"
 #include "saving/SaveRecords.hpp"
+#include "stage/LookHistory.hpp"
 
 namespace game {
 
 class ActiveItems;
 
-class HistoryStates : public platform::BehaviourOf<HistoryStates> {
+class HistoryStates : public platform::BehaviourOf<HistoryStates>, public LookHistory {
    public:
     // One set per run of the game: a controller's first record starts them afresh.
     static inline int HistoryStateVersion = 0;
@@ -59,6 +60,10 @@ class HistoryStates : public platform::BehaviourOf<HistoryStates> {
     // is no usable record in it.
     bool LoadPrevious();
     void DeleteAllHistoryStates();
+
+    // The registry's asks: a state after each change of the look, none left at a reset.
+    void recordLook() override { saveHistorystate(); }
+    void forgetLooks() override { DeleteAllHistoryStates(); }
 
     void start() override;
     void onQuit() override;

@@ -14,6 +14,9 @@
 #include "platform/ui/Label.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/ItemKeys.hpp"
+#include "saving/PersistentSaveSystem.hpp"
+#include "saving/SaveFiles.hpp"
+#include "saving/SaveLoadFlow.hpp"
 #include "saving/SaveSlotNumber.hpp"
 #include "saving/SaveSlotPicture.hpp"
 #include "saving/SaveSystem.hpp"
@@ -627,6 +630,33 @@ platform::InvokeResult Player::invoke(std::string_view operation, std::string_vi
     else
         return platform::InvokeResult::UnknownOperation;
     return platform::InvokeResult::Done;
+}
+
+// The labels of earlier runs, whenever their file is there: the preference that marks a later
+// start goes with a lost preferences file, and the next labels write would then replace good
+// labels with empty ones. No file is normal until a slot or a full reset first writes it.
+void Player::readSlotLabels(ActiveItems& r) {
+    const SaveFolder files = SaveFolder::of(engine());
+    const std::string labelsFile = PersistentSaveSystem::labelsPath(files);
+    const FileCheck labelsThere = files.storage() ? checkSaveFile(files, labelsFile) : FileCheck::Missing;
+    if (labelsThere == FileCheck::Present) {
+        if (auto labels = PersistentSaveSystem::LoadPersistantSave(files))
+            r.TakeSlotLabels(std::move(labels->SavedFileText));
+    } else if (labelsThere == FileCheck::Missing && files.storage()) {
+        platform::Log::info("No slot labels saved yet in " + labelsFile);
+    }
+}
+
+bool Player::writeSlotLabels(const ActiveItems& r) {
+    return PersistentSaveSystem::PersistentSave(SaveFolder::of(engine()), r);
+}
+
+void Player::saveSlot(int slot) {
+    if (auto* flow = ScriptHolder ? ScriptHolder->get<SaveLoadFlow>() : nullptr) flow->Save(slot);
+}
+
+void Player::loadSlot(int slot) {
+    if (auto* flow = ScriptHolder ? ScriptHolder->get<SaveLoadFlow>() : nullptr) flow->Load(slot);
 }
 
 }  // namespace game

@@ -12,13 +12,14 @@
 
 #include "platform/core/Behaviour.hpp"
 #include "saving/KeyedTable.hpp"
+#include "stage/SlotKeeper.hpp"
 
 namespace game {
 
 class ActiveItems;
 class BTN_Instantiate;
 
-class Player : public platform::BehaviourOf<Player> {
+class Player : public platform::BehaviourOf<Player>, public SlotKeeper {
    public:
     static inline int SelectedSection = 0;
 
@@ -50,6 +51,13 @@ class Player : public platform::BehaviourOf<Player> {
     // The pages whose children are the wardrobe buttons, and those buttons, gathered at creation.
     std::vector<platform::SceneObject*> Btn_Content_Array, Btn_List;
     platform::SceneObject* tempObj = nullptr;
+
+    // The registry's asks: its labels from the labels file and back into it, and a slot button's
+    // tap, which the timed flow on the registry's object (SaveLoadFlow) carries out.
+    void readSlotLabels(ActiveItems& registry) override;
+    bool writeSlotLabels(const ActiveItems& registry) override;
+    void saveSlot(int slot) override;
+    void loadSlot(int slot) override;
 
     // Gathers Btn_List from the pages; the creation step does it once.
     void GatherButtons();

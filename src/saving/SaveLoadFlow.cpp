@@ -135,18 +135,4 @@ platform::InvokeResult SaveLoadFlow::invoke(std::string_view operation, std::str
     return platform::InvokeResult::Done;
 }
 
-// The registry's six entry points go through the flow on its own object.
-namespace {
-void flow(ActiveItems& r, int slot, bool save) {
-    if (auto* f = r.object()->get<SaveLoadFlow>()) save ? f->Save(slot) : f->Load(slot);
-}
-}  // namespace
-
-void ActiveItems::SaveActiveItemsWithCamera1() { flow(*this, 1, true); }
-void ActiveItems::SaveActiveItemsWithCamera2() { flow(*this, 2, true); }
-void ActiveItems::SaveActiveItemsWithCamera3() { flow(*this, 3, true); }
-void ActiveItems::SaveActiveItemsLoad1() { flow(*this, 1, false); }
-void ActiveItems::SaveActiveItemsLoad2() { flow(*this, 2, false); }
-void ActiveItems::SaveActiveItemsLoad3() { flow(*this, 3, false); }
-
 }  // namespace game

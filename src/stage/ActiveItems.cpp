@@ -12,16 +12,15 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/UiGroup.hpp"
-#include "saving/HistoryStates.hpp"
-#include "saving/PersistentSaveSystem.hpp"
-#include "settings/PlayTime.hpp"
-#include "settings/Volume.hpp"
-#include "stage/ActiveItemsColours.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "stage/DragandDrop.hpp"
+#include "stage/KeptSettings.hpp"
+#include "stage/LookHistory.hpp"
 #include "stage/MoveSystem.hpp"
 #include "stage/NoSortScript.hpp"
+#include "stage/SlotKeeper.hpp"
+#include "stage/StageColours.hpp"
 #include "stage/StageObjects.hpp"
 
 namespace game {
@@ -40,9 +39,8 @@ ActiveItems* registryOf(platform::SceneObject* scriptHolder) {
 
 void ActiveItems::awake() {
     platform::Prefs* store = prefs(engine());
-    PlayedTime = store ? storedPlayTime(*store) : 0;
     // The colour lists; the face and hair pieces never sort.
-    gatherColourLists(*this);
+    if (auto* colours = stageColours()) colours->gatherColourLists(*this);
     for (platform::SceneObject* holder : {HairCategory1, HairCategory2, HairCategory3, HairCategory4,
                                           EyeCategory, EyeBrowCategory, MouthCategory, MakeUpCategory})
         if (holder)
@@ -61,12 +59,8 @@ void ActiveItems::awake() {
         CheckifSnapping();
         if (store) store->save();
     }
-    // Saved volumes, as slider positions turned into decibels.
-    // A damaged value is clamped, so a mixer never gets minus infinity.
-    if (store && store->hasKey("MusicVolume") && MusicMixer)
-        MusicMixer->setFloat("MusicVol", volumeToDecibels(storedVolume(*store, "MusicVolume")));
-    if (store && store->hasKey("SFXVolume") && SFXMixer)
-        SFXMixer->setFloat("SFX_MasterVol", volumeToDecibels(storedVolume(*store, "SFXVolume")));
+    // The play time so far and the saved volumes.
+    if (auto* kept = object()->get<KeptSettings>()) kept->restoreSettings(*this);
     // No pose item holds a hand yet; the default shirt and hair colour are on.
     if (PosenohandsLeft) PosenohandsLeft->setActive(false);
     if (PosenohandsRight) PosenohandsRight->setActive(false);
@@ -80,18 +74,8 @@ void ActiveItems::awake() {
     ActivateDeactivateFlipButton();
     ActivateDeactivateBringToTopButton();
     ActivateDeactivateDelButton();
-    // The slot labels of earlier runs, whenever their file is there: the preference that marks a
-    // later start goes with a lost preferences file, and the next labels write would then replace
-    // good labels with empty ones. No file is normal until a slot or a full reset first writes it.
-    const SaveFolder files = SaveFolder::of(engine());
-    const std::string labelsFile = PersistentSaveSystem::labelsPath(files);
-    const FileCheck labelsThere = files.storage() ? checkSaveFile(files, labelsFile) : FileCheck::Missing;
-    if (labelsThere == FileCheck::Present) {
-        if (auto labels = PersistentSaveSystem::LoadPersistantSave(files))
-            TakeSlotLabels(std::move(labels->SavedFileText));
-    } else if (labelsThere == FileCheck::Missing && files.storage()) {
-        platform::Log::info("No slot labels saved yet in " + labelsFile);
-    }
+    // The slot labels of earlier runs.
+    if (auto* slots = slotKeeper()) slots->readSlotLabels(*this);
     if (store && !store->hasKey("Thisismorethenfirsttime")) store->setInt("Thisismorethenfirsttime", 1);
     // The first page, bare arms, the default look, and that look as the first undo state.
     CurrentPage = 1;
@@ -103,8 +87,16 @@ void ActiveItems::awake() {
         CurrentActiveHair = hair->attachedClothingItem;
     if (auto* back = DefaultHairBackBTN ? DefaultHairBackBTN->get<BTNHair>() : nullptr)
         CurrentActiveHairBack = back->attachedClothingItem;
-    if (auto* history = object()->get<HistoryStates>()) history->saveHistorystate();
+    if (auto* history = lookHistory()) history->recordLook();
 }
+
+LookHistory* ActiveItems::lookHistory() const { return object()->get<LookHistory>(); }
+
+SlotKeeper* ActiveItems::slotKeeper() const {
+    return PlayerwithScript ? PlayerwithScript->get<SlotKeeper>() : nullptr;
+}
+
+StageColours* ActiveItems::stageColours() const { return object()->get<StageColours>(); }
 
 void ActiveItems::pressDefaultLook() {
     for (platform::SceneObject* b :
@@ -134,7 +126,7 @@ void ActiveItems::start() {
 void ActiveItems::ThingsThatUpdateEveryClick() {
     if (JustPressedLoad) return;
     FitArms();
-    if (auto* history = object()->get<HistoryStates>()) history->saveHistorystate();
+    if (auto* history = lookHistory()) history->recordLook();
     ActivateDeactivateUndoButtons();
     ActivateDeactivateMagnetButton();
     ActivateDeactivateFlipButton();
@@ -237,7 +229,25 @@ void ActiveItems::getDefaultShirt() {
     if (DefaultShirt) DefaultShirt->setActive(defaultShirtToggle);
 }
 
-void ActiveItems::SaveActiveItems() { PersistentSaveSystem::PersistentSave(SaveFolder::of(engine()), *this); }
+void ActiveItems::SaveActiveItems() {
+    if (auto* slots = slotKeeper()) slots->writeSlotLabels(*this);
+}
+
+// Each slot button's entry point goes through the slot controller, which runs the timed flow.
+void ActiveItems::SaveActiveItemsWithCamera1() { saveSlot(1); }
+void ActiveItems::SaveActiveItemsWithCamera2() { saveSlot(2); }
+void ActiveItems::SaveActiveItemsWithCamera3() { saveSlot(3); }
+void ActiveItems::SaveActiveItemsLoad1() { loadSlot(1); }
+void ActiveItems::SaveActiveItemsLoad2() { loadSlot(2); }
+void ActiveItems::SaveActiveItemsLoad3() { loadSlot(3); }
+
+void ActiveItems::saveSlot(int slot) {
+    if (auto* slots = slotKeeper()) slots->saveSlot(slot);
+}
+
+void ActiveItems::loadSlot(int slot) {
+    if (auto* slots = slotKeeper()) slots->loadSlot(slot);
+}
 
 void ActiveItems::TakeSlotLabels(std::vector<std::string> labels) {
     // A shorter file (written by hand, or by an older build) must not leave page slots without an

@@ -5,6 +5,12 @@
 // after every change of the look, the other behaviours call ThingsThatUpdateEveryClick(), which
 // records an undo state and refreshes the edit buttons.
 //
+// Everything else uses the registry; it uses nothing above its own floor. What it needs of the
+// floors above (undo states, save slots, colours, kept settings) it asks through interfaces of its
+// own (LookHistory, SlotKeeper, StageColours, KeptSettings), which behaviours of those floors on
+// its object (or on the slot controller's) implement; it asks at the moment the step comes, so the
+// order of effects is the same as if it did the work itself.
+//
 // Fields keep the game's names and are public, as the scene and the other behaviours wire them.
 // Operations whose steps belong to behaviours built later exist with their final signatures.
 #include <array>
@@ -23,6 +29,9 @@ namespace game {
 
 class BTN_Instantiate;
 class BTNItemWHands;
+class LookHistory;
+class SlotKeeper;
+class StageColours;
 
 using ObjectList = std::vector<platform::SceneObject*>;
 
@@ -188,6 +197,11 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     ObjectList itemArms_[2];
     void setAccepts(platform::SceneObject* button, bool accepts);
     void pressDefaultLook();
+    LookHistory* lookHistory() const;
+    SlotKeeper* slotKeeper() const;
+    StageColours* stageColours() const;
+    void saveSlot(int slot);
+    void loadSlot(int slot);
 };
 
 // Switches off every arm object of the arm's side (all children of its parent, itself included).

@@ -7,11 +7,11 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/system/Prefs.hpp"
-#include "saving/HistoryStates.hpp"
-#include "saving/PersistentSaveSystem.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "stage/DragandDrop.hpp"
+#include "stage/LookHistory.hpp"
+#include "stage/SlotKeeper.hpp"
 
 namespace game {
 
@@ -30,8 +30,8 @@ void ActiveItems::ResetGame() {
         platform::Log::info("reset took off " + e->name());
     }
     PlayerSelectedActiveItem.clear();
-    auto* history = object()->get<HistoryStates>();
-    if (history) history->DeleteAllHistoryStates();
+    LookHistory* history = lookHistory();
+    if (history) history->forgetLooks();
     JustPressedLoad = true;
     pressDefaultLook();
     JustPressedLoad = false;
@@ -50,7 +50,7 @@ void ActiveItems::ResetGame() {
     ActivateDeactivateDelButton();
     defaultShirtToggle = true;
     getDefaultShirt();
-    if (history) history->saveHistorystate();
+    if (history) history->recordLook();
 }
 
 void ActiveItems::ResetToDefault() {
@@ -59,7 +59,7 @@ void ActiveItems::ResetToDefault() {
         prefs->setInt("RateOurApp.nevershowthisagain", 0);
         prefs->save();
     }
-    PersistentSaveSystem::PersistentSave(SaveFolder::of(engine), *this);
+    if (auto* slots = slotKeeper()) slots->writeSlotLabels(*this);
 }
 
 }  // namespace game

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "menus/UnderBubbles.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/ColourBubble.hpp"
 #include "stage/DragandDrop.hpp"
 #include "stage/MoveSystem.hpp"
 #include "stage/OlderItemsStacking.hpp"
@@ -27,8 +27,8 @@ void hideCategoryOf(platform::SceneObject* item) {
 }
 
 void closeBubble(ActiveItems& r) {
-    if (auto* bubble = r.ClothingColourBubble ? r.ClothingColourBubble->get<UnderBubbles>() : nullptr)
-        bubble->TurnchildImageOff();
+    if (auto* bubble = r.ClothingColourBubble ? r.ClothingColourBubble->get<ColourBubble>() : nullptr)
+        bubble->closeColours();
 }
 
 }  // namespace
@@ -141,10 +141,8 @@ void BTNItem::CheckSleeve() {
 
 void BTNItem::ThisHasExtraColours() {
     ActiveItems* r = registry();
-    auto* bubble = r && r->ClothingColourBubble ? r->ClothingColourBubble->get<UnderBubbles>() : nullptr;
-    if (!bubble) return;
-    bubble->ThingToFade = attachedColourChoices;
-    bubble->TurnchildImageOn();
+    auto* bubble = r && r->ClothingColourBubble ? r->ClothingColourBubble->get<ColourBubble>() : nullptr;
+    if (bubble) bubble->offerColours(attachedColourChoices);
 }
 
 void BTNItem::references(platform::RefVisitor& v) {

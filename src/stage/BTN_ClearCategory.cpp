@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "menus/HideItems.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNHair.hpp"
 #include "stage/DragRules.hpp"
+#include "stage/HideItems.hpp"
 #include "stage/MoveSystem.hpp"
 #include "stage/StageObjects.hpp"
 

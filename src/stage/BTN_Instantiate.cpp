@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "menus/UnderBubbles.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/AddToList.hpp"
+#include "stage/ColourBubble.hpp"
 #include "stage/CopySparkle.hpp"
 #include "stage/DragandDrop.hpp"
 #include "stage/StageObjects.hpp"
@@ -122,8 +122,8 @@ void BTN_Instantiate::showOrMake(ActiveItems& r) {
 }
 
 void BTN_Instantiate::closeBubble(ActiveItems& r) {
-    if (auto* bubble = r.ClothingColourBubble ? r.ClothingColourBubble->get<UnderBubbles>() : nullptr)
-        bubble->TurnchildImageOff();
+    if (auto* bubble = r.ClothingColourBubble ? r.ClothingColourBubble->get<ColourBubble>() : nullptr)
+        bubble->closeColours();
 }
 
 // A garment with colours offers them; any other closes the colour bubble.
@@ -308,10 +308,8 @@ void BTN_Instantiate::ThisHasExtraColours() {
         list->clear();
         list->push_back(x);
     }
-    if (auto* bubble = r->ClothingColourBubble ? r->ClothingColourBubble->get<UnderBubbles>() : nullptr) {
-        bubble->ThingToFade = attachedColourChoices;
-        bubble->TurnchildImageOn();
-    }
+    if (auto* bubble = r->ClothingColourBubble ? r->ClothingColourBubble->get<ColourBubble>() : nullptr)
+        bubble->offerColours(attachedColourChoices);
 }
 
 void BTN_Instantiate::references(platform::RefVisitor& v) {

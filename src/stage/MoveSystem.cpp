@@ -4,8 +4,6 @@
 #include <limits>
 #include <utility>
 
-#include "menus/PanelOpener.hpp"
-#include "platform/anim/Animator.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/input/Input.hpp"
@@ -15,6 +13,7 @@
 #include "stage/ActiveItems.hpp"
 #include "stage/DragRules.hpp"
 #include "stage/StageObjects.hpp"
+#include "stage/WardrobePanel.hpp"
 
 namespace game {
 
@@ -22,9 +21,7 @@ namespace {
 
 // The wardrobe panel slides away while an older item is carried.
 void closePanel(ActiveItems& r, bool close) {
-    auto* opener = r.PanelOpener ? r.PanelOpener->get<game::PanelOpener>() : nullptr;
-    auto* animator = opener && opener->Panel ? opener->Panel->get<platform::Animator>() : nullptr;
-    if (animator && animator->hasParameter("ClosePanel")) animator->setBool("ClosePanel", close);
+    if (auto* panel = r.PanelOpener ? r.PanelOpener->get<WardrobePanel>() : nullptr) panel->slideAway(close);
 }
 
 void tint(platform::SceneObject* bar, platform::Color c) {

@@ -11,6 +11,7 @@
 #include "app/ScriptRunner.hpp"
 #include "app/ScriptTargets.hpp"
 #include "colour/ChangeSecondHairColour.hpp"
+#include "colour/ColourRules.hpp"
 #include "colour/Recolour.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
@@ -38,6 +39,7 @@ struct DyeMasks : ::testing::Test {
         scene = engine.scenes().loadNow(0);
         holder = scene->create("ScriptHolder");
         registry = holder->add<game::ActiveItems>();
+        holder->add<game::ColourRules>();
         registry->SecondHairMask = scene->create("SecondHairMask");
         registry->SecondHairBackMask = scene->create("SecondHairBackMask");
         registry->SecondHairMask->setActive(false);

@@ -366,6 +366,7 @@ struct Game {
         registry = holder->add<ActiveItems>();
         registry->SaveSection.assign(2997, "");
         player = holder->add<Player>();
+        registry->PlayerwithScript = holder;
     }
     fs::path file(const std::string& name) const { return storage.saveFolder() / name; }
 };

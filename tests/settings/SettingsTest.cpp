@@ -19,6 +19,7 @@
 #include "platform/system/Storage.hpp"
 #include "platform/system/headless/HeadlessServices.hpp"
 #include "platform/ui/Ui.hpp"
+#include "settings/KeptSettingsReader.hpp"
 #include "settings/PlayTime.hpp"
 #include "settings/PlayTimerScript.hpp"
 #include "settings/QuiScript.hpp"
@@ -174,6 +175,7 @@ TEST_F(SettingsFixture, StoredVolumesOutOfRangeAreClampedAndStoredClamped) {
         SceneObject* holder = scene->create("ScriptHolder");
         holder->setActive(false);
         auto* registry = holder->add<game::ActiveItems>();
+        holder->add<game::KeptSettingsReader>();
         registry->MusicMixer = &music;
         holder->setActive(true);
         EXPECT_NEAR(dB(music, "MusicVol"), volumeToDecibels(c.shown), 0.01f);
@@ -230,6 +232,7 @@ TEST_F(SettingsFixture, PlayTimeCountsSecondsAndIsAddedWhenTheGameQuits) {
         writePrefs(c.stored);
         ScopedMemorySink log;
         SceneObject* holder = scene->create("ScriptHolder");
+        holder->add<game::KeptSettingsReader>();  // before the registry, which takes it at once
         holder->add<game::ActiveItems>()->ScriptHolder = holder;
         auto* timer = holder->add<game::PlayTimerScript>();
         timer->ScriptHolder = holder;
@@ -244,6 +247,7 @@ TEST_F(SettingsFixture, PlayTimeCountsSecondsAndIsAddedWhenTheGameQuits) {
 TEST_F(SettingsFixture, GetPlayTimeLogsThisRunAndEarlierRunsBrokenDown) {
     writePrefs(R"({"ints":{"PlayedTime":90061}})");
     SceneObject* holder = scene->create("ScriptHolder");
+    holder->add<game::KeptSettingsReader>();  // before the registry, which takes it at once
     holder->add<game::ActiveItems>()->ScriptHolder = holder;
     auto* timer = holder->add<game::PlayTimerScript>();
     timer->ScriptHolder = holder;
@@ -287,6 +291,7 @@ TEST_F(SettingsFixture, TheRatingCardShowsOnceTheThresholdIsMetAndNeverAgain) {
         writePrefs(c.stored);
         SceneObject* holder = scene->create("ScriptHolder");
         if (!c.startScreen) {
+            holder->add<game::KeptSettingsReader>();  // before the registry, which takes it at once
             holder->add<game::ActiveItems>()->ScriptHolder = holder;
         }
         auto* timer = holder->add<game::PlayTimerScript>();
@@ -343,6 +348,7 @@ TEST_F(SettingsFixture, TheRateButtonOpensOnlyAnHttpsStorePage) {
 
 TEST_F(SettingsFixture, LeaveEndsTheGameAndKeepsThePlayTime) {
     SceneObject* holder = scene->create("ScriptHolder");
+    holder->add<game::KeptSettingsReader>();  // before the registry, which takes it at once
     holder->add<game::ActiveItems>()->ScriptHolder = holder;
     holder->add<game::PlayTimerScript>()->ScriptHolder = holder;
     auto* leave = scene->create("LeaveBTN")->add<game::QuiScript>();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "colour/ColourRules.hpp"
 #include "platform/render/SortingLayers.hpp"
+#include "settings/KeptSettingsReader.hpp"
 #include "stage/AttachToHair.hpp"
 #include "stage/MoveSystem.hpp"
 
@@ -99,6 +101,8 @@ void StageFixture::build(platform::Scene& s) {
     holder = s.create("ScriptHolder");
     registry = holder->add<game::ActiveItems>();
     history = holder->add<game::HistoryStates>();
+    holder->add<game::ColourRules>();
+    holder->add<game::KeptSettingsReader>();
     registry->ScriptHolder = holder;
     history->ScriptHolder = holder;
     registry->MusicMixer = &music;

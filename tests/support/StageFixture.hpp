@@ -29,7 +29,6 @@
 #include <string>
 #include <vector>
 
-#include "menus/HideItems.hpp"
 #include "menus/UIPointerHandle.hpp"
 #include "menus/UnderBubbles.hpp"
 #include "platform/anim/Animator.hpp"
@@ -50,6 +49,7 @@
 #include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "stage/DragandDrop.hpp"
+#include "stage/HideItems.hpp"
 #include "support/TempDir.hpp"
 
 namespace stagetest {

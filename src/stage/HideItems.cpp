@@ -1,4 +1,4 @@
-#include "menus/HideItems.hpp"
+#include "stage/HideItems.hpp"
 
 #include <vector>
 
