@@ -78,17 +78,21 @@ void SlotSaveFiles(benchmark::State& state) {
     card.save();
     const game::SaveFolder folder = game::SaveFolder::of(&card.host.engine());
     game::Player::SelectedSection = 1;
-    const auto look = platform::readFileBytes(game::SaveSystem::outfitPath(folder), 1 << 24);
+    const auto look =
+        platform::readFileBytes(game::SaveSystem::outfitPath(folder, game::Player::SelectedSection), 1 << 24);
     const auto labels = platform::readFileBytes(game::PersistentSaveSystem::labelsPath(folder), 1 << 24);
-    const auto picture = platform::readFileBytes(game::SaveSystem::picturePath(folder), 1 << 24);
+    const auto picture = platform::readFileBytes(
+        game::SaveSystem::picturePath(folder, game::Player::SelectedSection), 1 << 24);
     if (!look || !labels || !picture) return state.SkipWithError("the save wrote no files");
     const auto durability =
         state.range(0) ? platform::Durability::Flushed : platform::Durability::Replaceable;
     const platform::Storage& storage = *folder.storage();
     for (auto _ : state) {
         storage.writeFileSafely(game::PersistentSaveSystem::labelsPath(folder), *labels, durability);
-        storage.writeFileSafely(game::SaveSystem::outfitPath(folder), *look, durability);
-        storage.writeFileSafely(game::SaveSystem::picturePath(folder), *picture, durability);
+        storage.writeFileSafely(game::SaveSystem::outfitPath(folder, game::Player::SelectedSection), *look,
+                                durability);
+        storage.writeFileSafely(game::SaveSystem::picturePath(folder, game::Player::SelectedSection),
+                                *picture, durability);
     }
     state.SetLabel(state.range(0) ? "flushed" : "not flushed");
 }

@@ -75,7 +75,7 @@ void Player::GatherButtons() {
     platform::Log::info("Count of Btn_List" + std::to_string(Btn_List.size()));
 }
 
-bool Player::SavePlayer() {
+bool Player::SavePlayer(int fileNumber) {
     ActiveItems* r = registry();
     if (!r) return false;
     platform::Log::info("=================SAVING====================");
@@ -99,17 +99,17 @@ bool Player::SavePlayer() {
     CustomPoseAndHandsLeft = r->CustomPoseAndHandsLeft;
     CustomPoseAndHandsRight = r->CustomPoseAndHandsRight;
     recordWornLook(*r, savedints, itemVector, savedflip);
-    const bool written = SaveSystem::SavePlayer(SaveFolder::of(engine()), *this);
+    const bool written = SaveSystem::SavePlayer(SaveFolder::of(engine()), *this, fileNumber);
     platform::Log::info("=================END SAVING====================");
     return written;
 }
 
-bool Player::LoadPlayer() {
+bool Player::LoadPlayer(int fileNumber) {
     ActiveItems* r = registry();
     if (!r) return false;
     platform::Log::info("=================LOADING====================");
     // The record first: a damaged or foreign file leaves the look on the stage whole.
-    auto data = SaveSystem::LoadPlayer(SaveFolder::of(engine()));
+    auto data = SaveSystem::LoadPlayer(SaveFolder::of(engine()), fileNumber);
     if (!data) {
         r->JustPressedLoad = false;
         if (SaveSystem::saveSystemFileNotFound) {
@@ -118,7 +118,7 @@ bool Player::LoadPlayer() {
             playSound(r->BTNSound);
             return false;
         }
-        platform::Log::error("Slot " + std::to_string(SelectedSection) +
+        platform::Log::error("Slot " + std::to_string(fileNumber) +
                              " holds no look to load; the stage is left as it was");
         return false;
     }
@@ -312,10 +312,10 @@ void Player::DeleteSaveFile() {
     if (!r) return;
     playSound(r->Sound_Bin);
     const SaveFolder folder = SaveFolder::of(engine());
-    SaveSystem::DeleteFile(folder);
-    // The name goes with the look: while the look is still there, so is its name.
     const int n = SelectedSection;
-    if (checkSaveFile(folder, SaveSystem::outfitPath(folder)) == FileCheck::Missing && n >= 0 &&
+    SaveSystem::DeleteFile(folder, n);
+    // The name goes with the look: while the look is still there, so is its name.
+    if (checkSaveFile(folder, SaveSystem::outfitPath(folder, n)) == FileCheck::Missing && n >= 0 &&
         static_cast<std::size_t>(n) < r->SaveSection.size() &&
         !r->SaveSection[static_cast<std::size_t>(n)].empty())
         r->SaveSection[static_cast<std::size_t>(n)] = "";

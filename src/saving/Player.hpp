@@ -64,9 +64,11 @@ class Player : public platform::BehaviourOf<Player>, public SlotKeeper {
     void awake() override;
 
     // False when the slot's file could not be written (the old file is kept).
-    bool SavePlayer();
+    bool SavePlayer() { return SavePlayer(SelectedSection); }
+    bool SavePlayer(int fileNumber);
     // False, with the stage as it was, when the slot's file holds no look.
-    bool LoadPlayer();
+    bool LoadPlayer() { return LoadPlayer(SelectedSection); }
+    bool LoadPlayer(int fileNumber);
     void Selectedslot1();
     void Selectedslot2();
     void Selectedslot3();

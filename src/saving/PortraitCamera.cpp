@@ -30,16 +30,17 @@ struct ShowAtEnd {
 
 }  // namespace
 
-bool PortraitCamera::Capture() {
+bool PortraitCamera::Capture() { return Capture(Player::SelectedSection); }
+
+bool PortraitCamera::Capture(int fileNumber) {
     ShowAtEnd card{LoadMenu};
     const SaveFolder folder = SaveFolder::of(engine());
-    const std::string path = SaveSystem::picturePath(folder);
+    const std::string path = SaveSystem::picturePath(folder, fileNumber);
     Log::info("OOOO" + path);
     if (!folder.storage()) return false;
     // Whatever happens below, the old portrait shows another look: a failure leaves none.
     auto noPortrait = [&](const std::string& why) {
-        Log::error("The portrait of slot " + std::to_string(Player::SelectedSection) +
-                   " was not taken: " + why);
+        Log::error("The portrait of slot " + std::to_string(fileNumber) + " was not taken: " + why);
         std::string error;
         if (!platform::removeFile(path, &error)) Log::error("Could not remove the old portrait: " + error);
         return false;
@@ -63,7 +64,7 @@ bool PortraitCamera::Capture() {
 bool PortraitCamera::CaptureSmallPortrait() {
     if (LoadMenu) LoadMenu->setActive(false);
     const SaveFolder folder = SaveFolder::of(engine());
-    Log::info("OOOO2" + SaveSystem::picturePath(folder));
+    Log::info("OOOO2" + SaveSystem::picturePath(folder, Player::SelectedSection));
     return Capture();
 }
 

@@ -17,6 +17,8 @@ class PortraitCamera : public platform::BehaviourOf<PortraitCamera> {
 
     // False when no portrait was written; the slot then has none (an old one shows another look).
     bool Capture();
+    // The portrait of file number `fileNumber`; Capture() takes the selected slot's.
+    bool Capture(int fileNumber);
     bool CaptureSmallPortrait();
 
     void references(platform::RefVisitor& v) override;

@@ -82,22 +82,25 @@ platform::Routine SaveLoadFlow::run(int slot, int fileNumber, bool save) {
         co_return;
     }
     r->SaveActiveItems();
+    // The tapped slot is the selected one again, whatever the page showed meanwhile; its file
+    // number goes to the save itself.
     Player::SelectedSection = fileNumber;
     if (save) {
-        if (player->SavePlayer()) {
+        if (player->SavePlayer(fileNumber)) {
             auto* camera = r->SaveLoadCamera ? r->SaveLoadCamera->get<PortraitCamera>() : nullptr;
-            if (camera) camera->Capture();
+            if (camera) camera->Capture(fileNumber);
             if (auto* sound = shutter ? shutter->get<platform::AudioSource>() : nullptr) sound->play();
             showNotice(savedText);
         } else {
             showNotice(notSavedText);
         }
+        // The card shown again after the portrait refreshed every slot, selecting each in turn.
         Player::SelectedSection = fileNumber;
         if (auto* picture =
                 pictureWidget(*r, slot) ? pictureWidget(*r, slot)->get<SaveSlotPicture>() : nullptr)
             picture->RefreshSavedImages();
     } else {
-        player->LoadPlayer();
+        player->LoadPlayer(fileNumber);
     }
     busy = false;
 }

@@ -36,7 +36,9 @@ void SaveSlotPicture::RefreshSavedImages() {
             slots->Selectedslot1();
     }
     const SaveFolder folder = SaveFolder::of(engine());
-    last_screenshot_save = folder.path().empty() ? std::nullopt : LoadSprite(SaveSystem::picturePath(folder));
+    last_screenshot_save = folder.path().empty()
+                               ? std::nullopt
+                               : LoadSprite(SaveSystem::picturePath(folder, Player::SelectedSection));
     if (!last_screenshot_save) {
         show(pinkBG, false);
         show(screenshot_backround, false);
@@ -49,8 +51,10 @@ void SaveSlotPicture::RefreshSavedImages() {
     }
     show(emptyMark, !last_screenshot_save);
     if (auto* load = loadButton ? loadButton->get<platform::Button>() : nullptr)
-        load->setInteractable(!folder.path().empty() &&
-                              checkSaveFile(folder, SaveSystem::outfitPath(folder)) == FileCheck::Present);
+        load->setInteractable(
+            !folder.path().empty() &&
+            checkSaveFile(folder, SaveSystem::outfitPath(folder, Player::SelectedSection)) ==
+                FileCheck::Present);
 }
 
 void SaveSlotPicture::references(platform::RefVisitor& v) {

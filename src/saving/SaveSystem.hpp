@@ -1,7 +1,8 @@
 #pragma once
-// SaveSystem: the files of one save slot, numbered by Player::SelectedSection at the moment of
-// the call: the look in "<save folder>/<n>player.fun" and the portrait at "<save folder><n>.png"
-// (no separator: the picture lies beside the save folder, named after it), in the folder given.
+// SaveSystem: the files of save slot file number n: the look in "<save folder>/<n>player.fun" and
+// the portrait at "<save folder><n>.png" (no separator: the picture lies beside the save folder,
+// named after it), in the folder given. The caller says which slot; the slot controller's
+// operations that take none use the selected one (Player::SelectedSection).
 #include <optional>
 #include <string>
 
@@ -18,16 +19,13 @@ class SaveSystem {
     static inline bool saveSystemFileNotFound = false;
 
     // False when the file could not be written; the old file is then kept whole.
-    static bool SavePlayer(const SaveFolder& folder, const Player& player);
-    static std::optional<PlayerData> LoadPlayer(const SaveFolder& folder);
+    static bool SavePlayer(const SaveFolder& folder, const Player& player, int n);
+    static std::optional<PlayerData> LoadPlayer(const SaveFolder& folder, int n);
     // The outfit file, then the picture; the first failure is logged and ends it.
-    static void DeleteFile(const SaveFolder& folder);
+    static void DeleteFile(const SaveFolder& folder, int n);
 
-    static std::string outfitPath(const SaveFolder& folder);
-    static std::string picturePath(const SaveFolder& folder);
-    // The same for file number n.
-    static std::string outfitPathOf(const SaveFolder& folder, int n);
-    static std::string picturePathOf(const SaveFolder& folder, int n);
+    static std::string outfitPath(const SaveFolder& folder, int n);
+    static std::string picturePath(const SaveFolder& folder, int n);
 };
 
 }  // namespace game

@@ -84,7 +84,7 @@ std::optional<platform::Sprite> SlotPortraits::at(const std::string& path) {
 
 std::optional<platform::Sprite> SlotPortraits::ofSlot(const SaveFolder& folder, int n) {
     if (folder.path().empty()) return std::nullopt;
-    return at(SaveSystem::picturePathOf(folder, n));
+    return at(SaveSystem::picturePath(folder, n));
 }
 
 }  // namespace game

@@ -217,8 +217,9 @@ TEST_F(History, AStepIntoAStateWithoutAUsableFileChangesNothing) {
          [](History& h) {
              game::Player::SelectedSection = 0;
              h.player->SavePlayer();
-             std::filesystem::copy_file(game::SaveSystem::outfitPath(game::SaveFolder(h.storage)),
-                                        h.stateFile(2), std::filesystem::copy_options::overwrite_existing);
+             std::filesystem::copy_file(
+                 game::SaveSystem::outfitPath(game::SaveFolder(h.storage), game::Player::SelectedSection),
+                 h.stateFile(2), std::filesystem::copy_options::overwrite_existing);
          },
          false},
     };
@@ -367,11 +368,16 @@ TEST_F(History, ALoadReadsItsSlotBeforeItTouchesTheStage) {
     // An empty slot is another matter: it holds the default look.
     const Case cases[] = {
         {"a damaged file",
-         [](History& h) { writeBytes(game::SaveSystem::outfitPath(game::SaveFolder(h.storage)), "junk"); }},
+         [](History& h) {
+             writeBytes(
+                 game::SaveSystem::outfitPath(game::SaveFolder(h.storage), game::Player::SelectedSection),
+                 "junk");
+         }},
         {"an undo state",
          [](History& h) {
-             std::filesystem::copy_file(h.stateFile(1),
-                                        game::SaveSystem::outfitPath(game::SaveFolder(h.storage)));
+             std::filesystem::copy_file(
+                 h.stateFile(1),
+                 game::SaveSystem::outfitPath(game::SaveFolder(h.storage), game::Player::SelectedSection));
          }},
     };
     for (const Case& c : cases) {
@@ -379,7 +385,8 @@ TEST_F(History, ALoadReadsItsSlotBeforeItTouchesTheStage) {
         relaunch();
         gatherButtons();
         game::Player::SelectedSection = 4;
-        std::filesystem::remove(game::SaveSystem::outfitPath(game::SaveFolder(storage)));
+        std::filesystem::remove(
+            game::SaveSystem::outfitPath(game::SaveFolder(storage), game::Player::SelectedSection));
         jeans->TurnItemOn();
         const auto before = look();
         const int state = shownState();

@@ -126,8 +126,8 @@ struct SaveCard : stagetest::StageFixture {
     }
 
     game::SaveFolder folder() const { return game::SaveFolder(storage); }
-    std::filesystem::path outfit(int n) const { return game::SaveSystem::outfitPathOf(folder(), n); }
-    std::filesystem::path portrait(int n) const { return game::SaveSystem::picturePathOf(folder(), n); }
+    std::filesystem::path outfit(int n) const { return game::SaveSystem::outfitPath(folder(), n); }
+    std::filesystem::path portrait(int n) const { return game::SaveSystem::picturePath(folder(), n); }
     int fileNumberOf(int slot) const {
         SceneObject* o = slot == 1   ? player->SectionNumber
                          : slot == 2 ? player->SectionNumber2

@@ -76,14 +76,14 @@ TEST_F(SaveFiles, ASlotIsFiledUnderItsFileNumber) {
     player.savedflip.set("Bow2(Clone)ACNumber1", true);
     player.SelectedEyeColour = 2;
     player.EyesCovered = true;
-    ASSERT_TRUE(SaveSystem::SavePlayer(saves, player));
+    ASSERT_TRUE(SaveSystem::SavePlayer(saves, player, Player::SelectedSection));
     EXPECT_TRUE(logged("Saved to /2996player.fun"));
     EXPECT_TRUE(fs::exists(folder / "2996player.fun"));
-    EXPECT_EQ(SaveSystem::picturePath(saves), folder.string() + "2996.png")
+    EXPECT_EQ(SaveSystem::picturePath(saves, Player::SelectedSection), folder.string() + "2996.png")
         << "the picture lies beside the folder";
 
     player.savedints.clear();  // the working tables are emptied again before the next save
-    auto data = SaveSystem::LoadPlayer(saves);
+    auto data = SaveSystem::LoadPlayer(saves, Player::SelectedSection);
     EXPECT_TRUE(logged("Loading from /2996player.fun"));
     ASSERT_TRUE(data);
     EXPECT_FALSE(SaveSystem::saveSystemFileNotFound);
@@ -149,7 +149,8 @@ TEST_F(SaveFiles, AMissingFileYieldsNothingAndSaysWhere) {
     Player::SelectedSection = 12;
     HistoryStates::HistoryStateVersion = 7;
     const Case cases[] = {
-        {"slot", [this] { return SaveSystem::LoadPlayer(saves).has_value(); }, folder / "12player.fun"},
+        {"slot", [this] { return SaveSystem::LoadPlayer(saves, Player::SelectedSection).has_value(); },
+         folder / "12player.fun"},
         {"undo state", [this] { return SaveHistory::LoadTempState(saves).has_value(); },
          folder / "7history.temp"},
         {"labels", [this] { return PersistentSaveSystem::LoadPersistantSave(saves).has_value(); },
@@ -166,12 +167,12 @@ TEST_F(SaveFiles, AMissingFileYieldsNothingAndSaysWhere) {
 
 TEST_F(SaveFiles, TheNotFoundFlagTellsAboutThatVeryLoad) {
     Player::SelectedSection = 1;
-    ASSERT_TRUE(SaveSystem::SavePlayer(saves, player));
+    ASSERT_TRUE(SaveSystem::SavePlayer(saves, player, Player::SelectedSection));
     Player::SelectedSection = 2;
-    EXPECT_FALSE(SaveSystem::LoadPlayer(saves));
+    EXPECT_FALSE(SaveSystem::LoadPlayer(saves, Player::SelectedSection));
     EXPECT_TRUE(SaveSystem::saveSystemFileNotFound);
     Player::SelectedSection = 1;
-    EXPECT_TRUE(SaveSystem::LoadPlayer(saves));
+    EXPECT_TRUE(SaveSystem::LoadPlayer(saves, Player::SelectedSection));
     EXPECT_FALSE(SaveSystem::saveSystemFileNotFound) << "a missing slot does not block the next load";
 }
 
@@ -195,7 +196,7 @@ TEST_F(SaveFiles, ADamagedFileIsReportedAndLeftAlone) {
         SCOPED_TRACE(c.name);
         writeBytes(file, c.bytes);
         const std::size_t before = errors();
-        EXPECT_FALSE(SaveSystem::LoadPlayer(saves));
+        EXPECT_FALSE(SaveSystem::LoadPlayer(saves, Player::SelectedSection));
         EXPECT_FALSE(SaveSystem::saveSystemFileNotFound) << "the file is there";
         EXPECT_EQ(errors(), before + 1) << "one clear line";
         EXPECT_EQ(bytesOf(file), c.bytes) << "the file is left as it was";
@@ -225,8 +226,9 @@ TEST_F(SaveFiles, TheSaveAfterAFailedReadKeepsTheUnreadableFileAside) {
     const Case cases[] = {
         {"damaged labels", "playerdatatext.fun", garbage, labelsLoad, labelsSave, true},
         {"labels file holding a look", "playerdatatext.fun", look, labelsLoad, labelsSave, true},
-        {"damaged slot", "3player.fun", garbage, [this] { return SaveSystem::LoadPlayer(saves).has_value(); },
-         [this] { return SaveSystem::SavePlayer(saves, player); }, true},
+        {"damaged slot", "3player.fun", garbage,
+         [this] { return SaveSystem::LoadPlayer(saves, Player::SelectedSection).has_value(); },
+         [this] { return SaveSystem::SavePlayer(saves, player, Player::SelectedSection); }, true},
         {"damaged undo state", "6history.temp", garbage,
          [this] { return SaveHistory::LoadTempState(saves).has_value(); },
          [this] { return SaveHistory::SaveTempState(saves, history); }, false},
@@ -264,7 +266,8 @@ TEST_F(SaveFiles, AnErrorCheckingForAFileIsReportedAsWhatItIs) {
     Player::SelectedSection = 4;
     HistoryStates::HistoryStateVersion = 8;
     const Case cases[] = {
-        {"slot", "4player.fun", [this] { EXPECT_FALSE(SaveSystem::LoadPlayer(saves)); }},
+        {"slot", "4player.fun",
+         [this] { EXPECT_FALSE(SaveSystem::LoadPlayer(saves, Player::SelectedSection)); }},
         {"undo state", "8history.temp", [this] { EXPECT_FALSE(SaveHistory::LoadTempState(saves)); }},
         {"undo state check", "8history.temp",
          [] { EXPECT_FALSE(HistoryStates::HistoryStateFileExists) << "unknown is not there"; }},
@@ -294,7 +297,7 @@ TEST_F(SaveFiles, AFailedWriteKeepsTheOldFile) {
     ASSERT_TRUE(PersistentSaveSystem::PersistentSave(saves, registry));
     Player::SelectedSection = 5;
     player.savedints.set("Skirt2", 1);
-    ASSERT_TRUE(SaveSystem::SavePlayer(saves, player));
+    ASSERT_TRUE(SaveSystem::SavePlayer(saves, player, Player::SelectedSection));
     const auto labelsBefore = bytesOf(folder / "playerdatatext.fun");
     const auto slotBefore = bytesOf(folder / "5player.fun");
 
@@ -305,7 +308,7 @@ TEST_F(SaveFiles, AFailedWriteKeepsTheOldFile) {
         player.savedints.set("Skirt2", 2);
         platform::ScopedStorageFault fault(storage, step, ENOSPC);
         EXPECT_FALSE(PersistentSaveSystem::PersistentSave(saves, registry));
-        EXPECT_FALSE(SaveSystem::SavePlayer(saves, player));
+        EXPECT_FALSE(SaveSystem::SavePlayer(saves, player, Player::SelectedSection));
         EXPECT_EQ(bytesOf(folder / "playerdatatext.fun"), labelsBefore);
         EXPECT_EQ(bytesOf(folder / "5player.fun"), slotBefore);
     }
@@ -316,15 +319,15 @@ TEST_F(SaveFiles, AFailedWriteKeepsTheOldFile) {
 
 TEST_F(SaveFiles, DeletingASlotTakesItsLookAndItsPicture) {
     Player::SelectedSection = 12;
-    ASSERT_TRUE(SaveSystem::SavePlayer(saves, player));
-    const fs::path picture = SaveSystem::picturePath(saves);
+    ASSERT_TRUE(SaveSystem::SavePlayer(saves, player, Player::SelectedSection));
+    const fs::path picture = SaveSystem::picturePath(saves, Player::SelectedSection);
     writeBytes(picture, {1, 2, 3});
-    SaveSystem::DeleteFile(saves);
+    SaveSystem::DeleteFile(saves, Player::SelectedSection);
     EXPECT_FALSE(fs::exists(folder / "12player.fun"));
     EXPECT_FALSE(fs::exists(picture));
 
     const std::size_t linesBefore = log->lines().size();
-    SaveSystem::DeleteFile(saves);
+    SaveSystem::DeleteFile(saves, Player::SelectedSection);
     EXPECT_EQ(log->lines().size(), linesBefore) << "deleting a slot that has no files says nothing";
 }
 
@@ -332,9 +335,9 @@ TEST_F(SaveFiles, DeletionErrorsAreLoggedAndGoNoFurther) {
     // A folder where the file should be: the file system refuses to unlink it.
     Player::SelectedSection = 4;
     fs::create_directories(folder / "4player.fun" / "inside");
-    const fs::path picture = SaveSystem::picturePath(saves);
+    const fs::path picture = SaveSystem::picturePath(saves, Player::SelectedSection);
     writeBytes(picture, {1});
-    SaveSystem::DeleteFile(saves);
+    SaveSystem::DeleteFile(saves, Player::SelectedSection);
     EXPECT_EQ(errors(), 1u);
     EXPECT_TRUE(log->contains("4player.fun", platform::LogLevel::Error));
     EXPECT_TRUE(fs::exists(picture)) << "the slot's deletion ends at the first failure";
@@ -384,7 +387,9 @@ TEST(TwoGames, EachSavesIntoItsOwnFolderAndFailsOnlyOnItsOwnFault) {
     const Case cases[] = {
         {"slot labels", "playerdatatext.fun", [](Game& g) { g.registry->SaveActiveItems(); }},
         {"a slot", "8player.fun",
-         [](Game& g) { SaveSystem::SavePlayer(SaveFolder::of(g.player->engine()), *g.player); }},
+         [](Game& g) {
+             SaveSystem::SavePlayer(SaveFolder::of(g.player->engine()), *g.player, Player::SelectedSection);
+         }},
     };
     Player::SelectedSection = 8;
     platform::ScopedMemorySink log;
