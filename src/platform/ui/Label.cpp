@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/Log.hpp"
-#include "platform/ui/FontHints.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/ui/FontHints.hpp"
 
 namespace platform {
 
