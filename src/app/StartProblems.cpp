@@ -16,8 +16,9 @@ std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 bool isSet(const char* value) { return value && *value; }
 
 std::string otherFolder(DataFolderOrigin origin) {
-    return origin == DataFolderOrigin::CommandLine ? "start with --data and another folder"
-                                                   : "start with --data DIR, or set XDG_DATA_HOME, to use another folder";
+    return origin == DataFolderOrigin::CommandLine
+               ? "start with --data and another folder"
+               : "start with --data DIR, or set XDG_DATA_HOME, to use another folder";
 }
 
 std::string listOf(const std::vector<std::string>& names) {
@@ -56,13 +57,16 @@ std::string windowSystemFix(const EnvLookup& env, const std::vector<std::string>
                " is running and lets you in (xhost, XAUTHORITY)";
     if ((onWayland || !isSet(chosen)) && isSet(wayland)) {
         if (!isSet(env("XDG_RUNTIME_DIR")))
-            return "Wayland needs XDG_RUNTIME_DIR: set it to your session's folder (usually /run/user/$(id -u))";
+            return "Wayland needs XDG_RUNTIME_DIR: set it to your session's folder (usually /run/user/$(id "
+                   "-u))";
         return "check that the Wayland display WAYLAND_DISPLAY=" + std::string(wayland) + " is running";
     }
     if (x11) return "SDL_VIDEODRIVER=x11 needs DISPLAY: set it to your X display (e.g. DISPLAY=:0)";
-    if (onWayland) return "SDL_VIDEODRIVER=wayland needs WAYLAND_DISPLAY: start the game from your Wayland session";
+    if (onWayland)
+        return "SDL_VIDEODRIVER=wayland needs WAYLAND_DISPLAY: start the game from your Wayland session";
     if (!isSet(chosen))
-        return "no display: start the game from your desktop, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland)";
+        return "no display: start the game from your desktop, or set DISPLAY (X11) or WAYLAND_DISPLAY "
+               "(Wayland)";
     return "unset SDL_VIDEODRIVER to let SDL try the others";
 }
 

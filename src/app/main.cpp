@@ -111,11 +111,13 @@ int main(int argc, char** argv) {
     const auto lock = app::DataLock::take(config.dataDir, &lockErr);
     if (!lock) {
         // A folder that could not be made is the cause; the lock failing in it only follows.
-        const auto origin = options.dataDir ? app::DataFolderOrigin::CommandLine : app::DataFolderOrigin::Default;
+        const auto origin =
+            options.dataDir ? app::DataFolderOrigin::CommandLine : app::DataFolderOrigin::Default;
         std::cerr << "dressup: "
-                  << (created ? app::dataFolderProblem(config.dataDir, created.value(), app::DataFolderStep::Create,
-                                                       origin)
-                              : app::dataFolderProblem(config.dataDir, lockErr, app::DataFolderStep::Lock, origin))
+                  << (created ? app::dataFolderProblem(config.dataDir, created.value(),
+                                                       app::DataFolderStep::Create, origin)
+                              : app::dataFolderProblem(config.dataDir, lockErr, app::DataFolderStep::Lock,
+                                                       origin))
                   << "\n";
         return 1;
     }
