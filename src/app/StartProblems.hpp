@@ -5,8 +5,8 @@
 // pass on what failed.
 //
 //   std::cerr << "dressup: " << dataFolderProblem(dir, EACCES, DataFolderStep::Lock, origin) << "\n";
-//   // dressup: cannot use the data folder "/d": Permission denied; make "/d" writable for you
-//   //   (chmod u+w "/d", ...), or start with --data DIR to use another folder
+//   // dressup: cannot use the data folder "/d": Permission denied; make "/d" writable
+//   //   (chmod u+w "/d"), or start with --data and another folder
 #include <filesystem>
 #include <functional>
 #include <string>

@@ -65,10 +65,8 @@ std::string noSoundDeviceFix(const char* chosen, const std::vector<std::string>&
                ") found no device: unset SDL_AUDIODRIVER to let SDL try the others" +
                (name == "pulseaudio" || name == "pipewire" ? ", or start the " + name + " sound server" : "");
     }
-    return "to hear it, start a sound server (the pipewire-pulse or pulseaudio package) or pick a driver "
-           "with "
-           "SDL_AUDIODRIVER" +
-           oneOf;
+    const std::string server = "to hear it, start a sound server (the pipewire-pulse or pulseaudio package)";
+    return server + " or pick a driver with SDL_AUDIODRIVER" + oneOf;
 }
 
 bool AudioDevice::open() {
