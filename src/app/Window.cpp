@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/StartProblems.hpp"
 #include "app/UndoShortcuts.hpp"
 #include "app/WindowPlace.hpp"
 #include "platform/core/Log.hpp"
@@ -48,6 +51,12 @@ const char* keyName(SDL_Keycode key) {
         default:
             return nullptr;
     }
+}
+
+std::vector<std::string> videoDrivers() {
+    std::vector<std::string> drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) drivers.emplace_back(SDL_GetVideoDriver(i));
+    return drivers;
 }
 
 class Window {
@@ -100,7 +109,9 @@ bool Window::open() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        platform::Log::error(std::string("could not start the window system: ") + SDL_GetError());
+        const std::string why = SDL_GetError();
+        const std::string fix = windowSystemFix(std::getenv, videoDrivers());
+        platform::Log::error("could not start the window system: " + why + (fix.empty() ? "" : "; " + fix));
         return false;
     }
     window_ = SDL_CreateWindow("Dress-up", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,

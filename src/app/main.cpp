@@ -10,6 +10,7 @@
 #include "app/Options.hpp"
 #include "app/SaveFileTools.hpp"
 #include "app/ScriptRunner.hpp"
+#include "app/StartProblems.hpp"
 #include "app/Window.hpp"
 #include "content/Catalogue.hpp"
 #include "platform/core/Log.hpp"
@@ -103,13 +104,21 @@ int main(int argc, char** argv) {
         std::cerr << "dressup: " << *problem << "\n";
         return 1;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(config.dataDir, ec);
+    std::error_code created;
+    std::filesystem::create_directories(config.dataDir, created);
     // Held until exit; before the log, the preferences or the clean-up touch the folder.
-    std::string lockProblem;
-    const auto lock = app::DataLock::take(config.dataDir, &lockProblem);
+    int lockErr = 0;
+    const auto lock = app::DataLock::take(config.dataDir, &lockErr);
     if (!lock) {
-        std::cerr << "dressup: " << lockProblem << "\n";
+        // A folder that could not be made is the cause; the lock failing in it only follows.
+        const auto origin =
+            options.dataDir ? app::DataFolderOrigin::CommandLine : app::DataFolderOrigin::Default;
+        std::cerr << "dressup: "
+                  << (created ? app::dataFolderProblem(config.dataDir, created.value(),
+                                                       app::DataFolderStep::Create, origin)
+                              : app::dataFolderProblem(config.dataDir, lockErr, app::DataFolderStep::Lock,
+                                                       origin))
+                  << "\n";
         return 1;
     }
     platform::Log::addSink(std::make_shared<platform::FileSink>((config.dataDir / "dressup.log").string()));
@@ -120,7 +129,7 @@ int main(int argc, char** argv) {
         return app::runWindow(config);
     } catch (const content::CatalogueError& e) {
         // Bad content stops the start; the log says why, on the terminal and in the data folder.
-        platform::Log::error(e.what());
+        platform::Log::error(e.what() + app::missingContentFix(config.contentDir));
         return 1;
     }
 }

@@ -208,6 +208,39 @@ TEST(DressupBinary, ABadWardrobeStopsTheStartWithStatusOne) {
     EXPECT_NE(err.find("colour \"purple\""), std::string::npos) << err;
 }
 
+// The start names the folder or the content it could not use and what to do, in one line.
+TEST(DressupBinary, AStartThatCannotGoOnSaysWhatToDo) {
+    testsupport::TempDir dir;
+    std::ofstream(dir / "a file") << "not a folder";
+    const auto script = dir / "one-frame.script";
+    std::ofstream(script) << "frames 1\n";
+    struct Case {
+        const char* what;
+        std::string data;
+        std::string env;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a file where the data folder should be", (dir / "a file").string(), "",
+         "dressup: cannot create the data folder \"" + (dir / "a file").string() + "\": Not a directory; \"" +
+             (dir / "a file").string() +
+             "\" is a file where a folder should be: move it away, or start with "
+             "--data and another folder"},
+        {"no content where it was pointed", (dir / "data").string(),
+         "DRESSUP_CONTENT=" + (dir / "nothing").string(),
+         "the game's content is not in \"" + (dir / "nothing").string() + "\": set DRESSUP_CONTENT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        EXPECT_EQ(
+            runDressup("--headless --data '" + c.data + "' --script " + script.string(), dir, &err, c.env),
+            1);
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    }
+}
+
 TEST(DressupBinary, SaveFilesToJsonAndBack) {
     testsupport::TempDir dir;
     std::string err;

@@ -66,6 +66,15 @@ struct DictionaryLayouts {
     LayoutPtr empty, full, pair, comparer;
 };
 
+// The layout caches below are process-wide on purpose, unlike everything else the engine keeps
+// (which its Engine owns): this code also runs with no Engine at all (the save-file tools, the
+// fuzz targets), and sharing is safe. A cached layout is immutable (LayoutPtr points to const) and
+// follows from its type's name alone, so two engines taking one from the cache see nothing of each
+// other, and the lock makes the first use from two threads safe. The names come from the
+// program's own TypeArgs, never from a file being read; should a caller make ever more types,
+// the cache stops growing at this many and later types get layouts made afresh, uncached.
+constexpr std::size_t kMaxCachedTypes = 64;
+
 Layout systemLayout(std::string className) {
     Layout l;
     l.className = std::move(className);
@@ -73,12 +82,7 @@ Layout systemLayout(std::string className) {
     return l;
 }
 
-const DictionaryLayouts& dictionaryLayouts(const TypeArg& value) {
-    static std::mutex lock;
-    static std::unordered_map<std::string, DictionaryLayouts> made;
-    std::lock_guard<std::mutex> hold(lock);
-    auto [it, isNew] = made.try_emplace(value.qualifiedName);
-    if (!isNew) return it->second;
+DictionaryLayouts makeDictionaryLayouts(const TypeArg& value) {
     Layout comparer =
         systemLayout(kGeneric + "GenericEqualityComparer`1[[" + TypeArg::string().qualifiedName + "]]");
     Layout pair = systemLayout(keyValueClassName(value));
@@ -91,9 +95,19 @@ const DictionaryLayouts& dictionaryLayouts(const TypeArg& value) {
     Layout full = dict;
     full.names.push_back("KeyValuePairs");
     full.types.push_back(MemberType::systemClass(pair.className + "[]"));
-    it->second = {std::make_shared<Layout>(std::move(dict)), std::make_shared<Layout>(std::move(full)),
-                  std::make_shared<Layout>(std::move(pair)), std::make_shared<Layout>(std::move(comparer))};
-    return it->second;
+    return {std::make_shared<Layout>(std::move(dict)), std::make_shared<Layout>(std::move(full)),
+            std::make_shared<Layout>(std::move(pair)), std::make_shared<Layout>(std::move(comparer))};
+}
+
+// Process-wide, immutable, bounded: see kMaxCachedTypes.
+DictionaryLayouts dictionaryLayouts(const TypeArg& value) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, DictionaryLayouts> made;
+    std::lock_guard<std::mutex> hold(lock);
+    if (auto it = made.find(value.qualifiedName); it != made.end()) return it->second;
+    DictionaryLayouts layouts = makeDictionaryLayouts(value);
+    if (made.size() < kMaxCachedTypes) made.emplace(value.qualifiedName, layouts);
+    return layouts;
 }
 
 }  // namespace
@@ -123,7 +137,7 @@ Value makeDictionary(const TypeArg& value, const Entries& entries) {
 }
 
 Value makeDictionary(const TypeArg& value, Entries&& entries) {
-    const DictionaryLayouts& layouts = dictionaryLayouts(value);
+    const DictionaryLayouts layouts = dictionaryLayouts(value);
     auto dict = std::make_shared<Object>(entries.empty() ? layouts.empty : layouts.full);
     auto version = static_cast<std::int32_t>(entries.size());
     dict->values.emplace_back(version);
@@ -240,18 +254,19 @@ std::optional<Entries> hashtableEntries(const Value& hashtable) {
 }
 
 namespace {
+// Process-wide, immutable, bounded: see kMaxCachedTypes. The items' type follows from the
+// element's, so the element's name is the whole key.
 LayoutPtr listLayout(const TypeArg& element, const MemberType& itemsType) {
     static std::mutex lock;
     static std::unordered_map<std::string, LayoutPtr> made;
     std::lock_guard<std::mutex> hold(lock);
-    LayoutPtr& l = made[element.qualifiedName];
-    if (!l) {
-        Layout list = systemLayout(listClassName(element));
-        list.names = {"_items", "_size", "_version"};
-        list.types = {itemsType, MemberType::primitiveOf(PrimitiveType::Int32),
-                      MemberType::primitiveOf(PrimitiveType::Int32)};
-        l = std::make_shared<Layout>(std::move(list));
-    }
+    if (auto it = made.find(element.qualifiedName); it != made.end()) return it->second;
+    Layout list = systemLayout(listClassName(element));
+    list.names = {"_items", "_size", "_version"};
+    list.types = {itemsType, MemberType::primitiveOf(PrimitiveType::Int32),
+                  MemberType::primitiveOf(PrimitiveType::Int32)};
+    LayoutPtr l = std::make_shared<Layout>(std::move(list));
+    if (made.size() < kMaxCachedTypes) made.emplace(element.qualifiedName, l);
     return l;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Text.hpp"
+#include "platform/system/FileErrors.hpp"
 #include "platform/system/Storage.hpp"
 
 namespace platform {
@@ -110,7 +111,7 @@ bool Prefs::moveBadFileAside(std::string& outcome) {
     std::error_code ec;
     if (aside) fs::rename(file_, *aside, ec);
     if (!aside || ec) {
-        const std::string why = aside ? ec.message() : "no free name";
+        const std::string why = aside ? describeWriteError(ec.value(), file_) : "no free name";
         outcome = "could not move it aside (" + why + ") so it will not be saved over";
         return false;
     }

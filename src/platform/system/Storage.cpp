@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/core/Log.hpp"
+#include "platform/system/FileErrors.hpp"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ using Step = StorageFaults::Step;
 // The OS error a test asked this step to fail with, or 0.
 int injectedFault(const StorageFaults* faults, Step step) { return faults ? faults->at(step) : 0; }
 
-std::string osError(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string osError(int err) { return osErrorText(err); }
 
 std::string inQuotes(const fs::path& path) { return "\"" + path.string() + "\""; }
 
@@ -37,7 +38,7 @@ struct Failure {
 
 bool reportFailure(const fs::path& target, const Failure& failure) {
     Log::error("storage: could not write " + inQuotes(target) + ": " + failure.step +
-               " failed: " + osError(failure.err));
+               " failed: " + describeWriteError(failure.err, target));
     return false;
 }
 
@@ -111,7 +112,7 @@ std::optional<Failure> swapOver(const fs::path& temp, const fs::path& target, co
         // The new file is in place; what is left under the temporary name is the old one.
         if (::unlink(temp.c_str()) != 0)
             Log::error("storage: wrote " + inQuotes(target) + " but could not remove the old file, now " +
-                       inQuotes(temp) + ": " + osError(errno));
+                       inQuotes(temp) + ": " + osError(errno) + "; the next start removes it");
         return std::nullopt;
     }
 #endif
@@ -210,7 +211,8 @@ bool Storage::ensureFolders() const {
         fs::create_directories(folder, ec);
         if (!ec && !fs::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
         if (ec) {
-            Log::error("storage: could not create the folder " + inQuotes(folder) + ": " + ec.message());
+            Log::error("storage: could not create the folder " + inQuotes(folder) + ": " +
+                       describeWriteError(ec.value(), folder, Written::Folder));
             return false;
         }
     }
@@ -265,8 +267,9 @@ bool Storage::clearTheWay(const fs::path& target) const {
     }
     if (mark->second == Unreadable::Discard) {
         if (::unlink(target.c_str()) != 0 && errno != ENOENT) {
+            const int err = errno;
             Log::error("storage: did not write " + inQuotes(target) +
-                       ": could not delete the unreadable file there: " + osError(errno));
+                       ": could not delete the unreadable file there: " + describeWriteError(err, target));
             return false;
         }
         Log::info("storage: deleted the unreadable " + inQuotes(target) + " before writing it again");
@@ -280,7 +283,7 @@ bool Storage::clearTheWay(const fs::path& target) const {
         marks_->files.erase(mark);
         return true;
     }
-    const std::string why = aside ? osError(errno) : "no free name";
+    const std::string why = aside ? describeWriteError(errno, target) : "no free name";
     Log::error("storage: did not write " + inQuotes(target) +
                ": the unreadable file there could not be moved aside (" + why +
                "), so it is not written over");

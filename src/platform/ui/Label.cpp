@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/ui/FontHints.hpp"
 
 namespace platform {
 
@@ -147,7 +149,7 @@ void Label::draw(cairo_t* cr, const UiDrawContext& context) {
                         at.height / double(PANGO_SCALE));
         cairo_fill(cr);
     }
-    reportMissingGlyphs(pango_layout_get_unknown_glyphs_count(layout));
+    reportMissingGlyphs(layout);
     g_object_unref(layout);
 }
 
@@ -165,7 +167,7 @@ void Label::keepLayout(cairo_t* cr, float pixels, const Rect& r) {
     kept_.layout = shape(cr, pixels, r);
     shaped_ = std::move(now);
     painted_ = {};
-    reportMissingGlyphs(pango_layout_get_unknown_glyphs_count(kept_.layout));
+    reportMissingGlyphs(kept_.layout);
 }
 
 bool Label::drawnBounds(cairo_t* cr, const UiDrawContext& context, const Affine& toFrame, PixelBox& out) {
@@ -232,11 +234,34 @@ void Label::drawKept(cairo_t* cr, const UiDrawContext& context, float pixels, Co
     cairo_surface_destroy(surface);
 }
 
-void Label::reportMissingGlyphs(int count) {
+namespace {
+
+// The characters pango drew as boxes: an unknown glyph carries its character in its id.
+std::vector<char32_t> unknownCharacters(PangoLayout* layout) {
+    std::vector<char32_t> found;
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        const PangoGlyphItem* run = pango_layout_iter_get_run_readonly(it);
+        if (!run) continue;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            const PangoGlyph glyph = run->glyphs->glyphs[i].glyph;
+            if ((glyph & PANGO_GLYPH_UNKNOWN_FLAG) && glyph != PANGO_GLYPH_EMPTY)
+                found.push_back(static_cast<char32_t>(glyph & ~PANGO_GLYPH_UNKNOWN_FLAG));
+        }
+    } while (pango_layout_iter_next_run(it));
+    pango_layout_iter_free(it);
+    return found;
+}
+
+}  // namespace
+
+void Label::reportMissingGlyphs(PangoLayout* layout) {
+    const int count = pango_layout_get_unknown_glyphs_count(layout);
     if (count == 0 || reportedText_ == text_) return;
     reportedText_ = text_;
     Log::error("Label '" + (object() ? object()->path() : std::string("?")) + "': " + std::to_string(count) +
-               " characters of \"" + text_ + "\" have no glyph in the fonts \"" + families_ + "\"");
+               " characters of \"" + text_ + "\" have no glyph in the fonts \"" + families_ + "\"" +
+               missingGlyphFix(unknownCharacters(layout)));
 }
 
 }  // namespace platform

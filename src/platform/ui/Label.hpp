@@ -82,7 +82,7 @@ class Label : public BehaviourOf<Label, UiGraphic> {
    private:
     template <class T>
     bool change(T& field, T value);  // marks a visual change when the value is new
-    void reportMissingGlyphs(int count);
+    void reportMissingGlyphs(PangoLayout* layout);
     // Shapes the text for drawing at the current matrix; the layout is left to the caller to free.
     PangoLayout* shape(cairo_t* cr, float pixels, const Rect& r);
     PangoLayout* shapeAt(cairo_t* cr, float pixels, const Rect& r) const;

@@ -233,6 +233,30 @@ TEST(Nrbf, DictionariesAreLaidOutAsTheRuntimeGrowsThem) {
     }
 }
 
+// The layouts of dictionaries and lists are shared by type, and a caller making ever more types
+// neither grows the shared table without end nor gets a wrong layout once it is full.
+TEST(Nrbf, CollectionLayoutsAreSharedPerTypeAndRightPastTheCacheBound) {
+    std::vector<TypeArg> types{TypeArg::int32(), TypeArg::single(), TypeArg::boolean(), TypeArg::string()};
+    while (types.size() < 200) types.push_back(TypeArg::listOf(types[types.size() - 4]));
+    for (const TypeArg& t : types) {
+        SCOPED_TRACE(t.qualifiedName.substr(0, 120));
+        const Value a = makeDictionary(t, {}), b = makeDictionary(t, {{"k", Value()}});
+        ASSERT_NE(a.object(), nullptr);
+        ASSERT_NE(b.object(), nullptr);
+        EXPECT_EQ(a.object()->layout->className, dictionaryClassName(t));
+        EXPECT_EQ(b.object()->layout->className, dictionaryClassName(t));
+        EXPECT_EQ(b.object()->layout->names.back(), "KeyValuePairs");
+        const Value list = makeList(t, {});
+        ASSERT_NE(list.object(), nullptr);
+        EXPECT_EQ(list.object()->layout->className, listClassName(t));
+    }
+    // The game's own types come first in any run, so they stay shared.
+    for (const TypeArg& t : {TypeArg::int32(), TypeArg::listOf(TypeArg::single())}) {
+        EXPECT_EQ(makeDictionary(t, {}).object()->layout, makeDictionary(t, {}).object()->layout);
+        EXPECT_EQ(makeList(t, {}).object()->layout, makeList(t, {}).object()->layout);
+    }
+}
+
 TEST(Nrbf, EveryTruncationIsRefused) {
     Reader reader;
     for (std::string name : kNrbfSamples) {

@@ -261,6 +261,7 @@ class DesktopLaunch : public ::testing::Test {
         fs::create_directories(temp / "bin");
         writeRaw(temp / "bin/xdg-open",
                  "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ARGS_OUT\"\n"
+                 "[ -n \"$KILL_SELF\" ] && kill -TERM $$\n"
                  "exit \"${EXIT_WITH:-0}\"\n");
         fs::permissions(temp / "bin/xdg-open", fs::perms::owner_all);
     }
@@ -285,20 +286,45 @@ TEST_F(DesktopLaunch, PassesTheLinkUntouchedAndReapsTheChild) {
     EXPECT_EQ(readAll(temp / "args"), bytesOf(url + "\n"));
 }
 
-TEST_F(DesktopLaunch, ReportsAProgramThatFailsOrIsMissing) {
-    DesktopServices services(nullptr);
-    platform::ScopedMemorySink log;
-    {
-        ScopedEnv exitCode("EXIT_WITH", "3");
-        ASSERT_TRUE(services.openUrl("https://example.com"));
+// How the program ended decides what the line says: xdg-open's status 3 is a missing tool, which
+// the player can install; a missing xdg-open is a package to install.
+TEST_F(DesktopLaunch, ReportsAProgramThatFailsOrIsMissingWithWhatToDo) {
+    struct Case {
+        const char* what;
+        const char* exitWith;  // null: xdg-open is not on PATH
+        bool started;
+        const char* says;
+        const char* fix;  // null: none
+    };
+    const Case cases[] = {
+        {"a bad command line", "1", true, "xdg-open (pid ", nullptr},
+        {"no file", "2", true, "failed with exit status 2", nullptr},
+        {"no tool to open it with", "3", true, "failed with exit status 3", "xdg-mime"},
+        {"a killed program", "kill", true, "was stopped by signal 15", nullptr},
+        {"no xdg-open at all", nullptr, false, "could not start xdg-open: No such file or directory",
+         "xdg-utils"},
+    };
+    const std::vector<std::string> everyFix = {"xdg-mime", "xdg-utils"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopServices services(nullptr);
+        platform::ScopedMemorySink log;
+        {
+            ScopedEnv exitCode("EXIT_WITH",
+                               c.exitWith && std::string(c.exitWith) != "kill" ? c.exitWith : nullptr);
+            ScopedEnv killed("KILL_SELF", c.exitWith && std::string(c.exitWith) == "kill" ? "1" : nullptr);
+            ScopedEnv emptyPath("PATH",
+                                c.exitWith ? (temp / "bin").c_str() : (temp / "nothing here").c_str());
+            EXPECT_EQ(services.openUrl("https://example.com"), c.started);
+        }
         ASSERT_TRUE(waitForChildren(services));
+        const auto lines = log->lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, platform::LogLevel::Error);
+        EXPECT_NE(lines[0].text.find(c.says), std::string::npos) << lines[0].text;
+        for (const std::string& fix : everyFix)
+            EXPECT_EQ(lines[0].text.find(fix) != std::string::npos, c.fix && fix == c.fix) << lines[0].text;
     }
-    EXPECT_TRUE(log->contains("xdg-open", platform::LogLevel::Error));
-
-    log->clear();
-    ScopedEnv emptyPath("PATH", (temp / "nothing here").c_str());
-    EXPECT_FALSE(services.openUrl("https://example.com"));
-    EXPECT_TRUE(log->contains("could not start xdg-open", platform::LogLevel::Error));
 }
 
 }  // namespace

@@ -222,6 +222,20 @@ TEST_F(UiFixture, LabelReportsCharactersNoFontCanShow) {
     drawUi(engine, 540, 960);
     EXPECT_TRUE(log->contains("no glyph", LogLevel::Error));
     EXPECT_EQ(log->lines().size(), 1u);  // once per text, not once per frame
+    EXPECT_EQ(log->lines()[0].text.find("apt install"), std::string::npos) << "no font is meant to have it";
+}
+
+// The line names the characters' fonts from the boxes pango drew, not from the whole text.
+TEST_F(UiFixture, LabelSaysWhichFontsToInstallForTheCharactersItCouldNotShow) {
+    auto* label = scene->create("Ethiopic", canvas)->add<Label>();
+    label->object()->add<RectTransform>();
+    label->setText("Ab \xE1\x88\x80");  // U+1200, Ethiopic, after Latin letters every install shows
+    ScopedMemorySink log;
+    drawUi(engine, 540, 960);
+    if (!log->containsAny("no glyph")) GTEST_SKIP() << "a font for Ethiopic is installed here";
+    ASSERT_EQ(log->lines().size(), 1u);
+    const std::string line = log->lines()[0].text;
+    EXPECT_NE(line.find("(sudo apt install fonts-noto-core)"), std::string::npos) << line;
 }
 
 TEST_F(UiFixture, DrawingLayersCanvasesChildrenAndGroupAlpha) {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 namespace platform {
@@ -35,7 +37,37 @@ bool openDummy() {
     return openMixer();
 }
 
+// The drivers that make a sound: dummy and disk play into nothing.
+std::string audibleDrivers(const std::vector<std::string>& drivers) {
+    std::string list;
+    for (const std::string& d : drivers)
+        if (d != "dummy" && d != "disk") list += (list.empty() ? "" : ", ") + d;
+    return list;
+}
+
+std::vector<std::string> sdlDrivers() {
+    std::vector<std::string> drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) drivers.emplace_back(SDL_GetAudioDriver(i));
+    return drivers;
+}
+
 }  // namespace
+
+std::string noSoundDeviceFix(const char* chosen, const std::vector<std::string>& drivers) {
+    const std::string known = audibleDrivers(drivers);
+    const std::string oneOf = known.empty() ? std::string() : " (one of: " + known + ")";
+    if (chosen && *chosen) {
+        const std::string name(chosen);
+        if (std::find(drivers.begin(), drivers.end(), name) == drivers.end())
+            return "SDL_AUDIODRIVER=" + name + " is not a sound driver of this SDL: unset it" +
+                   (known.empty() ? "" : ", or set it to one of: " + known);
+        return "the driver SDL_AUDIODRIVER chose (" + name +
+               ") found no device: unset SDL_AUDIODRIVER to let SDL try the others" +
+               (name == "pulseaudio" || name == "pipewire" ? ", or start the " + name + " sound server" : "");
+    }
+    const std::string server = "to hear it, start a sound server (the pipewire-pulse or pulseaudio package)";
+    return server + " or pick a driver with SDL_AUDIODRIVER" + oneOf;
+}
 
 bool AudioDevice::open() {
     DeviceState& s = state();
@@ -55,5 +87,10 @@ bool AudioDevice::open() {
 bool AudioDevice::silent() { return state().silent; }
 
 const std::string& AudioDevice::failure() { return state().failure; }
+
+std::string AudioDevice::fix() {
+    if (failure().empty()) return "";
+    return noSoundDeviceFix(std::getenv("SDL_AUDIODRIVER"), sdlDrivers());
+}
 
 }  // namespace platform

@@ -7,8 +7,13 @@
 // device SDL finds. When the configured driver cannot open, the dummy driver is tried: clips still
 // decode and play into nothing, and silent() tells the playback side to say so once.
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// What a player can do when no sound device opened: `chosen` is SDL_AUDIODRIVER's value (null
+// when unset) and `drivers` the sound drivers this SDL has. One clause, without a full stop.
+std::string noSoundDeviceFix(const char* chosen, const std::vector<std::string>& drivers);
 
 class AudioDevice {
    public:
@@ -21,6 +26,8 @@ class AudioDevice {
     static bool silent();
     // Why the configured driver did not open; empty when it did.
     static const std::string& failure();
+    // What to do about that failure, for the environment it happened in; empty when it opened.
+    static std::string fix();
 };
 
 }  // namespace platform

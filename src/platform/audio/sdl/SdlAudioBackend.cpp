@@ -31,7 +31,8 @@ bool SdlAudioBackend::ensureDevice() {
     deviceTried_ = true;
     deviceOpen_ = AudioDevice::open();
     if (!AudioDevice::failure().empty())
-        Log::error("audio: no sound device (" + AudioDevice::failure() + "); the game plays silently");
+        Log::error("audio: no sound device (" + AudioDevice::failure() + "); the game plays silently; " +
+                   AudioDevice::fix());
     if (!deviceOpen_) return false;
     channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(wantedChannels_)));
     return true;

@@ -82,6 +82,18 @@ class SpawnAttributes {
     posix_spawnattr_t attr_;
 };
 
+// xdg-open says what went wrong in its exit status (see xdg-open(1)); 3 is a missing tool, which
+// the player can install or replace by choosing another program for the kind of file.
+std::string howItEnded(const std::string& program, int status) {
+    if (WIFSIGNALED(status)) return "was stopped by signal " + std::to_string(WTERMSIG(status));
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::string text = "failed with exit status " + std::to_string(code);
+    if (program != "xdg-open") return text;
+    if (code == 3)
+        return text + "; it found no program to open it with: install one, or choose one with xdg-mime";
+    return text;
+}
+
 // True once the child has ended (a failure is logged) or is no longer ours to wait for.
 bool reaped(pid_t pid, const std::string& program) {
     int status = 0;
@@ -90,10 +102,9 @@ bool reaped(pid_t pid, const std::string& program) {
         result = ::waitpid(pid, &status, WNOHANG);
     } while (result < 0 && errno == EINTR);
     if (result == 0) return false;
-    if (result == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-        Log::error("desktop: " + program + " (pid " + std::to_string(pid) + ") failed, status " +
-                   std::to_string(status));
-    }
+    if (result == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        Log::error("desktop: " + program + " (pid " + std::to_string(pid) + ") " +
+                   howItEnded(program, status));
     return true;
 }
 
@@ -117,7 +128,8 @@ bool DesktopServices::saveToGallery(std::span<const std::uint8_t> png, std::stri
                                     std::string_view fileName) {
     lastSavedPicture_.clear();
     if (!checkPicture(png, album, fileName)) return false;
-    const auto path = writePicture(picturesFolder(), png, album, fileName);
+    const auto path = writePicture(picturesFolder(), png, album, fileName,
+                                   "or set XDG_PICTURES_DIR to a folder you can write");
     if (path) lastSavedPicture_ = *path;
     return path.has_value();
 }
@@ -159,7 +171,10 @@ bool DesktopServices::spawn(const std::vector<std::string>& argv) {
     pid_t pid = 0;
     const int err = ::posix_spawnp(&pid, args[0], nullptr, attributes.get(), args.data(), environ);
     if (err != 0) {
-        Log::error("desktop: could not start " + argv[0] + ": " + std::generic_category().message(err));
+        Log::error("desktop: could not start " + argv[0] + ": " + std::generic_category().message(err) +
+                   (err == ENOENT && argv[0] == "xdg-open" ? "; install the xdg-utils package, which has it"
+                    : err == ENOENT                        ? "; it is not on PATH"
+                                                           : ""));
         return false;
     }
     children_.push_back({pid, argv[0]});

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Text.hpp"
+#include "platform/system/FileErrors.hpp"
 #include "platform/system/Services.hpp"
 #include "platform/system/Storage.hpp"
 
@@ -73,12 +74,15 @@ bool checkPicture(std::span<const std::uint8_t> png, std::string_view album, std
 
 // Writes a checked picture under root/album/ with a name not taken yet; the path written.
 std::optional<fs::path> writePicture(const fs::path& root, std::span<const std::uint8_t> png,
-                                     std::string_view album, std::string_view fileName) {
+                                     std::string_view album, std::string_view fileName,
+                                     std::string_view otherRoot) {
     const fs::path folder = root / std::string(album);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-        Log::error("gallery: could not create the folder " + inQuotes(folder) + ": " + ec.message());
+        Log::error("gallery: could not create the folder " + inQuotes(folder) + ": " +
+                   describeWriteError(ec.value(), folder, Written::Folder) +
+                   (otherRoot.empty() ? "" : "; " + std::string(otherRoot)));
         return std::nullopt;
     }
     const auto target = freePath(folder, fileName);

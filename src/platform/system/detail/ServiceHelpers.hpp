@@ -16,10 +16,11 @@ std::string printable(std::string_view text);
 
 // Refuses, with a log line, what no gallery should take.
 bool checkPicture(std::span<const std::uint8_t> png, std::string_view album, std::string_view fileName);
-// Writes a checked picture under root/album/ with a name not taken yet; the path written.
+// Writes a checked picture under root/album/ with a name not taken yet; the path written. When the
+// album cannot be made, the log line ends with `otherRoot`, how to choose another root, if given.
 std::optional<std::filesystem::path> writePicture(const std::filesystem::path& root,
                                                   std::span<const std::uint8_t> png, std::string_view album,
-                                                  std::string_view fileName);
+                                                  std::string_view fileName, std::string_view otherRoot = {});
 
 // The absolute path of a file to share, so that xdg-open never takes it for an option.
 std::optional<std::filesystem::path> shareableFile(const std::filesystem::path& file);
