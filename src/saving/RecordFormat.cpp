@@ -18,6 +18,9 @@ namespace {
 
 using K = MemberKind;
 
+// The schemas, and below the type arguments and member types made from them, are process-wide on purpose, as
+// a constant of the compiled-in schema: immutable once made (a function-local static, made safely on first
+// use from any thread), bounded, never from a file.
 const std::array<RecordSchema, 3>& schemas() {
     static const std::array<RecordSchema, 3> all{{
         {"PlayerData",

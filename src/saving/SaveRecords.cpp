@@ -92,7 +92,9 @@ nrbf::Entries entriesOf(const KeyedTable<T>& table) {
     return out;
 }
 
-// The schema's names and types as a class layout, made once for each record class.
+// The schema's names and types as a class layout, made once for each record class: process-wide on purpose,
+// as a constant of the compiled-in schema: immutable once made (a function-local static, made safely on first
+// use from any thread), bounded, never from a file.
 template <class Record>
 const nrbf::LayoutPtr& layoutOf() {
     static const nrbf::LayoutPtr layout = [] {

@@ -109,6 +109,9 @@ struct Shapes {
     Shape comparer, floatList, stringList;
 };
 
+// The byte shapes of the three records and the table kinds, process-wide on purpose, as a constant of the
+// compiled-in schema: immutable once made (a function-local static, made safely on first use from any
+// thread), bounded, never from a file.
 const Shapes& shapes() {
     static const Shapes all = [] {
         Shapes s;
