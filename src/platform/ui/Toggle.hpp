@@ -15,20 +15,9 @@
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Event.hpp"
 #include "platform/ui/Selectable.hpp"
+#include "platform/ui/ToggleGroup.hpp"
 
 namespace platform {
-
-class Toggle;
-
-class ToggleGroup : public BehaviourOf<ToggleGroup> {
-   public:
-    bool allowSwitchOff = false;
-
-    // The enabled toggles of this scene that name this object as their group, in tree order.
-    std::vector<Toggle*> toggles() const;
-    bool anyOn() const;
-    void references(RefVisitor& v) override { v.value("allowSwitchOff", allowSwitchOff); }
-};
 
 class Toggle : public BehaviourOf<Toggle, Selectable> {
    public:
