@@ -33,9 +33,9 @@
 //     scenes and parts have gone, once they have run what was queued. They run the art cache's
 //     loads and writes, the derived images' bursts (the frame thread working beside them) and scene
 //     builds' background steps; each of those waits for its own jobs before it goes.
-// Besides these, the libraries start threads of their own that the engine neither starts nor joins:
-// SDL's audio thread in a window (SDL_mixer's, joined when the audio device closes) and glib's
-// worker threads that librsvg and pango may use (they live as long as the process).
+// Besides these, a library may start threads the engine neither starts nor joins: in a window SDL
+// plays the sound on a thread of its own, started and joined with the audio device (SdlAudioBackend).
+// A headless game runs the frame thread and the pool's alone.
 #include <cstdint>
 #include <functional>
 #include <memory>

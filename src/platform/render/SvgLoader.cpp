@@ -532,8 +532,8 @@ struct ArtCache::State {
     // Under the lock: the piece a claimed job loaded goes where callers find it.
     void finish(const BodyKey& key, Loaded& loaded) {
         if (loaded.piece) {
-            bodyGrid.emplace(key, *loaded.piece);
             keep(loaded);
+            bodyGrid.emplace(key, *loaded.piece);
         }
         jobs.erase(key);
         --loading;
