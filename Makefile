@@ -2,6 +2,7 @@
 #   make play          build and start the game in a window
 #   make test          build with the sanitizers and run every test
 #   make test-release  build optimised with the tests and run them
+#   make test-tsan     build everything with clang++ and ThreadSanitizer, run the threaded tests
 #   make demo          headless scripted run that writes screenshots to out/
 #   make contact-sheet every pose with each pose item and arm garment, tiled into out/contact-sheet/
 #   make sheets        every item, pose and colour on the girl, tiled into a few sheets in out/sheets/
@@ -14,7 +15,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps release debug play test test-release format demo contact-sheet sheets bench soak install package clean
+.PHONY: deps release debug play test test-release test-tsan format demo contact-sheet sheets bench soak install package clean
 
 deps:
 	@./scripts/install-deps
@@ -40,6 +41,14 @@ test-release: deps
 	@cmake --preset release-tests >/dev/null
 	@cmake --build --preset release-tests -j $(JOBS)
 	@ctest --preset release-tests -j $(JOBS) --timeout 300
+
+# clang++ builds every target (a second compiler's warnings, as errors) with ThreadSanitizer, and
+# runs the tests labelled "threads" under it.
+test-tsan:
+	@./scripts/install-deps --clang
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --preset tsan -j $(JOBS) --timeout 600
 
 format: deps
 	@./scripts/check-format --fix

@@ -24,7 +24,14 @@ std::size_t allocationCount() { return allocations.load(std::memory_order_relaxe
 
 }  // namespace
 
-// Counted, so a benchmark can say how many allocations a frame makes.
+// Counted, so a benchmark can say how many allocations a frame makes. ThreadSanitizer's runtime
+// brings its own operator new, so a build with it counts none.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define DRESSUP_SANITIZER_NEW 1
+#endif
+#endif
+#ifndef DRESSUP_SANITIZER_NEW
 [[gnu::noinline]] void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -32,6 +39,7 @@ std::size_t allocationCount() { return allocations.load(std::memory_order_relaxe
 }
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -126,15 +134,15 @@ void SlideFrame(benchmark::State& state) {
         }
     };
     start();
-    std::size_t allocations = 0, frames = 0;
+    std::size_t allocated = 0, frames = 0;
     for (auto _ : state) {
         if (still(engine)) start();
         const std::size_t before = allocationCount();
         host.frame();
-        allocations += allocationCount() - before;
+        allocated += allocationCount() - before;
         ++frames;
     }
-    state.counters["allocations"] = benchmark::Counter(double(allocations) / double(frames ? frames : 1));
+    state.counters["allocations"] = benchmark::Counter(double(allocated) / double(frames ? frames : 1));
 }
 BENCHMARK(SlideFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -78,7 +78,8 @@ BENCHMARK(RecolourHair)->Unit(benchmark::kMillisecond);
 void StageBuildStep(benchmark::State& state) {
     app::GameHost host(stageConfig());
     host.start();
-    const content::Assets assets(DRESSUP_CONTENT_DIR);
+    const content::Assets assets(DRESSUP_CONTENT_DIR,
+                                 std::make_shared<platform::ArtCache>(host.engine().workPool()));
     const auto catalogue = std::make_shared<const std::vector<content::WardrobeCategory>>(
         content::loadCatalogue(assets.folder() / "wardrobe.json"));
     const auto step = static_cast<std::size_t>(state.range(0));

@@ -47,8 +47,9 @@ GameHost::GameHost(HostConfig config) : config_(std::move(config)) {
     engine_.setService(renderer_.get());
     engine_.setService(input_.get());
     // Rasterised art is kept per engine, in memory and on disk for the next run.
-    art_ = std::make_shared<platform::ArtCache>(config_.artCacheDir.empty() ? storage_->cacheFolder() / "art"
-                                                                            : config_.artCacheDir);
+    art_ = std::make_shared<platform::ArtCache>(engine_.workPool(), config_.artCacheDir.empty()
+                                                                        ? storage_->cacheFolder() / "art"
+                                                                        : config_.artCacheDir);
     engine_.setService(art_.get());
 }
 

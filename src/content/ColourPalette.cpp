@@ -75,7 +75,7 @@ platform::Sprite tinted(const platform::Sprite& card, Color tint) {
 class PaletteBuilder {
    public:
     PaletteBuilder(platform::Scene& scene, const Assets& assets, const StageParts& parts)
-        : scene_(scene), ui_(scene, assets), parts_(parts) {
+        : ui_(scene, assets), parts_(parts) {
         if (auto card = assets.artCache().sized(assets.folder() / "art" / "ui" / "card.svg", 200, 200)) {
             selected_ = *card;
             deselected_ = tinted(*card, Color::bytes(236, 206, 222));
@@ -175,7 +175,6 @@ class PaletteBuilder {
             });
     }
 
-    platform::Scene& scene_;
     UiBuilder ui_;
     const StageParts& parts_;
     platform::Sprite selected_, deselected_;

@@ -21,11 +21,11 @@ class SceneObject;
 
 namespace content {
 
-// Where the content lives, and the art loaded from it. Copies share the loaded art; without a
-// cache of its own the asset set keeps its art in memory only.
+// Where the content lives, and the art loaded from it (the engine's art cache). Copies share the
+// loaded art.
 class Assets {
    public:
-    explicit Assets(std::filesystem::path folder, std::shared_ptr<platform::ArtCache> cache = nullptr);
+    Assets(std::filesystem::path folder, std::shared_ptr<platform::ArtCache> cache);
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path art(const std::string& name) const { return folder_ / "art" / (name + ".svg"); }
     platform::ArtCache& artCache() const { return *cache_; }

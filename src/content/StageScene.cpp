@@ -269,7 +269,7 @@ SceneObject* buildCanvas(Scene& scene) {
 }  // namespace
 
 Assets::Assets(std::filesystem::path folder, std::shared_ptr<platform::ArtCache> cache)
-    : folder_(std::move(folder)), cache_(cache ? std::move(cache) : std::make_shared<platform::ArtCache>()) {}
+    : folder_(std::move(folder)), cache_(std::move(cache)) {}
 
 namespace {
 

@@ -201,7 +201,7 @@ TEST_F(SaveCard, SlotBadgesCountFromOneOnEveryPage) {
 }
 
 TEST_F(SaveCard, TheArrowsStopAtTheFirstAndLastPage) {
-    auto lit = [this](SceneObject* arrow) { return arrow->get<platform::Button>()->interactable; };
+    auto lit = [](SceneObject* arrow) { return arrow->get<platform::Button>()->interactable; };
     toPage(1);
     EXPECT_FALSE(lit(player->prevPageButton));
     EXPECT_TRUE(lit(player->nextPageButton));

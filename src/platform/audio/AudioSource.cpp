@@ -41,7 +41,7 @@ std::string AudioSource::sourceName() const {
     return object() ? object()->name() : std::string("AudioSource");
 }
 
-VoiceId AudioSource::start(std::shared_ptr<const AudioClip> sound, float level, bool looping) {
+VoiceId AudioSource::startVoice(std::shared_ptr<const AudioClip> sound, float level, bool looping) {
     AudioSystem* a = audioOrComplain();
     if (!a || !sound) return 0;
     return a->play(SoundRequest{sourceName(), std::move(sound), output, level, looping});
@@ -55,12 +55,12 @@ void AudioSource::forgetEnded() {
 void AudioSource::play() {
     if (AudioSystem* a = audio(); a && main_) a->stop(main_);
     appliedVolume_ = volume;
-    main_ = start(clip, volume, loop);
+    main_ = startVoice(clip, volume, loop);
 }
 
 void AudioSource::playOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
     forgetEnded();
-    if (VoiceId v = start(std::move(oneShot), volume * volumeScale, false)) oneShots_.push_back(v);
+    if (VoiceId v = startVoice(std::move(oneShot), volume * volumeScale, false)) oneShots_.push_back(v);
 }
 
 void AudioSource::stop() {

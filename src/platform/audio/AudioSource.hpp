@@ -49,7 +49,7 @@ class AudioSource : public BehaviourOf<AudioSource> {
     AudioSystem* audio() const;
     AudioSystem* audioOrComplain();
     std::string sourceName() const;
-    VoiceId start(std::shared_ptr<const AudioClip> sound, float level, bool looping);
+    VoiceId startVoice(std::shared_ptr<const AudioClip> sound, float level, bool looping);
     void forgetEnded();
 
     VoiceId main_ = 0;

@@ -24,6 +24,18 @@
 //      runs or a built scene switches in (see SceneManager)
 // Time comes from one clock read once per frame: a fixed 1/60 s step when headless (every run is
 // repeatable) or the real elapsed time in a window.
+//
+// Threads. The engine's own are two kinds:
+//   - the frame thread: whoever made the engine and calls frame(); every scene, behaviour, routine,
+//     renderer and system runs here, so none of them locks anything.
+//   - the work pool's threads (workPool(), see WorkPool): one per usable core but the frame
+//     thread's, one to seven, started by the pool at its first job and joined by ~Engine after the
+//     scenes and parts have gone, once they have run what was queued. They run the art cache's
+//     loads and writes, the derived images' bursts (the frame thread working beside them) and scene
+//     builds' background steps; each of those waits for its own jobs before it goes.
+// Besides these, a library may start threads the engine neither starts nor joins: in a window SDL
+// plays the sound on a thread of its own, started and joined with the audio device (SdlAudioBackend).
+// A headless game runs the frame thread and the pool's alone.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +47,7 @@
 
 #include "platform/core/Routine.hpp"
 #include "platform/core/SceneManager.hpp"
+#include "platform/core/WorkPool.hpp"
 
 namespace platform {
 
@@ -89,6 +102,8 @@ class Engine {
     std::uint64_t frameCount() const { return frameCount_; }
 
     RoutineScheduler& routines() { return routines_; }
+    // The threads for work off the frame thread, sized once from the usable cores.
+    WorkPool& workPool() { return pool_; }
     SceneManager& scenes() { return scenes_; }
     Scene* activeScene() const { return scenes_.activeScene(); }
     Scene& persistentScene() { return scenes_.persistentScene(); }
@@ -175,6 +190,8 @@ class Engine {
 
    private:
     using Part = std::unique_ptr<void, void (*)(void*)>;
+    // First, so it goes last: the scenes' builds and the parts wait for their jobs as they go.
+    WorkPool pool_{WorkPool::threadsFor(WorkPool::usableCores())};
     double time_ = 0;
     float deltaTime_ = 0;
     std::uint64_t frameCount_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <stop_token>
 #include <thread>
 #include <utility>
 
@@ -36,46 +38,52 @@ void SceneManager::Step::finish() {
 
 namespace {
 
-// The state a background step's copies share. The thread is the last member, so it is stopped and
-// joined before the rest goes.
+// The state a background step's copies share. The work is one job of its own group in the engine's
+// pool; the last copy's end asks the work to stop and waits for it (or drops it, not begun).
 struct BackgroundJob {
+    explicit BackgroundJob(WorkPool& pool) : pool(pool) {}
+    ~BackgroundJob() {
+        stop.request_stop();
+        group.reset();
+    }
+
+    WorkPool& pool;
     SceneManager::BackgroundWork work;
     std::atomic<float> progress{0};
-    std::atomic<bool> finished{false};
-    std::exception_ptr error;  // written by the thread before `finished`
-    bool started = false;
-    std::jthread thread;
+    std::stop_source stop;
+    std::optional<WorkPool::Group> group;  // made at the first call
+    std::exception_ptr error;              // what the work threw, for the step's last call
 
     float share() {
-        if (!started) {
-            started = true;
-            thread = std::jthread([this](std::stop_token stop) {
-                try {
-                    work(stop, progress);
-                } catch (...) {
-                    error = std::current_exception();
-                }
-                finished.store(true, std::memory_order_release);
-            });
+        if (!group) {
+            group.emplace(pool);
+            group->submit([this] { work(stop.get_token(), progress); });
         }
-        if (!finished.load(std::memory_order_acquire))
+        if (group->busy())
             // Short of the end until the work has returned, whatever it reports.
             return std::clamp(progress.load(std::memory_order_relaxed), 0.0f, 0.999f);
-        if (thread.joinable()) thread.join();
+        settle();
         if (error) std::rethrow_exception(std::exchange(error, nullptr));
         return 1;
+    }
+    // Waits for the work (running it here if no pool thread has begun it).
+    void settle() {
+        if (!group) return;
+        try {
+            group->wait();
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
     }
 };
 
 }  // namespace
 
 SceneManager::Step SceneManager::inBackground(BackgroundWork work) {
-    auto job = std::make_shared<BackgroundJob>();
+    auto job = std::make_shared<BackgroundJob>(engine_.workPool());
     job->work = std::move(work);
     Step step([job] { return job->share(); });
-    step.wait_ = [job] {
-        if (job->thread.joinable()) job->thread.join();
-    };
+    step.wait_ = [job] { job->settle(); };
     return step;
 }
 

@@ -6,7 +6,7 @@
 // returns the steps that fill it; they run one a frame, so a long build never stalls the window).
 // A step may take several frames: each call does a share of its work and says how much of the step
 // is done, and it is called again the next frame until it says all. inBackground() makes a step of
-// work that runs on a thread of its own while the frames go on.
+// work that runs on the engine's work pool while the frames go on.
 //
 // loadScene() / loadSceneAsync() by index or by name only take the request. The work starts at
 // the end of the frame after the request's, behind that frame's render pass, so a loading screen
@@ -73,14 +73,14 @@ class SceneManager {
         std::function<float()> share_;
         std::function<void()> wait_;  // blocks until the next share can make headway; may be empty
     };
-    // Work for a step on a thread of its own. It sets `progress` (0 to 1) as it goes and returns
+    // Work for a step on the engine's work pool. It sets `progress` (0 to 1) as it goes and returns
     // early once `stop` is requested, which happens when the build is dropped before its end.
     using BackgroundWork = std::function<void(std::stop_token stop, std::atomic<float>& progress)>;
     // The step starts the work at its first call and is done once the work has returned; until then
     // each call only reads the work's progress, so the frames never wait for it (but see
     // setFramesWaitForBackgroundWork). What the work throws comes out of the step's last call, on the
     // frame's thread.
-    static Step inBackground(BackgroundWork work);
+    Step inBackground(BackgroundWork work);
 
     using SteppedBuilder = std::function<std::vector<Step>(Scene&)>;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/Engine.hpp"
+#include "platform/core/WorkPool.hpp"
 #include "platform/render/GradientMap.hpp"
-#include "platform/render/WorkPool.hpp"
 
 namespace platform {
 
@@ -75,9 +75,12 @@ std::uint64_t packRgba(Image::Rgba c) {
 
 DerivedImages& DerivedImages::of(Engine& engine) { return engine.part<DerivedImages>(); }
 
-DerivedImages::DerivedImages() : helpers_(std::min<std::size_t>(WorkPool::usableCores(), 4) - 1) {}
+DerivedImages::DerivedImages(Engine& engine) : DerivedImages(engine.workPool()) {}
 
-DerivedImages::~DerivedImages() = default;
+DerivedImages::DerivedImages(WorkPool& pool)
+    : pool_(&pool), helpers_(std::min<std::size_t>(pool.size(), 3)) {}
+
+DerivedImages::DerivedImages() = default;
 
 DerivedImages::Key DerivedImages::scaleKey(const Image* source, int width, int height, bool mirrorX,
                                            bool mirrorY) {
@@ -180,7 +183,7 @@ void DerivedImages::want(const std::shared_ptr<const Image>& source, int width, 
 void DerivedImages::makeWanted() {
     if (wanted_.empty()) return;
     // One miss is made where scaled() asks for it, as before: a pool is worth waking for several.
-    if (wanted_.size() == 1 || helpers_ == 0) return wanted_.clear();
+    if (wanted_.size() == 1 || helpers_ == 0 || !pool_) return wanted_.clear();
     // Largest first, so the longest job does not start last and keep the others waiting.
     auto cost = [](const Wanted& w) {
         return std::size_t(w.source->width()) * std::size_t(w.source->height()) +
@@ -188,16 +191,18 @@ void DerivedImages::makeWanted() {
     };
     std::sort(wanted_.begin(), wanted_.end(),
               [&](const Wanted& a, const Wanted& b) { return cost(a) > cost(b); });
-    if (!pool_) pool_ = std::make_unique<WorkPool>(helpers_);
-    pool_->run(wanted_.size(), [this](std::size_t i) {
-        Wanted& w = wanted_[i];
-        // A job that fails leaves its image to be made by scaled() on the spot.
-        try {
-            w.value = finished(resample(*w.source, w.width, w.height, w.mirrorX, w.mirrorY));
-        } catch (...) {
-            w.value = nullptr;
-        }
-    });
+    pool_->run(
+        wanted_.size(),
+        [this](std::size_t i) {
+            Wanted& w = wanted_[i];
+            // A job that fails leaves its image to be made by scaled() on the spot.
+            try {
+                w.value = finished(resample(*w.source, w.width, w.height, w.mirrorX, w.mirrorY));
+            } catch (...) {
+                w.value = nullptr;
+            }
+        },
+        helpers_);
     for (Wanted& w : wanted_) {
         if (!w.value || find(w.key)) continue;  // failed, or made meanwhile
         ++scaleBuilds_;
@@ -206,11 +211,7 @@ void DerivedImages::makeWanted() {
     wanted_.clear();
 }
 
-void DerivedImages::setHelpers(std::size_t threads) {
-    if (threads == helpers_) return;
-    helpers_ = threads;
-    pool_.reset();
-}
+void DerivedImages::setHelpers(std::size_t threads) { helpers_ = threads; }
 
 void DerivedImages::setBudget(std::size_t bytes) {
     budget_ = bytes;

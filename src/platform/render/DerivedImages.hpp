@@ -14,8 +14,9 @@
 //
 // A renderer that knows a frame's images before drawing them names the resamples with want() and
 // then calls makeWanted(): when several are missing (the first frame of a scene), they are made at
-// once on a few threads of the cache's own, largest first, each by the very same resample, and the
-// scaled() calls that follow find them. A frame that misses nothing does no more than the lookups.
+// once by the caller and a few of the engine's pool threads, largest first, each by the very same
+// resample, and the scaled() calls that follow find them. A frame that misses nothing does no more than the
+// lookups.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,10 +32,11 @@ class WorkPool;
 
 class DerivedImages {
    public:
-    DerivedImages();
+    explicit DerivedImages(Engine& engine);  // works with the engine's pool
+    explicit DerivedImages(WorkPool& pool);
+    DerivedImages();  // without a pool: each image is made where scaled() asks for it
     DerivedImages(const DerivedImages&) = delete;
     DerivedImages& operator=(const DerivedImages&) = delete;
-    ~DerivedImages();  // joins the pool's threads
 
     static DerivedImages& of(Engine& engine);  // the engine's cache
 
@@ -48,9 +50,9 @@ class DerivedImages {
 
     // Notes that scaled() will be asked for this; only what is missing and not yet noted is kept.
     void want(const std::shared_ptr<const Image>& source, int width, int height, bool mirrorX, bool mirrorY);
-    // Makes and stores what was wanted, on the pool's threads when more than one is missing.
+    // Makes and stores what was wanted, with the pool's threads when more than one is missing.
     void makeWanted();
-    // Threads besides the caller's for makeWanted() (by default up to three, as the cores allow);
+    // Pool threads besides the caller's for makeWanted() (by default up to three, as the pool has);
     // with none, each image is made where scaled() asks for it.
     void setHelpers(std::size_t threads);
 
@@ -100,8 +102,8 @@ class DerivedImages {
     std::uint64_t recolourBuilds_ = 0;
     std::uint64_t scaleBuilds_ = 0;
     std::vector<Wanted> wanted_;
-    std::size_t helpers_;
-    std::unique_ptr<WorkPool> pool_;  // made for the first frame that misses several
+    WorkPool* pool_ = nullptr;
+    std::size_t helpers_ = 0;
 };
 
 }  // namespace platform

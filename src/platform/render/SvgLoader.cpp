@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <librsvg/rsvg.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,10 +18,10 @@
 #include <mutex>
 #include <span>
 #include <string>
-#include <thread>
 #include <tuple>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/WorkPool.hpp"
 #include "platform/system/Storage.hpp"
 
 namespace platform {
@@ -421,17 +420,6 @@ Loaded loadUncached(const std::filesystem::path& disk, const std::filesystem::pa
     return out;
 }
 
-// The cores this process may use (its affinity, as taskset sets it), at most eight: more threads
-// would only hold more canvases in memory at once.
-std::size_t usableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::size_t n = 0;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
-    if (n == 0) n = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(n, 1, 8);
-}
-
 std::string bodyGridSize(float pixelsPerUnit) { return "body grid " + std::to_string(pixelsPerUnit); }
 
 using BodyKey = std::tuple<std::string, float>;
@@ -442,11 +430,14 @@ BodyKey bodyKey(const std::filesystem::path& path, float pixelsPerUnit) {
 
 }  // namespace
 
-// Loads handed to the loader threads wait in `queue`; a load is claimed once, by a loader or by a
-// caller that needs the piece before a loader got to it, and a caller that finds it being loaded
-// waits for it. Finished pieces go to the memory maps and, when the disk had none, to `unwritten`,
-// which the writer thread saves once no load is left, so the disk's writes keep off the loads' cores.
+// Loads handed to the pool wait in `queue`, one pool job for each; a load is claimed once, by a
+// pool job or by a caller that needs the piece before a job got to it, and a caller that finds it
+// being loaded waits for it. Finished pieces go to the memory maps and, when the disk had none, to
+// `unwritten`, which a job of its own saves once no load is left, so the disk's writes keep off the
+// loads' cores, and always off the caller's thread.
 struct ArtCache::State {
+    explicit State(WorkPool& pool) : loadJobs(pool), writeJobs(pool) {}
+
     std::filesystem::path disk;
     const StorageFaults* faults = nullptr;
     std::mutex mutex;
@@ -462,11 +453,8 @@ struct ArtCache::State {
     std::map<BodyKey, std::shared_ptr<Job>> jobs;  // queued or being loaded
     std::deque<std::shared_ptr<Job>> queue;
     std::size_t loading = 0;
-    std::condition_variable work;      // loaders: something queued, or stopping
     std::condition_variable finished;  // callers: a load or a write finished
-    std::condition_variable writes;    // the writer: something to write, or stopping
     bool stopping = false;
-    std::vector<std::jthread> loaders;
 
     struct Unwritten {
         std::filesystem::path entry;
@@ -474,8 +462,9 @@ struct ArtCache::State {
         PlacedSprite piece;
     };
     std::vector<Unwritten> unwritten;
-    bool writing = false;
-    std::jthread writer;
+    bool writing = false;  // a write job is queued or under way
+    // Last, so their destructors (which wait for the jobs) run while the rest is whole.
+    WorkPool::Group loadJobs, writeJobs;
 
     bool idle() const { return queue.empty() && loading == 0; }
 
@@ -483,29 +472,35 @@ struct ArtCache::State {
     void keep(Loaded& loaded) {
         if (!loaded.key || !loaded.piece) return;
         unwritten.push_back({std::move(loaded.entry), *loaded.key, *loaded.piece});
-        if (!writer.joinable()) writer = std::jthread([this] { writeLoop(); });
-        writes.notify_one();
+        scheduleWrites();
+    }
+    // Under the lock: a write job once no load is left.
+    void scheduleWrites() {
+        if (writing || unwritten.empty() || !idle()) return;
+        writing = true;
+        writeJobs.submit([this] { writeLoop(); });
     }
     void writeLoop() {
         std::unique_lock lock(mutex);
-        bool made = false;
-        for (;;) {
-            writes.wait(lock, [&] { return (stopping && idle()) || (!unwritten.empty() && idle()); });
-            if (unwritten.empty()) return;  // stopping, all written
+        while (!unwritten.empty() && idle()) {
             std::vector<Unwritten> batch;
             batch.swap(unwritten);
-            writing = true;
             lock.unlock();
             std::error_code ec;
-            if (!made) made = std::filesystem::create_directories(disk, ec) || !ec;
-            for (const Unwritten& u : batch) {
-                const std::vector<std::uint8_t> bytes = encodeEntry(u.key, u.piece);
-                writeFileSafely(u.entry, std::span<const std::uint8_t>(bytes), Durability::Replaceable,
-                                faults);
-            }
+            std::filesystem::create_directories(disk, ec);
+            for (const Unwritten& u : batch) write(u);
             lock.lock();
-            writing = false;
-            finished.notify_all();
+        }
+        writing = false;
+        finished.notify_all();
+    }
+    // A failed write leaves the old entry; the piece is drawn again at the next start.
+    void write(const Unwritten& u) {
+        try {
+            const std::vector<std::uint8_t> bytes = encodeEntry(u.key, u.piece);
+            writeFileSafely(u.entry, std::span<const std::uint8_t>(bytes), Durability::Replaceable, faults);
+        } catch (const std::exception& e) {
+            Log::error("art cache: the entry '" + u.entry.string() + "' could not be written: " + e.what());
         }
     }
     void waitForWrites() {
@@ -516,17 +511,23 @@ struct ArtCache::State {
         {
             std::lock_guard lock(mutex);
             stopping = true;
-            queue.clear();  // what no loader began is not needed any more
+            queue.clear();  // what no job began is not needed any more
         }
-        work.notify_all();
-        loaders.clear();  // joins: each finishes the piece in its hands
-        writes.notify_all();
-        if (writer.joinable()) writer.join();
+        loadJobs.cancel();  // the loads not begun
+        loadJobs.wait();    // each load under way finishes its piece
+        writeJobs.wait();   // and what was loaded is written
     }
 
     Loaded loadBodyGrid(const std::filesystem::path& path, float pixelsPerUnit) {
-        return loadUncached(disk, path, bodyGridSize(pixelsPerUnit), rasterisations,
-                            [&](std::string& why) { return rasteriseBodyGrid(path, pixelsPerUnit, why); });
+        try {
+            return loadUncached(
+                disk, path, bodyGridSize(pixelsPerUnit), rasterisations,
+                [&](std::string& why) { return rasteriseBodyGrid(path, pixelsPerUnit, why); });
+        } catch (const std::exception& e) {  // out of memory, say: a failed load like any other
+            Loaded failed;
+            failed.why = e.what();
+            return failed;
+        }
     }
     // Under the lock: the piece a claimed job loaded goes where callers find it.
     void finish(const BodyKey& key, Loaded& loaded) {
@@ -537,7 +538,7 @@ struct ArtCache::State {
         jobs.erase(key);
         --loading;
         finished.notify_all();
-        if (idle()) writes.notify_one();
+        scheduleWrites();
     }
     // Takes the next queued job and loads it, the lock released meanwhile. False when none is queued.
     bool loadNext(std::unique_lock<std::mutex>& lock) {
@@ -555,35 +556,25 @@ struct ArtCache::State {
         }
         return false;
     }
-    void loaderLoop() {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            work.wait(lock, [&] { return stopping || !queue.empty(); });
-            if (stopping) return;
-            loadNext(lock);
-        }
-    }
-    // Queues what is neither in memory nor queued; the loader threads start with the first call.
+    // Queues what is neither in memory nor queued, with a pool job for each: the pool's threads take
+    // them beside other users' work, as many at once as it has.
     void enqueue(const std::vector<std::filesystem::path>& paths, float pixelsPerUnit) {
         std::vector<std::filesystem::path> due(paths);
         std::sort(due.begin(), due.end());
         due.erase(std::unique(due.begin(), due.end()), due.end());
         std::lock_guard lock(mutex);
         if (stopping) return;
-        std::size_t added = 0;
         for (const auto& p : due) {
             BodyKey key = bodyKey(p, pixelsPerUnit);
             if (bodyGrid.contains(key) || jobs.contains(key)) continue;
             auto job = std::make_shared<Job>(Job{p, pixelsPerUnit, false});
             jobs.emplace(std::move(key), job);
             queue.push_back(std::move(job));
-            ++added;
+            loadJobs.submit([this] {
+                std::unique_lock jobLock(mutex);
+                loadNext(jobLock);
+            });
         }
-        if (added == 0) return;
-        // One loader for each core but the caller's, which builds meanwhile.
-        const std::size_t wanted = std::max<std::size_t>(1, usableCores() - 1);
-        while (loaders.size() < wanted) loaders.emplace_back([this] { loaderLoop(); });
-        work.notify_all();
     }
 
     std::optional<PlacedSprite> bodyGridPiece(const std::filesystem::path& path, float pixelsPerUnit) {
@@ -642,8 +633,8 @@ struct ArtCache::State {
     }
 };
 
-ArtCache::ArtCache(std::filesystem::path diskFolder, const StorageFaults* faults)
-    : state_(std::make_unique<State>()) {
+ArtCache::ArtCache(WorkPool& pool, std::filesystem::path diskFolder, const StorageFaults* faults)
+    : state_(std::make_unique<State>(pool)) {
     state_->disk = std::move(diskFolder);
     state_->faults = faults;
 }
@@ -673,7 +664,7 @@ void ArtCache::prefetchBodyGrid(const std::vector<std::filesystem::path>& paths,
     startBodyGrid(paths, pixelsPerUnit);
     std::unique_lock lock(state_->mutex);
     while (state_->loadNext(lock)) {
-    }  // the caller loads too, beside the loader threads
+    }  // the caller loads too, beside the pool's threads
     state_->finished.wait(lock, [&] { return state_->queue.empty() && state_->loading == 0; });
 }
 

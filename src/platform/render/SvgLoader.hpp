@@ -1,11 +1,11 @@
 #pragma once
 // SvgLoader: vector art turned into sprites with librsvg.
 //
-//   platform::ArtCache art(dataDir / "cache" / "art");   // one per engine; empty path: memory only
-//   auto piece = art.bodyGrid(dir / "tops/tee.svg", 100);
-//   if (piece) { r->setSprite(piece->sprite); item->setLocalPosition(piece->placement); }
-//   auto icon = art.sized(dir / "ui/bin.svg", 96, 96);
-//   art.startBodyGrid(everyPiece, 100);                   // loaded on a few threads meanwhile
+//   platform::ArtCache art(engine.workPool(), dataDir / "cache" / "art");  // one per engine; empty path:
+//   memory only auto piece = art.bodyGrid(dir / "tops/tee.svg", 100); if (piece) {
+//   r->setSprite(piece->sprite); item->setLocalPosition(piece->placement); } auto icon = art.sized(dir /
+//   "ui/bin.svg", 96, 96); art.startBodyGrid(everyPiece, 100);                   // loaded on the pool's
+//   threads meanwhile
 //
 // Body-grid art is every piece drawn on one canvas around the character, viewBox
 // "-675 -870 1350 2400", in which one world unit is 100 SVG units and SVG y points down (SVG
@@ -24,12 +24,13 @@
 // an entry that is damaged, cut short or made for other bytes gets an error line naming it, is
 // never used, and is drawn again and replaced (a failed write leaves the old file as it was).
 //
-// startBodyGrid() hands many pieces to a few loader threads of the cache's own and returns at once:
-// each reads its piece from the disk (or rasterises it) into an image of its own, and the main
-// thread only takes the finished piece. bodyGrid() of a piece still waiting loads it on the spot;
-// of one a loader holds, waits for that one. prefetchBodyGrid() does the same and returns when all
-// are in memory, the caller loading beside the threads. Pieces no one asked for before the cache
-// goes are not loaded. The disk is written by one more thread, once no load is left.
+// startBodyGrid() hands many pieces to the work pool (the engine's, see WorkPool) and returns at
+// once: each pool job reads a piece from the disk (or rasterises it) into an image of its own, and
+// the main thread only takes the finished piece. bodyGrid() of a piece still waiting loads it on the
+// spot; of one a pool job holds, waits for that one. prefetchBodyGrid() does the same and returns
+// when all are in memory, the caller loading beside the pool. Pieces no one asked for before the
+// cache goes are not loaded. The disk is written by one more pool job, once no load is left, never
+// on the caller's thread (but for what the destructor waits for). The pool must outlive the cache.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -42,6 +43,7 @@
 namespace platform {
 
 class StorageFaults;
+class WorkPool;
 
 struct PlacedSprite {
     Sprite sprite;
@@ -51,7 +53,8 @@ struct PlacedSprite {
 class ArtCache {
    public:
     // `faults`, for tests, makes the disk's writes fail as it says.
-    explicit ArtCache(std::filesystem::path diskFolder = {}, const StorageFaults* faults = nullptr);
+    explicit ArtCache(WorkPool& pool, std::filesystem::path diskFolder = {},
+                      const StorageFaults* faults = nullptr);
     ArtCache(const ArtCache&) = delete;
     ArtCache& operator=(const ArtCache&) = delete;
     ~ArtCache();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <optional>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -313,8 +314,8 @@ struct HeldWork {
     std::shared_future<void> released{release.get_future().share()};
     std::atomic<bool> returned{false};
 
-    SceneManager::Step step() {
-        return SceneManager::inBackground([this](std::stop_token, std::atomic<float>& progress) {
+    SceneManager::Step step(SceneManager& scenes) {
+        return scenes.inBackground([this](std::stop_token, std::atomic<float>& progress) {
             progress = 0.5f;
             halfway.set_value();
             released.wait();
@@ -330,8 +331,8 @@ TEST(SceneLoad, FramesGoOnWhileABackgroundStepWorksAndTheBuildWaitsForIt) {
     bool finalPart = false;
     local.scenes().addToBuild("First", [](Scene&) {});
     local.scenes().addSteppedToBuild("Next", [&](Scene& scene) {
-        return std::vector<SceneManager::Step>{[&scene] { scene.create("Before"); }, work.step(),
-                                               [&] { finalPart = true; }};
+        return std::vector<SceneManager::Step>{[&scene] { scene.create("Before"); },
+                                               work.step(local.scenes()), [&] { finalPart = true; }};
     });
     local.scenes().loadNow(0);
     auto load = local.scenes().loadSceneAsync("Next");
@@ -372,7 +373,7 @@ TEST(SceneLoad, BackgroundWorkAsTheFramesWaitForItOrAllAtOnce) {
         local.scenes().addSteppedToBuild("Next", [&](Scene&) {
             return std::vector<SceneManager::Step>{
                 [&] { order.push_back("plain"); },
-                SceneManager::inBackground([&](std::stop_token, std::atomic<float>&) {
+                local.scenes().inBackground([&](std::stop_token, std::atomic<float>&) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // longer than a frame's work
                     order.push_back("work");
                 }),
@@ -393,8 +394,8 @@ TEST(SceneLoad, BackgroundWorkAsTheFramesWaitForItOrAllAtOnce) {
 TEST(SceneLoad, WhatBackgroundWorkThrowsComesOutOfTheFrameThatEndsItsStep) {
     Engine local;
     local.scenes().addToBuild("First", [](Scene&) {});
-    local.scenes().addSteppedToBuild("Next", [](Scene&) {
-        return std::vector<SceneManager::Step>{SceneManager::inBackground(
+    local.scenes().addSteppedToBuild("Next", [&](Scene&) {
+        return std::vector<SceneManager::Step>{local.scenes().inBackground(
             [](std::stop_token, std::atomic<float>&) { throw std::runtime_error("art folder gone"); })};
     });
     local.scenes().loadNow(0);
@@ -417,7 +418,7 @@ TEST(SceneLoad, ABuildDroppedHalfwayStopsItsBackgroundWork) {
         local.scenes().addToBuild("First", [](Scene&) {});
         local.scenes().addSteppedToBuild("Next", [&](Scene&) {
             return std::vector<SceneManager::Step>{
-                SceneManager::inBackground([&](std::stop_token stop, std::atomic<float>&) {
+                local.scenes().inBackground([&](std::stop_token stop, std::atomic<float>&) {
                     started.set_value();
                     while (!stop.stop_requested()) std::this_thread::yield();
                     stopped = true;
@@ -430,4 +431,37 @@ TEST(SceneLoad, ABuildDroppedHalfwayStopsItsBackgroundWork) {
         local.frame();
     }
     EXPECT_TRUE(stopped) << "the engine's end asked the work to stop and waited for it";
+}
+
+// With every pool thread busy elsewhere, a build dropped before its background work began leaves
+// the work undone, and the engine's end does not wait for a thread to get to it.
+TEST(SceneLoad, ABuildDroppedBeforeItsBackgroundWorkBeganNeverRunsIt) {
+    std::atomic<bool> ran{false};
+    std::promise<void> open;
+    std::shared_future<void> opened = open.get_future().share();
+    std::atomic<std::size_t> holding{0};
+    std::optional<WorkPool::Group> others;
+    {
+        Engine local;
+        local.scenes().setFramesWaitForBackgroundWork(false);
+        others.emplace(local.workPool());
+        for (std::size_t i = 0; i < local.workPool().size(); ++i)
+            others->submit([&] {
+                ++holding;
+                opened.wait();
+            });
+        while (holding < local.workPool().size()) std::this_thread::yield();
+        local.scenes().addToBuild("First", [](Scene&) {});
+        local.scenes().addSteppedToBuild("Next", [&](Scene&) {
+            return std::vector<SceneManager::Step>{
+                local.scenes().inBackground([&](std::stop_token, std::atomic<float>&) { ran = true; })};
+        });
+        local.scenes().loadNow(0);
+        local.scenes().loadSceneAsync("Next");
+        local.frame();  // the work is queued behind the held threads
+        local.scenes().unloadAll();
+        open.set_value();
+        others.reset();
+    }
+    EXPECT_FALSE(ran);
 }

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/WorkPool.hpp"
 #include "platform/render/SvgLoader.hpp"
 #include "platform/system/Storage.hpp"
 
@@ -19,6 +21,7 @@ using namespace platform;
 namespace {
 
 struct ArtCacheTest : ::testing::Test {
+    WorkPool pool{3};  // an engine's pool on a four-core machine; every cache of a test shares it
     std::filesystem::path dir, disk;
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -45,7 +48,7 @@ struct ArtCacheTest : ::testing::Test {
     }
     // Loads with a fresh cache on the disk folder and waits until its entries are written.
     std::optional<PlacedSprite> loadFresh(const std::filesystem::path& path, std::uint64_t* rasterised) {
-        ArtCache art(disk);
+        ArtCache art(pool, disk);
         auto p = art.bodyGrid(path, 100);
         art.waitForWrites();
         *rasterised = art.rasterisations();
@@ -70,7 +73,7 @@ void expectSamePiece(const PlacedSprite& a, const PlacedSprite& b) {
 
 TEST_F(ArtCacheTest, ASecondRunFindsTheSamePixelsOnDisk) {
     const auto path = piece("tee.svg", "rgb(90,140,200)");
-    ArtCache memoryOnly;
+    ArtCache memoryOnly(pool);
     const auto fresh = memoryOnly.bodyGrid(path, 100);
     ASSERT_TRUE(fresh.has_value());
     std::uint64_t rasterised = 0;
@@ -82,10 +85,10 @@ TEST_F(ArtCacheTest, ASecondRunFindsTheSamePixelsOnDisk) {
     EXPECT_EQ(rasterised, 0u);
     expectSamePiece(*again, *fresh);
 
-    ArtCache icons(disk);
+    ArtCache icons(pool, disk);
     const auto icon = icons.sized(path, 30, 50);
     icons.waitForWrites();
-    ArtCache iconsAgain(disk);
+    ArtCache iconsAgain(pool, disk);
     const auto iconAgain = iconsAgain.sized(path, 30, 50);
     ASSERT_TRUE(icon && iconAgain);
     EXPECT_EQ(iconsAgain.rasterisations(), 0u);
@@ -113,7 +116,7 @@ TEST_F(ArtCacheTest, ADamagedOrStaleEntryIsIgnoredAndWrittenAgain) {
         {"written in an older layout", [](std::string& b) { b[7] = 1; }, nullptr},
     };
     const auto path = piece("skirt.svg", "rgb(200,60,90)");
-    ArtCache memoryOnly;
+    ArtCache memoryOnly(pool);
     const auto fresh = memoryOnly.bodyGrid(path, 100);
     ASSERT_TRUE(fresh.has_value());
     for (const Case& c : cases) {
@@ -167,11 +170,11 @@ TEST_F(ArtCacheTest, PrefetchedArtIsWhatSingleLoadsGiveAndFailuresAreReportedOnL
         paths.push_back(piece("p" + std::to_string(i) + ".svg", i % 2 ? "gray" : "teal"));
     paths.push_back(dir / "missing.svg");
     ScopedMemorySink log;
-    ArtCache art(disk);
+    ArtCache art(pool, disk);
     art.prefetchBodyGrid(paths, 100);
     EXPECT_EQ(art.rasterisations(), 13u);  // the missing file was tried too
     EXPECT_FALSE(log->contains("missing.svg", LogLevel::Error));
-    ArtCache single;
+    ArtCache single(pool);
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(paths[i].string());
         const auto prefetched = art.bodyGrid(paths[i], 100);
@@ -186,7 +189,7 @@ TEST_F(ArtCacheTest, PrefetchedArtIsWhatSingleLoadsGiveAndFailuresAreReportedOnL
 
 TEST_F(ArtCacheTest, TwoCachesShareNothingInMemory) {
     const auto path = piece("bow.svg", "pink");
-    ArtCache first, second;
+    ArtCache first(pool), second(pool);
     ASSERT_TRUE(first.bodyGrid(path, 100).has_value());
     ASSERT_TRUE(second.bodyGrid(path, 100).has_value());
     EXPECT_EQ(first.rasterisations(), 1u);
@@ -213,7 +216,7 @@ std::string fileBytes(const std::filesystem::path& file) {
 
 TEST_F(ArtCacheTest, PiecesFromTheLoaderThreadsEqualFreshRasterisations) {
     const auto paths = manyPieces(*this, 16);
-    ArtCache fresh;
+    ArtCache fresh(pool);
     std::vector<PlacedSprite> expected;
     for (const auto& p : paths) expected.push_back(*fresh.bodyGrid(p, 100));
 
@@ -232,12 +235,12 @@ TEST_F(ArtCacheTest, PiecesFromTheLoaderThreadsEqualFreshRasterisations) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(disk);
         if (c.diskFilled) {
-            ArtCache filler(disk);
+            ArtCache filler(pool, disk);
             filler.prefetchBodyGrid(paths, 100);
             filler.waitForWrites();
             ASSERT_EQ(entries().size(), paths.size());
         }
-        ArtCache art(disk);
+        ArtCache art(pool, disk);
         art.startBodyGrid(paths, 100);
         for (std::size_t k = 0; k < paths.size(); ++k) {
             const std::size_t i = c.askBackwards ? paths.size() - 1 - k : k;
@@ -267,10 +270,10 @@ TEST_F(ArtCacheTest, OpaqueArtReadFromTheDiskIsStillKnownOpaque) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.filename().string() + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
         {
-            ArtCache first(disk);
+            ArtCache first(pool, disk);
             ASSERT_TRUE(first.sized(c.path, c.w, c.h).has_value());
         }
-        ArtCache second(disk);
+        ArtCache second(pool, disk);
         const auto icon = second.sized(c.path, c.w, c.h);
         ASSERT_TRUE(icon.has_value());
         EXPECT_EQ(second.rasterisations(), 0u);
@@ -281,20 +284,20 @@ TEST_F(ArtCacheTest, OpaqueArtReadFromTheDiskIsStillKnownOpaque) {
 TEST_F(ArtCacheTest, ADamagedEntryAmongGoodOnesIsLoggedAndDrawnAgain) {
     const auto paths = manyPieces(*this, 12);
     {
-        ArtCache filler(disk);
+        ArtCache filler(pool, disk);
         filler.prefetchBodyGrid(paths, 100);
     }
     ASSERT_EQ(entries().size(), paths.size());
     std::vector<PlacedSprite> expected;
     {
-        ArtCache fresh;
+        ArtCache fresh(pool);
         for (const auto& p : paths) expected.push_back(*fresh.bodyGrid(p, 100));
     }
     // The entry of the sixth piece, found by name: a cache that loads only that piece writes it alone.
     std::filesystem::path damaged;
     {
         const auto probe = dir / "probe";
-        ArtCache one(probe);
+        ArtCache one(pool, probe);
         ASSERT_TRUE(one.bodyGrid(paths[5], 100).has_value());
         one.waitForWrites();
         for (const auto& e : std::filesystem::directory_iterator(probe)) damaged = disk / e.path().filename();
@@ -306,7 +309,7 @@ TEST_F(ArtCacheTest, ADamagedEntryAmongGoodOnesIsLoggedAndDrawnAgain) {
 
     ScopedMemorySink log;
     {
-        ArtCache art(disk);
+        ArtCache art(pool, disk);
         art.startBodyGrid(paths, 100);
         for (std::size_t i = 0; i < paths.size(); ++i) {
             SCOPED_TRACE(paths[i].filename().string());
@@ -323,7 +326,7 @@ TEST_F(ArtCacheTest, ADamagedEntryAmongGoodOnesIsLoggedAndDrawnAgain) {
         if (i != 5) {
             EXPECT_FALSE(log->containsAny("m" + std::to_string(i) + ".svg")) << i;
         }
-    ArtCache again(disk);
+    ArtCache again(pool, disk);
     again.prefetchBodyGrid(paths, 100);
     EXPECT_EQ(again.rasterisations(), 0u);  // the damaged entry was written again
 }
@@ -346,7 +349,7 @@ TEST_F(ArtCacheTest, AFailedCacheWriteKeepsTheOldFile) {
         faults.inject(step, ENOSPC);
         ScopedMemorySink log;
         {
-            ArtCache art(disk, &faults);
+            ArtCache art(pool, disk, &faults);
             const auto rebuilt = art.bodyGrid(path, 100);
             ASSERT_TRUE(rebuilt.has_value());
             expectSamePiece(*rebuilt, *good);
@@ -369,7 +372,7 @@ TEST_F(ArtCacheTest, CallersOnManyThreadsShareOneLoadOfEachPiece) {
     const auto paths = manyPieces(*this, 24);
     for (const bool diskFilled : {false, true}) {
         SCOPED_TRACE(diskFilled ? "read from the disk" : "rasterised");
-        ArtCache art(disk);
+        ArtCache art(pool, disk);
         art.startBodyGrid(paths, 100);
         constexpr int kCallers = 4;
         std::vector<std::vector<const Image*>> seen(kCallers);
@@ -400,13 +403,13 @@ TEST_F(ArtCacheTest, CallersOnManyThreadsShareOneLoadOfEachPiece) {
 TEST_F(ArtCacheTest, ACacheGoneWhileLoadingLeavesOnlyWholeEntries) {
     const auto paths = manyPieces(*this, 24);
     {
-        ArtCache art(disk);
+        ArtCache art(pool, disk);
         art.startBodyGrid(paths, 100);
         ASSERT_TRUE(art.bodyGrid(paths[0], 100).has_value());
     }  // most pieces are still queued here, and nobody asked for them
     const std::size_t written = entries().size();
     EXPECT_GE(written, 1u);
-    ArtCache fresh, again(disk);
+    ArtCache fresh(pool), again(pool, disk);
     again.prefetchBodyGrid(paths, 100);
     EXPECT_EQ(again.rasterisations(), paths.size() - written);
     for (const auto& p : paths) {
@@ -416,4 +419,28 @@ TEST_F(ArtCacheTest, ACacheGoneWhileLoadingLeavesOnlyWholeEntries) {
         ASSERT_TRUE(got && want);
         expectSamePiece(*got, *want);
     }
+}
+
+// Two caches on one pool with its only thread held: the one that goes drops its own loads, and the
+// other's queued loads and writes still run on the pool once the thread is free.
+TEST_F(ArtCacheTest, ACacheGoingLeavesTheOtherCachesWorkInTheSharedPool) {
+    const auto paths = manyPieces(*this, 12);
+    WorkPool one(1);
+    WorkPool::Group holder(one);
+    std::promise<void> open, holding;
+    holder.submit([&holding, opened = open.get_future().share()] {
+        holding.set_value();
+        opened.wait();
+    });
+    holding.get_future().wait();
+    ArtCache kept(one, disk);
+    kept.startBodyGrid(paths, 100);
+    {
+        ArtCache gone(one);
+        gone.startBodyGrid(paths, 100);
+    }  // its loads were queued behind the held thread: none of them ran
+    open.set_value();
+    kept.waitForWrites();  // would wait for ever had the other's end dropped these loads
+    EXPECT_EQ(kept.rasterisations(), paths.size());
+    EXPECT_EQ(entries().size(), paths.size());
 }

@@ -231,7 +231,8 @@ TEST(ParallelResample, WantedImagesAreTheOnesScaledMakesAndAreMadeOnce) {
         {"mirrored", 100, 140, true, false}, {"upside down", 150, 90, false, true},
         {"both ways", 77, 33, true, true},   {"down again", 100, 140, false, false},
     };
-    DerivedImages pooled, alone;
+    WorkPool pool(3);
+    DerivedImages pooled(pool), alone(pool);
     pooled.setHelpers(3);
     alone.setHelpers(0);
     for (const Ask& a : asks) pooled.want(p.big, a.width, a.height, a.mirrorX, a.mirrorY);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/WorkPool.hpp"
 #include "platform/render/SvgLoader.hpp"
 
 using namespace platform;
@@ -14,7 +15,8 @@ namespace {
 
 struct SvgLoaderTest : ::testing::Test {
     std::filesystem::path dir;
-    ArtCache art;  // memory only: the disk cache has tests of its own
+    WorkPool pool{1};
+    ArtCache art{pool};  // memory only: the disk cache has tests of its own
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() /
