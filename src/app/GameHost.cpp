@@ -6,8 +6,8 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/render/ArtCache.hpp"
 #include "platform/render/Renderer.hpp"
-#include "platform/render/SvgLoader.hpp"
 #include "platform/ui/Ui.hpp"
 
 namespace app {

@@ -14,9 +14,9 @@
 #include "content/UiBuilder.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/ArtCache.hpp"
 #include "platform/render/GradientMap.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "platform/render/SvgLoader.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace content {

@@ -5,9 +5,9 @@
 #include "content/Texts.hpp"
 #include "content/UiBuilder.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/ArtCache.hpp"
 #include "platform/render/GradientMap.hpp"
 #include "platform/render/SpriteMask.hpp"
-#include "platform/render/SvgLoader.hpp"
 #include "stage/ActiveItems.hpp"
 
 namespace content {

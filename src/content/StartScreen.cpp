@@ -14,10 +14,10 @@
 #include "menus/SceneTransitioner.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/ArtCache.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SortingLayers.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "platform/render/SvgLoader.hpp"
 #include "platform/ui/Ui.hpp"
 #include "settings/QuiScript.hpp"
 

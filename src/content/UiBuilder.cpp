@@ -2,7 +2,7 @@
 
 #include "languages/TextSlot.hpp"
 #include "platform/core/Scene.hpp"
-#include "platform/render/SvgLoader.hpp"
+#include "platform/render/ArtCache.hpp"
 
 namespace content {
 

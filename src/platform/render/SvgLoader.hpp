@@ -1,11 +1,5 @@
 #pragma once
-// SvgLoader: vector art turned into sprites with librsvg.
-//
-//   platform::ArtCache art(engine.workPool(), dataDir / "cache" / "art");  // one per engine; empty path:
-//   memory only auto piece = art.bodyGrid(dir / "tops/tee.svg", 100); if (piece) {
-//   r->setSprite(piece->sprite); item->setLocalPosition(piece->placement); } auto icon = art.sized(dir /
-//   "ui/bin.svg", 96, 96); art.startBodyGrid(everyPiece, 100);                   // loaded on the pool's
-//   threads meanwhile
+// SvgLoader: vector art turned into sprites with librsvg. ArtCache keeps what it draws.
 //
 // Body-grid art is every piece drawn on one canvas around the character, viewBox
 // "-675 -870 1350 2400", in which one world unit is 100 SVG units and SVG y points down (SVG
@@ -17,63 +11,32 @@
 // Sized art (icons, UI) is the whole viewBox scaled to fit widthPx x heightPx, aspect kept and
 // centred, in an image of exactly that size; its pivot is the centre.
 //
-// A missing or unreadable file gives an empty result and one error line naming the file. Results
-// are kept in memory by file and size, so the same art is rasterised once; failures are not kept,
-// so a file written later is found. With a disk folder, rasterised art is also kept on disk, keyed
-// by the SVG file's bytes, the size and the rasteriser's version, so the next run skips the work;
-// an entry that is damaged, cut short or made for other bytes gets an error line naming it, is
-// never used, and is drawn again and replaced (a failed write leaves the old file as it was).
-//
-// startBodyGrid() hands many pieces to the work pool (the engine's, see WorkPool) and returns at
-// once: each pool job reads a piece from the disk (or rasterises it) into an image of its own, and
-// the main thread only takes the finished piece. bodyGrid() of a piece still waiting loads it on the
-// spot; of one a pool job holds, waits for that one. prefetchBodyGrid() does the same and returns
-// when all are in memory, the caller loading beside the pool. Pieces no one asked for before the
-// cache goes are not loaded. The disk is written by one more pool job, once no load is left, never
-// on the caller's thread (but for what the destructor waits for). The pool must outlive the cache.
-#include <cstdint>
+// Both rasterisers run on any thread: a missing, unreadable or empty file gives no result and the
+// reason in `why`; they log nothing.
 #include <filesystem>
-#include <memory>
 #include <optional>
-#include <vector>
+#include <string>
 
 #include "platform/core/Math.hpp"
 #include "platform/render/Sprite.hpp"
 
 namespace platform {
 
-class StorageFaults;
-class WorkPool;
+// The longest side either rasteriser draws.
+inline constexpr int kMaxArtSide = 8192;
 
 struct PlacedSprite {
     Sprite sprite;
     Vec2 placement;  // world position of the sprite's pivot in body-grid coordinates
 };
 
-class ArtCache {
-   public:
-    // `faults`, for tests, makes the disk's writes fail as it says.
-    explicit ArtCache(WorkPool& pool, std::filesystem::path diskFolder = {},
-                      const StorageFaults* faults = nullptr);
-    ArtCache(const ArtCache&) = delete;
-    ArtCache& operator=(const ArtCache&) = delete;
-    ~ArtCache();
+std::optional<PlacedSprite> rasteriseBodyGrid(const std::filesystem::path& path, float pixelsPerUnit,
+                                              std::string& why);
+std::optional<Sprite> rasteriseSized(const std::filesystem::path& path, int widthPx, int heightPx,
+                                     std::string& why);
 
-    std::optional<PlacedSprite> bodyGrid(const std::filesystem::path& path, float pixelsPerUnit = 100);
-    std::optional<Sprite> sized(const std::filesystem::path& path, int widthPx, int heightPx);
-    void startBodyGrid(const std::vector<std::filesystem::path>& paths, float pixelsPerUnit = 100);
-    void prefetchBodyGrid(const std::vector<std::filesystem::path>& paths, float pixelsPerUnit = 100);
-
-    // How many loads had to rasterise a file (neither memory nor disk had it), for tests.
-    std::uint64_t rasterisations() const;
-    // Returns once every piece started is loaded and every rasterised one is on disk (the destructor
-    // waits for the writes of what was loaded).
-    void waitForWrites();
-    void clearMemory();
-
-   private:
-    struct State;
-    std::unique_ptr<State> state_;
-};
+// What the pixels depend on besides the file and the size: this rasteriser's version and
+// librsvg's. Art drawn under another is drawn again.
+std::string rasteriserVersion();
 
 }  // namespace platform

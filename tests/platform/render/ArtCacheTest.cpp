@@ -13,7 +13,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/WorkPool.hpp"
-#include "platform/render/SvgLoader.hpp"
+#include "platform/render/ArtCache.hpp"
 #include "platform/system/Storage.hpp"
 
 using namespace platform;

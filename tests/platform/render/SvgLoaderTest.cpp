@@ -7,7 +7,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/WorkPool.hpp"
-#include "platform/render/SvgLoader.hpp"
+#include "platform/render/ArtCache.hpp"
 
 using namespace platform;
 
