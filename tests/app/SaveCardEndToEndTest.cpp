@@ -123,4 +123,36 @@ TEST(SaveCardEndToEnd, SlotsAreSavedNamedLoadedDeletedAndFoundAgain) {
     }
 }
 
+// A name still being composed when the player leaves the field is the name they meant: a tap on
+// Save, on another slot's name or on the card's close button keeps it, in the field and the file.
+TEST(SaveCardEndToEnd, ANameBeingComposedIsKeptHoweverThePlayerLeavesTheField) {
+    struct Case {
+        const char* name;
+        const char* tap;
+    };
+    const Case cases[] = {
+        {"Save", "SlotSave1"},
+        {"another slot's name", "SlotName2"},
+        {"the card's close button", "SaveCardClose"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const GameRun run =
+            play(std::string("frames 2\ntap TutorialClose\ntap SaveBTN\nwait 1\ntap SlotName1\n") +
+                     "compose すてき\ntap " + c.tap + "\nwait 2.2\nstate -\n",
+                 dir.path() / "data");
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 1u);
+        EXPECT_EQ(run.lines[0]["player"]["names"][0], "すてき");
+        EXPECT_EQ(run.lines[0]["player"]["composing"], "");
+        std::ostringstream out, err;
+        ASSERT_EQ(
+            app::inspectSaveFile((dir.path() / "data" / "files" / "playerdatatext.fun").string(), out, err),
+            0)
+            << err.str();
+        EXPECT_EQ(nlohmann::json::parse(out.str())["fields"]["SavedFileText"][0], "すてき");
+    }
+}
+
 }  // namespace

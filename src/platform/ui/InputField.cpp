@@ -81,8 +81,13 @@ void InputField::beginEdit() {
 
 void InputField::endEdit() {
     if (!composition_.empty()) {
-        composition_.clear();
-        show();
+        if (editing_) {
+            const std::string pending = composition_;  // insertText() ends the composition
+            insertText(pending);
+        } else {
+            composition_.clear();
+            show();
+        }
     }
     if (!editing_) return;
     editing_ = false;

@@ -46,7 +46,10 @@ class InputField : public BehaviourOf<InputField, Selectable> {
     std::size_t caretByte() const { return caret_; }
 
     void beginEdit();
-    void endEdit();  // calls onEndEdit when an edit was going on
+    // Calls onEndEdit when an edit was going on. A composition still open goes into the text first,
+    // as far as the filter and the limit let it: however the player leaves the field (a tap on Save,
+    // on another field, anywhere), what they were composing is what they meant to type.
+    void endEdit();
     void insertText(std::string_view utf8);
     // Text an input method is composing: shown at the caret, not yet part of the text; the commit
     // comes as insertText(), which ends the composition.

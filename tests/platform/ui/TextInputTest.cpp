@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "UiFixture.hpp"
 #include "platform/ui/Label.hpp"
@@ -101,10 +102,49 @@ TEST_F(UiFixture, AFieldShowsTheCompositionUntilItIsCommitted) {
     engine.frame();
     EXPECT_EQ(field->text(), "ab\xe6\xbc\xa2\xe5\xad\x97");
     EXPECT_EQ(label->text(), field->text());
-    input.composition("\xe3\x81\x8b");
-    engine.frame();
-    field->endEdit();
-    EXPECT_EQ(label->text(), field->text()) << "an edit that ends drops the composition";
+}
+
+// However the edit ends while a name is being composed, the composition is what the player meant
+// to type: it goes in (as far as the limit lets it) before the end of the edit is told.
+TEST_F(UiFixture, AnEditThatEndsWhileComposingKeepsTheComposition) {
+    struct Case {
+        const char* name;
+        std::string before;
+        bool tapElsewhere;  // else the field's own end of edit (Save's press ends it so)
+        std::string kept;
+    };
+    const std::string ka = "\xe3\x81\x8b", kanji = "\xe6\xbc\xa2\xe5\xad\x97";  // か, 漢字
+    const Case cases[] = {
+        {"a tap beside the field", "ab", true, "ab" + ka},
+        {"the edit ended by the game", "ab", false, "ab" + ka},
+        {"no room left under the limit", "ab" + kanji, true, "ab" + kanji},
+    };
+    platform::SceneObject* o = box("Field", 100, 100, 600, 100);
+    platform::SceneObject* beside = box("Beside", 100, 400, 600, 100);
+    auto* field = o->add<platform::InputField>();
+    platform::SceneObject* text = scene->create("Text", o);
+    auto* label = text->add<platform::Label>();
+    field->textComponent = text;
+    field->inputFilter = platform::graphemeLimit(4);
+    std::vector<std::string> told;
+    field->onEndEdit.addListener([&](const std::string& t) { told.push_back(t); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        field->setText(c.before);
+        tap(centre(o));
+        input.composition(ka);
+        engine.frame();
+        ASSERT_EQ(field->text(), c.before) << "not typed yet";
+        if (c.tapElsewhere)
+            tap(centre(beside));
+        else
+            field->endEdit();
+        EXPECT_EQ(field->text(), c.kept);
+        EXPECT_EQ(label->text(), c.kept) << "the composition shows no more";
+        EXPECT_TRUE(field->composition().empty());
+        EXPECT_EQ(told, std::vector<std::string>{c.kept}) << "the end of the edit is told once, with it";
+    }
 }
 
 }  // namespace
