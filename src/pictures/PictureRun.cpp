@@ -9,10 +9,12 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/Png.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/ui/Ui.hpp"
+#include "stage/CopySparkle.hpp"
 
 namespace game {
 
@@ -91,6 +93,17 @@ void PictureRun::hideInterface(PictureButton& button) {
     if (button.img) button.img->setActive(false);
     if (notice_) stopRoutine(notice_);
     if (button.notice) button.notice->setActive(false);
+    // A picture holds the stage and the girl alone: every other canvas (the tutorial, a card)
+    // stops drawing for it, its objects and their routines left as they are, and a copy's sparkle
+    // ends now rather than in the picture.
+    if (platform::Scene* scene = object()->scene()) {
+        for (platform::Canvas* canvas : scene->findAll<platform::Canvas>())
+            if (canvas->object() != button.Canvas && canvas->isActiveAndEnabled()) {
+                canvas->setEnabled(false);
+                hiddenCanvases_.push_back(canvas->object());
+            }
+        for (CopySparkle* sparkle : scene->findAll<CopySparkle>()) sparkle->object()->setActive(false);
+    }
     Log::info("Picture: interface hidden");
 }
 
@@ -102,6 +115,9 @@ void PictureRun::showInterface(PictureButton& button) {
     drawImage(button.object(), true);
     drawImage(button.attachedImage(), true);
     if (SceneObject* other = button.otherButton()) other->setActive(true);
+    for (SceneObject* o : hiddenCanvases_)
+        if (auto* canvas = o->get<platform::Canvas>()) canvas->setEnabled(true);
+    hiddenCanvases_.clear();
     Log::info("Picture: interface back");
 }
 

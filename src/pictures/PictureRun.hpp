@@ -1,6 +1,8 @@
 #pragma once
 // PictureRun: runs the picture sequence of a PictureButton (see there), one at a time, on an object
 // that stays shown, and owns the flash and the notice routines.
+#include <vector>
+
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Routine.hpp"
 
@@ -37,6 +39,8 @@ class PictureRun : public platform::BehaviourOf<PictureRun> {
     float canvasAlpha_ = 1;
     bool canvasBlocks_ = true;
     bool delivered_ = false;
+    // The canvases that stop drawing while a picture is taken, to draw again after it.
+    std::vector<platform::SceneObject*> hiddenCanvases_;
 };
 
 }  // namespace game

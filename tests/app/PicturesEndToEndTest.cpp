@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,14 +30,14 @@ struct GameRun {
     std::string err;
 };
 
-GameRun runGame(const std::string& scriptName, const fs::path& data, const fs::path& pictures) {
+GameRun runScript(std::istream& script, const std::string& scriptName, const fs::path& data,
+                  const fs::path& pictures) {
     app::HostConfig config = testsupport::stageConfig(data);
     config.picturesDir = pictures;
     app::GameHost host(config);
     host.start();
-    std::ifstream file(fs::path(DRESSUP_E2E_DIR) / scriptName);
     std::ostringstream out, err;
-    const int status = app::ScriptRunner(host, out, err).run(file, scriptName);
+    const int status = app::ScriptRunner(host, out, err).run(script, scriptName);
     GameRun run{status, {}, err.str()};
     // Queries print one line, the state several: a value ends where the lines so far parse.
     std::istringstream lines(out.str());
@@ -49,6 +50,11 @@ GameRun runGame(const std::string& scriptName, const fs::path& data, const fs::p
         pending.clear();
     }
     return run;
+}
+
+GameRun runGame(const std::string& scriptName, const fs::path& data, const fs::path& pictures) {
+    std::ifstream file(fs::path(DRESSUP_E2E_DIR) / scriptName);
+    return runScript(file, scriptName, data, pictures);
 }
 
 std::vector<std::uint8_t> bytesOf(const fs::path& file) {
@@ -106,6 +112,42 @@ TEST(PicturesEndToEnd, TwoRunsTakeKeepAndShareThemAndRememberTheSettings) {
     EXPECT_GE(kept.getInt("PlayedTime"), 70);
     EXPECT_LE(kept.getInt("PlayedTime"), 80);
     EXPECT_EQ(kept.getInt("RateOurApp.nevershowthisagain"), 1);
+}
+
+// A picture holds the stage and the girl alone: the first run's tutorial over the stage and the
+// sparkle of a copy just made are not in it, whatever else shows.
+TEST(PicturesEndToEnd, APictureHoldsTheStageAloneWhateverOverlaysShow) {
+    struct Pair {
+        const char* name;
+        std::string with, without;  // scripts whose pictures must be the same, pixel for pixel
+    };
+    const std::string camera = "tap PictureModeBTN\ntap BTN_camera\nwait 1.5\n";
+    const std::string copy = "frames 2\ntap TutorialClose\ntap ExtrasTab\nwait 0.6\ntap FlowerBTN\n";
+    const std::string takeNow = "call BTN_camera BTN_TakeScreenshot.OnSaveScreenshotPress\nwait 1.5\n";
+    const Pair pairs[] = {
+        {"the first run's tutorial", "frames 2\n" + camera, "frames 2\ntap TutorialClose\n" + camera},
+        {"a new copy's sparkle", copy + takeNow, copy + "wait 1\n" + takeNow},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        std::optional<platform::Image> shots[2];
+        for (int k = 0; k < 2; ++k) {
+            testsupport::TempDir dir;
+            std::istringstream script(k == 0 ? p.with : p.without);
+            const GameRun run = runScript(script, p.name, dir / "data", dir / "Pictures");
+            ASSERT_EQ(run.status, 0) << run.err;
+            std::string why;
+            shots[k] = platform::loadPng(dir / "Pictures" / "DressUp" / "Image.png", &why);
+            ASSERT_TRUE(shots[k]) << why;
+        }
+        ASSERT_EQ(shots[0]->width(), shots[1]->width());
+        ASSERT_EQ(shots[0]->height(), shots[1]->height());
+        int differ = 0;
+        for (int y = 0; y < shots[0]->height(); ++y)
+            for (int x = 0; x < shots[0]->width(); ++x)
+                differ += !(shots[0]->pixel(x, y) == shots[1]->pixel(x, y));
+        EXPECT_EQ(differ, 0) << "pixels that differ";
+    }
 }
 
 }  // namespace

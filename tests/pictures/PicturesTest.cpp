@@ -191,6 +191,25 @@ TEST_F(PicturesFixture, APictureShowsTheStageWithoutTheInterfaceAndTheInterfaceC
     EXPECT_TRUE(notice->activeSelf());
 }
 
+// An overlay on a canvas of its own (a tutorial's veil, a card) is left out of the picture, and
+// draws again once the picture is taken, with its objects and their state untouched.
+TEST_F(PicturesFixture, AnOverlayCanvasIsLeftOutOfThePictureAndDrawsAgainAfter) {
+    SceneObject* overlay = scene->create("Overlay");
+    overlay->add<platform::Canvas>()->setSortOrder(5);
+    overlay->add<RectTransform>();
+    box("Veil", overlay, {0, 0}, {1, 1}, Color::bytes(10, 200, 30));
+    engine.frame();
+    ASSERT_EQ(renderer.frame().pixel(27, 20), (Image::Rgba{10, 200, 30, 255})) << "the veil shows before";
+    cameraButton().OnSaveScreenshotPress();
+    finish();
+    const Image saved = decoded(galleryFile("Image.png"));
+    EXPECT_EQ(saved.pixel(27, 20), kStagePink) << "the veil is not in the picture";
+    EXPECT_TRUE(overlay->activeSelf());
+    EXPECT_TRUE(overlay->get<platform::Canvas>()->enabled());
+    frames(120);  // the flash, over everything, fades first
+    EXPECT_EQ(renderer.frame().pixel(27, 20), (Image::Rgba{10, 200, 30, 255})) << "and shows again after";
+}
+
 TEST_F(PicturesFixture, TheFlashFadesToNothingSwitchesOffAndNeverTakesATouch) {
     cameraButton().OnSaveScreenshotPress();
     finish();
