@@ -9,6 +9,7 @@
 #include "languages/TextSlot.hpp"
 #include "menus/BGpatternscript.hpp"
 #include "menus/EscapeCloses.hpp"
+#include "menus/EscapeKey.hpp"
 #include "menus/GotoPlay.hpp"
 #include "menus/LoadingScreen.hpp"
 #include "menus/SceneTransitioner.hpp"
@@ -199,6 +200,11 @@ void buildStart(platform::Scene& scene, const Assets& assets,
     start->table = textTable(assets);
     start->slots = slottedLabels(scene);
     language->get<platform::Button>()->onClick.addListener(popup, [](SceneObject* p) { p->setActive(true); });
+
+    // The back key closes the chooser as on the stage. With nothing open it does nothing (no
+    // LeaveCard): a player pressing it twice to close the chooser must not lose the game to the
+    // second press, and Quit is a tap away.
+    scene.create("BackKey")->add<game::EscapeKey>();
 }
 
 }  // namespace content

@@ -1,10 +1,11 @@
 #pragma once
-// EscapeKey: on "ScriptHolder". The Escape key (a phone's back button) closes what lies on top, as
-// a touch beside it or its close button would: the uppermost overlay that shows (one with a
-// backdrop, such as the settings or a picture shown full screen, or one with a close button, see
-// EscapeCloses), else the picture mode, which brings the wardrobe back. On the bare stage it asks
-// whether to leave the game (LeaveCard), so one stray press never ends a dressing session. While a
-// text field is being edited the key belongs to the field.
+// EscapeKey: on the stage's "ScriptHolder" and on the start screen's "BackKey". The Escape key
+// (a phone's back button) closes what lies on top, as a touch beside it or its close button would:
+// the uppermost overlay that shows (one with a backdrop, such as the settings or a picture shown
+// full screen, or one with a close button, see EscapeCloses), else the picture mode, which brings
+// the wardrobe back. On the bare stage it asks whether to leave the game (LeaveCard), so one stray
+// press never ends a dressing session; with no LeaveCard (the start screen's) it does nothing there.
+// While a text field is being edited the key belongs to the field.
 #include "platform/core/Behaviour.hpp"
 
 namespace game {

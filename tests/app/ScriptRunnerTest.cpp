@@ -6,6 +6,7 @@
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
 #include "platform/render/Png.hpp"
+#include "settings/Volume.hpp"
 #include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
@@ -118,6 +119,7 @@ TEST(ScriptRunner, QueriesShowPlaceImageControlsAndFieldsAndStateShowsTheVolumes
     ASSERT_EQ(queries.size(), 6u);
     const std::string rest((std::istreambuf_iterator<char>(lines)), std::istreambuf_iterator<char>());
     const auto state = nlohmann::json::parse(rest);
+    const double kFirstRunDb = game::volumeToDecibels(game::kDefaultVolume);
 
     struct Case {
         const nlohmann::json& seen;
@@ -138,7 +140,10 @@ TEST(ScriptRunner, QueriesShowPlaceImageControlsAndFieldsAndStateShowsTheVolumes
         {queries[5], "/value", 0.0, "the slider moved"},
         {queries[5], "/fields/Slider.value", 0.0, "its field too"},
         {state, "/registry/SnappingIsOn", false, "the magnet followed the slider"},
-        {state, "/audio", {{"MusicVol", 0.0}, {"SFX_MasterVol", 0.0}}, "each exposed volume in dB"},
+        {state,
+         "/audio",
+         {{"MusicVol", kFirstRunDb}, {"SFX_MasterVol", kFirstRunDb}},
+         "each exposed volume in dB, a first run's at the sliders' default"},
     };
     for (const Case& c : cases) {
         const nlohmann::json::json_pointer at(c.pointer);

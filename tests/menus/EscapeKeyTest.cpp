@@ -206,3 +206,47 @@ TEST(EscapeKey, AsksToLeaveWhenNothingShowsOverTheStage) {
         EXPECT_FALSE(stage.host->engine().quitRequested());
     }
 }
+
+// The start screen as a first run reaches it from the first scene: the language chooser is
+// offered over it. Escape closes the chooser as a touch beside it does; with nothing open the key
+// does nothing, so the press after the one that closed the chooser never ends the game.
+TEST(EscapeKey, OnTheStartScreenClosesTheChooserAndNeverLeaves) {
+    struct Case {
+        const char* what;
+        const char* lines;  // after the chooser was offered
+        bool chooserBefore;
+    };
+    const Case cases[] = {
+        {"the chooser offered on the first run", "", true},
+        {"the chooser opened by its button", "tapat 20 20\ntap LanguageBTN\n", true},
+        {"nothing open", "tapat 20 20\n", false},
+        {"a second press after the chooser closed", "press Escape\nframes 2\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        app::HostConfig config = testsupport::stageConfig(dir / "data");
+        config.scene.clear();  // from the first scene, as the game starts
+        app::GameHost host(config);
+        ASSERT_FALSE(host.start());
+        auto run = [&](const std::string& lines) {
+            std::ostringstream out, err;
+            std::istringstream in(lines);
+            return app::ScriptRunner(host, out, err).run(in, "escape.script") == 0 ? std::string()
+                                                                                   : err.str();
+        };
+        ASSERT_EQ(run("frames 3\n"), "");
+        platform::Scene& scene = *host.engine().activeScene();
+        ASSERT_EQ(scene.name(), "Start");
+        platform::SceneObject* chooser = scene.findIncludingInactive("LanguageSelectPopup");
+        ASSERT_TRUE(chooser->activeInHierarchy()) << "a first run offers the chooser";
+        ASSERT_EQ(run(c.lines), "");
+        ASSERT_EQ(chooser->activeInHierarchy(), c.chooserBefore);
+        ASSERT_EQ(run("press Escape\nframes 2\n"), "");
+        EXPECT_FALSE(chooser->activeInHierarchy());
+        EXPECT_EQ(host.engine().activeScene(), &scene) << "still the start screen";
+        EXPECT_TRUE(scene.find("PlayBTN") && scene.find("PlayBTN")->activeInHierarchy());
+        EXPECT_FALSE(host.engine().quitRequested());
+        EXPECT_FALSE(host.headlessServices()->record()["quit"].get<bool>());
+    }
+}

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "platform/audio/AudioMixer.hpp"
@@ -27,6 +29,7 @@
 #include "settings/SetVolumeScript.hpp"
 #include "settings/Volume.hpp"
 #include "stage/ActiveItems.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -121,6 +124,45 @@ TEST_F(SettingsFixture, TheFirstRunShowsBothSlidersAtThreeQuarters) {
     EXPECT_EQ(value(v->SFXslider), 0.75f);
 }
 
+// What the sliders show is what plays, before any slider has moved.
+TEST(FirstRunVolumes, TheMixersPlayWhatTheStageSlidersShow) {
+    testsupport::TempDir dir;
+    app::GameHost host(testsupport::stageConfig(dir / "data"));
+    ASSERT_FALSE(host.start());
+    std::ostringstream out, err;
+    std::istringstream in(
+        "frames 2\ncall Tutorial Tutorial_PagesScript.Close\ntap SettingsBTN\n"
+        "query MusicSlider\nquery SFXSlider\nstate -\n");
+    ASSERT_EQ(app::ScriptRunner(host, out, err).run(in, "volumes.script"), 0) << err.str();
+    std::vector<nlohmann::json> printed;
+    std::istringstream lines(out.str());
+    std::string pending;  // the state is printed over many lines
+    for (std::string line; std::getline(lines, line);) {
+        pending += line + "\n";
+        auto value = nlohmann::json::parse(pending, nullptr, false);
+        if (value.is_discarded()) continue;
+        printed.push_back(std::move(value));
+        pending.clear();
+    }
+    ASSERT_EQ(printed.size(), 3u);
+    const nlohmann::json& audio = printed[2]["audio"];
+    struct Case {
+        const char* slider;
+        const char* parameter;
+        const nlohmann::json& query;
+    };
+    const Case cases[] = {{"MusicSlider", "MusicVol", printed[0]},
+                          {"SFXSlider", "SFX_MasterVol", printed[1]}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slider);
+        ASSERT_TRUE(c.query["shown"].get<bool>());
+        const float shown = c.query["value"].get<float>();
+        EXPECT_FLOAT_EQ(shown, game::kDefaultVolume);
+        ASSERT_TRUE(audio.contains(c.parameter)) << audio.dump();
+        EXPECT_NEAR(audio[c.parameter].get<float>(), volumeToDecibels(shown), 0.01f);
+    }
+}
+
 TEST_F(SettingsFixture, VolumesSurviveARestartInDecibels) {
     auto* v = volumes();
     v->SetLevel(0.1f);
@@ -161,6 +203,7 @@ TEST_F(SettingsFixture, StoredVolumesOutOfRangeAreClampedAndStoredClamped) {
         {"in range", R"("floats":{"MusicVolume":0.5})", 0.5f, false},
         {"an int", R"("ints":{"MusicVolume":1})", 0.75f, false},
         {"a string", R"("strings":{"MusicVolume":"loud"})", 0.75f, false},
+        {"nothing stored", "", 0.75f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,14 +215,18 @@ TEST_F(SettingsFixture, StoredVolumesOutOfRangeAreClampedAndStoredClamped) {
         }
         // The registry applies the stored volume too, and never gives the mixer minus infinity.
         music.setFloat("MusicVol", 0);
+        sfx.setFloat("SFX_MasterVol", 0);
         SceneObject* holder = scene->create("ScriptHolder");
         holder->setActive(false);
         auto* registry = holder->add<game::ActiveItems>();
         holder->add<game::KeptSettingsReader>();
         registry->MusicMixer = &music;
+        registry->SFXMixer = &sfx;
         holder->setActive(true);
         EXPECT_NEAR(dB(music, "MusicVol"), volumeToDecibels(c.shown), 0.01f);
         EXPECT_TRUE(std::isfinite(dB(music, "MusicVol")));
+        // No sound volume is stored in any of these: it plays the slider's default.
+        EXPECT_NEAR(dB(sfx, "SFX_MasterVol"), volumeToDecibels(game::kDefaultVolume), 0.01f);
     }
 }
 

@@ -79,13 +79,13 @@ TEST_F(Registry, TheCreationStepReadsWhatThePlayerChoseBefore) {
              EXPECT_NEAR(music, -6.0206f, 1e-3f);
              EXPECT_NEAR(sfx, -20.0f, 1e-3f);
          }},
-        {"no volumes stored leaves the mixers alone", [](platform::Prefs&) {},
+        {"no volumes stored plays the sliders' default", [](platform::Prefs&) {},
          [](Registry& f) {
              float music = 1, sfx = 1;
-             f.music.getFloat("MusicVol", music);
-             f.sfx.getFloat("SFX_MasterVol", sfx);
-             EXPECT_EQ(music, 0.0f);
-             EXPECT_EQ(sfx, 0.0f);
+             ASSERT_TRUE(f.music.getFloat("MusicVol", music));
+             ASSERT_TRUE(f.sfx.getFloat("SFX_MasterVol", sfx));
+             EXPECT_NEAR(music, -2.4988f, 1e-3f);
+             EXPECT_NEAR(sfx, -2.4988f, 1e-3f);
          }},
         {"played time", [](platform::Prefs& p) { p.setInt("PlayedTime", 42); },
          [](Registry& f) { EXPECT_EQ(f.registry->PlayedTime, 42); }},
