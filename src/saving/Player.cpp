@@ -158,6 +158,10 @@ bool Player::LoadPlayer(int fileNumber) {
     r->CheckCoverEyes();
     RefreshNameFields();
     RebuildItems(data->itemPos, data->storedValues, data->savedflip, tempObj);
+    // A record that names no item at all (edited, or from another writer) is no look the player
+    // made: she keeps her default face and hair. One that lacks a piece the player deleted keeps
+    // it deleted.
+    if (data->itemPos.empty() && data->storedValues.empty()) r->PutDefaultFaceBack();
     r->GetSelectedColour();
     r->JustPressedLoad = false;
     r->ActivateDeactivateMagnetButton();

@@ -106,6 +106,23 @@ void ActiveItems::pressDefaultLook() {
         shorts->TurnItemOn();
 }
 
+void ActiveItems::PutDefaultFaceBack() {
+    for (platform::SceneObject* b :
+         {DefaultEyeBTN, DefaultHairBTN, DefaultHairBackBTN, DefaultEyebrowsBTN, DefaultMouthBTN}) {
+        auto* piece = b ? b->get<BTNHair>() : nullptr;
+        if (!piece || !piece->CategoryParent) continue;
+        const bool worn = std::any_of(PlayerSelectedActiveItem.begin(), PlayerSelectedActiveItem.end(),
+                                      [&](platform::SceneObject* e) {
+                                          return e && e->activeSelf() && e->parent() == piece->CategoryParent;
+                                      });
+        if (worn) continue;
+        const bool loading = JustPressedLoad;
+        JustPressedLoad = true;
+        piece->ClickedOnItem();
+        JustPressedLoad = loading;
+    }
+}
+
 void ActiveItems::PutDefaultShortsBack() {
     auto* shorts = DefaultShortBTN ? DefaultShortBTN->get<BTN_Instantiate>() : nullptr;
     if (!shorts) return;

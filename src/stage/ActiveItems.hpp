@@ -142,6 +142,10 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     // Bottoms taken off leave her in her default shorts, as part of the change that took them off:
     // the caller records it, so one undo brings back what came off.
     void PutDefaultShortsBack();
+    // Each face and hair kind she wears nothing of gets its default piece, as after a reset (a look
+    // rebuilt from a record that names no item is never without eyes, mouth or hair). The caller
+    // records the change.
+    void PutDefaultFaceBack();
     // Poses, arms, legs and eyes.
     void CheckBaseLegs();
     void CheckCoverEyes();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,6 +154,33 @@ TEST(SaveCardEndToEnd, ANameBeingComposedIsKeptHoweverThePlayerLeavesTheField) {
             << err.str();
         EXPECT_EQ(nlohmann::json::parse(out.str())["fields"]["SavedFileText"][0], "すてき");
     }
+}
+
+// A slot record that holds no items (edited by hand, or written by another program) loads her in
+// her default face and hair, as a reset leaves her, never without eyes, mouth or hair.
+TEST(SaveCardEndToEnd, ARecordWithoutItemsLoadsTheDefaultFaceAndHair) {
+    testsupport::TempDir dir;
+    const fs::path data = dir.path() / "data", file = data / "files" / "0player.fun";
+    const GameRun saved =
+        play("frames 2\ntap TutorialClose\ntap SaveBTN\nwait 1\ntap SlotSave1\nwait 2.2\nstate -\n", data);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::inspectSaveFile(file.string(), out, err), 0) << err.str();
+    auto record = nlohmann::json::parse(out.str());
+    for (const char* table : {"itemPos", "storedValues", "savedflip"})
+        record["fields"][table] = nlohmann::json::object();
+    const fs::path edited = dir.path() / "edited.json";
+    std::ofstream(edited) << record.dump();
+    ASSERT_EQ(app::packSaveFile(edited.string(), file.string(), err), 0) << err.str();
+
+    const GameRun loaded = play("frames 2\ntap SaveBTN\nwait 1\ntap SlotLoad1\nwait 2.2\nstate -\n", data);
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    ASSERT_EQ(loaded.lines.size(), 1u);
+    std::multiset<std::string> before, after;
+    for (const auto& e : saved.lines[0]["stage"]) before.insert(e["name"].get<std::string>());
+    for (const auto& e : loaded.lines[0]["stage"]) after.insert(e["name"].get<std::string>());
+    before.erase("DefaultShort");  // not a face or hair piece: the record says she wears no bottom
+    EXPECT_EQ(after, before) << "the default face and hair, as a fresh stage wears them";
 }
 
 }  // namespace
