@@ -80,6 +80,31 @@ struct Wardrobe {
 
 }  // namespace
 
+TEST(ResetOnStage, EveryCopyButtonMakesItsCopiesAgainAfterAReset) {
+    struct Case {
+        Wardrobe button;
+        int limit;
+    };
+    // The copy button of most accessories and the older copy button, each tapped once past its limit.
+    const Case cases[] = {
+        {{"Flower", "Extras"}, 3}, {{"StarClip", "Extras"}, 3}, {{"StarSticker", "Charms"}, 3}};
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    ASSERT_EQ(stage.run("frames 2\n"), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button.item);
+        for (int i = 0; i <= c.limit; ++i) ASSERT_EQ(stage.tapButton(c.button.tab, c.button.button()), "");
+        ASSERT_EQ(stage.worn(c.button.item).size(), std::size_t(c.limit)) << "no copy past the limit";
+        ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+        ASSERT_TRUE(stage.worn(c.button.item).empty()) << "the reset took them all off";
+        for (int i = 1; i <= c.limit; ++i) {
+            ASSERT_EQ(stage.tapButton(c.button.tab, c.button.button()), "");
+            EXPECT_EQ(stage.worn(c.button.item).size(), std::size_t(i)) << "tap " << i << " after the reset";
+        }
+        ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+    }
+}
+
 namespace {
 
 // What a deletion leaves of her pose and arms in the registry.
