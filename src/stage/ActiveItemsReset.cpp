@@ -14,6 +14,7 @@
 #include "stage/BTN_InstantiateACC.hpp"
 #include "stage/DragandDrop.hpp"
 #include "stage/LookHistory.hpp"
+#include "stage/MoveSystem.hpp"
 #include "stage/SlotKeeper.hpp"
 
 namespace game {
@@ -24,6 +25,9 @@ void ActiveItems::ResetGame() {
         if (auto* drag = e->get<DragandDrop>())
             if (auto* button = drag->attachedBTN ? drag->attachedBTN->get<BTN_Instantiate>() : nullptr)
                 button->UniqueACNumber = 0;
+        // Put on again, it stands at home, not where it was last dropped.
+        if (auto* drag = e->get<DragandDrop>()) e->setLocalPosition(drag->resetPosition);
+        if (auto* older = e->get<MoveSystem>()) e->setLocalPosition(older->resetPosition);
         if (auto* s = e->get<platform::SpriteRenderer>()) s->setSortingOrder(0);
         InactiveItemsList.clear();
         InactiveItemsList.push_back(e);

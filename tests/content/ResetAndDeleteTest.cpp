@@ -22,7 +22,8 @@ namespace {
 
 using platform::SceneObject;
 
-// The delete bar's centre, in picture pixels (540 x 960).
+// A spot on the stage beside the girl and the delete bar's centre, in picture pixels (540 x 960).
+constexpr const char* kBeside = "450 250";
 constexpr const char* kBar = "270 589";
 
 class Stage {
@@ -101,6 +102,31 @@ TEST(ResetOnStage, EveryCopyButtonMakesItsCopiesAgainAfterAReset) {
             ASSERT_EQ(stage.tapButton(c.button.tab, c.button.button()), "");
             EXPECT_EQ(stage.worn(c.button.item).size(), std::size_t(i)) << "tap " << i << " after the reset";
         }
+        ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+    }
+}
+
+TEST(ResetOnStage, AnItemDraggedAwayComesBackHomeWhenPutOnAfterAReset) {
+    // The older accessory in place, and garments of the wardrobe button.
+    const Wardrobe items[] = {{"Tiara", "Charms"}, {"Hoodie", "Tops"}, {"TShirt", "Tops"}};
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    ASSERT_EQ(stage.run("frames 2\n"), "");
+    // The magnet off, as the settings switch leaves it, so a dropped item stays where it falls.
+    stage.registry().SnapOff();
+    for (const Wardrobe& w : items) {
+        SCOPED_TRACE(w.item);
+        ASSERT_EQ(stage.tapButton(w.tab, w.button()), "");
+        ASSERT_EQ(stage.worn(w.item).size(), 1u);
+        SceneObject* item = stage.worn(w.item).front();
+        const platform::Vec3 home = item->localPosition();
+        ASSERT_EQ(stage.drag(item, kBeside), "");
+        ASSERT_NE(item->localPosition(), home) << "the drag moved it";
+        // The wardrobe slides away while an older item is carried and back after.
+        ASSERT_EQ(stage.run("tap ClearBTN\nwait 0.6\n"), "");
+        ASSERT_EQ(stage.tapButton(w.tab, w.button()), "");
+        ASSERT_EQ(stage.worn(w.item).size(), 1u);
+        EXPECT_EQ(stage.worn(w.item).front()->localPosition(), home);
         ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
     }
 }
