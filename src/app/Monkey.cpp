@@ -371,7 +371,13 @@ void Monkey::reset() {
     platform::Scene* scene = host_.engine().activeScene();
     SceneObject* clear = scene ? scene->find("ClearBTN") : nullptr;
     if (!lit(clear)) return tapButton();
+    // Only a tap that reaches the button resets; one that lands on what covers it proves nothing.
+    const bool resets =
+        !targetOf(clear).empty() && tapRefusal(host_, clear, screenPointOf(host_, clear)).empty();
     tapOn(clear);
+    if (game::ActiveItems* r = resets ? registry() : nullptr)
+        if (std::string wrong = checkCopyButtonsAfterReset(*r); !wrong.empty() && problem_.empty())
+            problem_ = "after a reset " + wrong;
 }
 
 void Monkey::wait() { play("frames " + std::to_string(1 + pick(90))); }

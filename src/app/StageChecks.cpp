@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/nrbf/Reader.hpp"
 #include "platform/render/Png.hpp"
@@ -19,6 +20,7 @@
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNItemWHands.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/BTN_InstantiateACC.hpp"
 #include "stage/DragandDrop.hpp"
 #include "stage/NoSortScript.hpp"
 #include "stage/StageObjects.hpp"
@@ -337,6 +339,24 @@ std::string compareLooks(const Look& expected, const Look& actual) {
     for (const auto& [key, item] : actual)
         if (!expected.count(key)) wrong += " " + key + " is there too;";
     return wrong;
+}
+
+std::string checkCopyButtonsAfterReset(game::ActiveItems& r) {
+    platform::Scene* scene = r.object()->scene();
+    if (!scene) return "";
+    for (game::BTN_Instantiate* b : scene->findAll<game::BTN_Instantiate>(true)) {
+        if (b->InstantiateCount != 0)
+            return b->object()->name() + " still counts " + std::to_string(b->InstantiateCount) +
+                   " made before it";
+        auto* button = b->object()->get<platform::Button>();
+        if ((b->ThisisAnAccessory || b->MaxTimesToInstantiate > 0) && button && !button->interactable)
+            return b->object()->name() + " takes no taps";
+    }
+    for (game::BTN_InstantiateACC* b : scene->findAll<game::BTN_InstantiateACC>(true))
+        if (b->InstantiateCount != 0)
+            return b->object()->name() + " still counts " + std::to_string(b->InstantiateCount) +
+                   " made before it";
+    return "";
 }
 
 std::string checkEveryRule(game::ActiveItems& r, const fs::path& saveFolder, const fs::path& dataDir,

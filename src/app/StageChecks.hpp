@@ -58,6 +58,10 @@ std::string checkShownState(game::ActiveItems& r, const std::filesystem::path& s
 // What differs between two looks, or "".
 std::string compareLooks(const Look& expected, const Look& actual);
 
+// Just after a reset every copy button makes copies again: none still counts one, and each
+// accessory button takes taps.
+std::string checkCopyButtonsAfterReset(game::ActiveItems& r);
+
 // Every rule above but the round trips, in that order: the first broken one as "rule: what", or "".
 std::string checkEveryRule(game::ActiveItems& r, const std::filesystem::path& saveFolder,
                            const std::filesystem::path& dataDir, const std::vector<std::string>& logLines,

@@ -23,7 +23,7 @@ void BTN_Delete::DeleteLatest() {
     if (front->get<MoveSystem>() || front->get<AddToList>()) {
         deleteOlder(front);
     } else if (front->get<DragandDrop>()) {
-        takeOffWornItem(*r, front);
+        deleteWornItem(*r, front);
         r->ThingsThatUpdateEveryClick();
     }
 }

@@ -201,6 +201,7 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     ObjectList itemArms_[2];
     void setAccepts(platform::SceneObject* button, bool accepts);
     void pressDefaultLook();
+    void giveCopiesBack();
     LookHistory* lookHistory() const;
     SlotKeeper* slotKeeper() const;
     StageColours* stageColours() const;

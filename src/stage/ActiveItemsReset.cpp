@@ -4,13 +4,17 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/system/Prefs.hpp"
+#include "platform/ui/Button.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTN_Instantiate.hpp"
+#include "stage/BTN_InstantiateACC.hpp"
 #include "stage/DragandDrop.hpp"
 #include "stage/LookHistory.hpp"
+#include "stage/MoveSystem.hpp"
 #include "stage/SlotKeeper.hpp"
 
 namespace game {
@@ -21,6 +25,9 @@ void ActiveItems::ResetGame() {
         if (auto* drag = e->get<DragandDrop>())
             if (auto* button = drag->attachedBTN ? drag->attachedBTN->get<BTN_Instantiate>() : nullptr)
                 button->UniqueACNumber = 0;
+        // Put on again, it stands at home, not where it was last dropped.
+        if (auto* drag = e->get<DragandDrop>()) e->setLocalPosition(drag->resetPosition);
+        if (auto* older = e->get<MoveSystem>()) e->setLocalPosition(older->resetPosition);
         if (auto* s = e->get<platform::SpriteRenderer>()) s->setSortingOrder(0);
         InactiveItemsList.clear();
         InactiveItemsList.push_back(e);
@@ -30,6 +37,7 @@ void ActiveItems::ResetGame() {
         platform::Log::info("reset took off " + e->name());
     }
     PlayerSelectedActiveItem.clear();
+    giveCopiesBack();
     LookHistory* history = lookHistory();
     if (history) history->forgetLooks();
     JustPressedLoad = true;
@@ -51,6 +59,19 @@ void ActiveItems::ResetGame() {
     defaultShirtToggle = true;
     getDefaultShirt();
     if (history) history->recordLook();
+}
+
+// Every copy is off, so every copy button may make its full count again; one that refused a tap
+// at its limit takes taps again. The buttons of pages not shown count too.
+void ActiveItems::giveCopiesBack() {
+    platform::Scene* scene = object()->scene();
+    if (!scene) return;
+    for (BTN_Instantiate* b : scene->findAll<BTN_Instantiate>(true)) {
+        b->InstantiateCount = 0;
+        if (b->ThisisAnAccessory || b->MaxTimesToInstantiate > 0)
+            if (auto* button = b->object()->get<platform::Button>()) button->setInteractable(true);
+    }
+    for (BTN_InstantiateACC* b : scene->findAll<BTN_InstantiateACC>(true)) b->InstantiateCount = 0;
 }
 
 void ActiveItems::ResetToDefault() {

@@ -104,6 +104,14 @@ void takeOffWornItem(ActiveItems& r, platform::SceneObject* item) {
     if (button->CategoryParent && button->CategoryParent == r.PantsCategory) r.PutDefaultShortsBack();
 }
 
+void deleteWornItem(ActiveItems& r, platform::SceneObject* item) {
+    if (BTN_Instantiate* b = wardrobeButtonOf(item);
+        b && isPoseItem(*b) && !contains(r.CustomHands, item) && !contains(r.CustomNoHands, item))
+        r.FitArms();
+    takeOffWornItem(r, item);
+    r.FitArms();
+}
+
 platform::Vec2 pointerWorld(const platform::Engine* engine) {
     auto* in = engine ? engine->service<platform::Input>() : nullptr;
     const platform::Camera* camera = platform::Camera::main(engine);

@@ -82,10 +82,9 @@ void DragandDrop::remove() {
     if (auto* sound = r.Sound_Bin ? r.Sound_Bin->get<platform::AudioSource>() : nullptr) sound->play();
     tintDeleteBar(r.deletebtn, false);
     setActive(r.deletebtn, false);
-    takeOffWornItem(r, object());
+    deleteWornItem(r, object());
     if (auto* bar = r.DeleteBtnDrag ? r.DeleteBtnDrag->get<Btn_DeleteDrag>() : nullptr)
         bar->deleteYes = false;
-    r.FitArms();
 }
 
 void DragandDrop::keep() {

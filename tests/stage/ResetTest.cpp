@@ -10,7 +10,7 @@
 
 using namespace platform;
 
-TEST(Reset, TakesEverythingOffRestartsCopyNumbersAndClearsThePoseFlags) {
+TEST(Reset, TakesEverythingOffRestartsCopyCountsAndClearsThePoseFlags) {
     Engine engine;
     engine.scenes().addToBuild("test", [](Scene&) {});
     Scene* scene = engine.scenes().loadNow(0);
@@ -46,7 +46,7 @@ TEST(Reset, TakesEverythingOffRestartsCopyNumbersAndClearsThePoseFlags) {
     EXPECT_EQ(registry->InactiveItemsList, (std::vector<SceneObject*>{balloon}))
         << "only the last one taken off";
     EXPECT_EQ(accessories->UniqueACNumber, 0) << "the next copy is numbered 1 again";
-    EXPECT_EQ(accessories->InstantiateCount, 3) << "the limit still counts the three";
+    EXPECT_EQ(accessories->InstantiateCount, 0) << "all three copies may be made again";
     EXPECT_TRUE(arm->activeSelf()) << "her own arm is back";
     EXPECT_FALSE(poseArm->activeSelf());
     EXPECT_TRUE(registry->CustomHands.empty()) << "no pose item is worn, so none cuts a sleeve later";
