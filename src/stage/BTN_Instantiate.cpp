@@ -218,7 +218,11 @@ void BTN_Instantiate::TurnItemOn() {
     }
     if (auto* drag = x->get<DragandDrop>()) drag->attachedBTN = object();
     if (attachedButtonToTurnOn && !Dontaddtolist && !r.RebuildingLook)
-        if (auto* companion = attachedButtonToTurnOn->get<BTN_Instantiate>()) companion->TurnItemOn();
+        if (auto* companion = attachedButtonToTurnOn->get<BTN_Instantiate>()) {
+            companion->partOfAnotherTap_ = true;
+            companion->TurnItemOn();
+            companion->partOfAnotherTap_ = false;
+        }
     if (This_is_Hair) TurnHairOn();
     if (ThisHasCustomPoseButNoHandsLeft || ThisHasCustomPoseButNoHandsRight) {
         r.CustomPoseButNoHandsLeft = ThisHasCustomPoseButNoHandsLeft;
@@ -268,7 +272,8 @@ void BTN_Instantiate::TurnItemOn() {
     // A garment with colours stays on when pressed again and offers them: unless that brought it
     // forward, the look is as it was.
     const bool changed = stackingOf(r.PlayerSelectedActiveItem) != stackedBefore;
-    if (!r.ThisisBeingLoadedHistory && !r.JustPressedLoad && changed) r.ThingsThatUpdateEveryClick();
+    if (!r.ThisisBeingLoadedHistory && !r.JustPressedLoad && !partOfAnotherTap_ && changed)
+        r.ThingsThatUpdateEveryClick();
     Dontaddtolist = false;
 }
 

@@ -70,6 +70,8 @@ class BTN_Instantiate : public platform::BehaviourOf<BTN_Instantiate> {
     void findForearmMasks();
     void applyLegs(ActiveItems& registry);
     void closeBubble(ActiveItems& registry);
+    // Set while this button puts on another's companion: that tap records the whole change once.
+    bool partOfAnotherTap_ = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // stands, which buttons are lit and which look is on her.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -24,6 +25,37 @@ std::string shoesWorn(const nlohmann::json& state) {
     for (const auto& e : state["stage"])
         if (e["parent"] == "ShoeCategory") return e["name"];
     return "";
+}
+
+// One tap, one undo state: a garment that puts on its companion (the party dress and its headband)
+// records the whole change once, and one undo takes both off, back to the look before the tap.
+TEST(HistoryScript, ATapThatPutsOnACompanionIsOneUndoState) {
+    testsupport::TempDir dir;
+    const auto run = testsupport::runScript(
+        "frames 2\ntap TutorialClose\ntap DressesTab\nwait 0.6\nstate -\ntap PartyDressBTN\nstate -\n"
+        "press Ctrl+Z\nstate -\n",
+        dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<nlohmann::json> states;
+    std::istringstream in(run.out);
+    while (in >> std::ws && in.peek() != EOF) {
+        nlohmann::json j;
+        in >> j;
+        states.push_back(j);
+    }
+    ASSERT_EQ(states.size(), 3u);
+    auto worn = [](const nlohmann::json& state) {
+        std::vector<std::string> names;
+        for (const auto& e : state["stage"]) names.push_back(e["name"]);
+        return names;
+    };
+    const auto dressed = worn(states[1]);
+    ASSERT_NE(std::find(dressed.begin(), dressed.end(), "PartyHeadband"), dressed.end())
+        << "the companion came on";
+    EXPECT_EQ(states[1]["history"]["HistoryStatesBehind"].get<int>(),
+              states[0]["history"]["HistoryStatesBehind"].get<int>() + 1)
+        << "one state for the tap";
+    EXPECT_EQ(worn(states[2]), worn(states[0])) << "one undo brings back the look before it";
 }
 
 }  // namespace
