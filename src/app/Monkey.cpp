@@ -271,6 +271,9 @@ void Monkey::swipe() {
     const Vec2 from{between(40, float(c.width - 40)), between(float(c.height) * 0.55f, float(c.height - 40))};
     const Vec2 to{std::clamp(from.x + (pick(2) ? 1 : -1) * between(80, 300), 0.0f, float(c.width - 1)),
                   from.y};
+    // A swipe pressed on Leave and let go on it is a tap there: the monkey plays on, as its taps do.
+    for (const SceneObject* o = host_.input().uiElementAt(whole(from)); o; o = o->parent())
+        if (endsTheGame(o)) return wait();
     play("swipe " + point(from) + " " + point(to));
 }
 
