@@ -1,6 +1,6 @@
 #pragma once
 // ShareScreenshotScript: the share button. Its picture is written to the cache folder as
-// "Dress Up Tansy.png" (the safe way, replacing the last one) and handed to the desktop's opener.
+// "Dress Up.png" (the safe way, replacing the last one) and handed to the desktop's opener.
 // When that write fails nothing is shared, not even an older picture still in the cache.
 #include "pictures/PictureButton.hpp"
 
@@ -8,7 +8,7 @@ namespace game {
 
 class ShareScreenshotScript : public platform::BehaviourOf<ShareScreenshotScript, PictureButton> {
    public:
-    static constexpr const char* kFileName = "Dress Up Tansy.png";
+    static constexpr const char* kFileName = "Dress Up.png";
     static constexpr const char* kSubject = "Subject goes here";
     static constexpr const char* kText = "Enter Text";
 

@@ -18,9 +18,8 @@ void show(platform::SceneObject* o, bool on) {
 }  // namespace
 
 std::optional<platform::Sprite> SaveSlotPicture::LoadSprite(const std::string& path) {
-    if (path.empty()) return std::nullopt;
-    SlotPortraits uncached;  // a picture on no engine's card is decoded for this call alone
-    auto sprite = (engine() ? SlotPortraits::of(*engine()) : uncached).at(path);
+    if (path.empty() || !engine()) return std::nullopt;
+    auto sprite = SlotPortraits::of(*engine()).at(path);
     if (sprite) show(screenshot_backround, true);
     return sprite;
 }

@@ -8,8 +8,6 @@
 #include "platform/core/Log.hpp"
 #include "platform/render/Png.hpp"
 #include "platform/system/Storage.hpp"
-#include "saving/SaveFiles.hpp"
-#include "saving/SaveSystem.hpp"
 
 namespace game {
 
@@ -80,11 +78,6 @@ std::optional<platform::Sprite> SlotPortraits::at(const std::string& path) {
         }
     if (pictures > kCached) cache_.erase(oldest);
     return sprite;
-}
-
-std::optional<platform::Sprite> SlotPortraits::ofSlot(const SaveFolder& folder, int n) {
-    if (folder.path().empty()) return std::nullopt;
-    return at(SaveSystem::picturePath(folder, n));
 }
 
 }  // namespace game

@@ -21,8 +21,6 @@ class Engine;
 
 namespace game {
 
-class SaveFolder;
-
 inline constexpr int kMaxPortraitSide = 2048;
 inline constexpr std::size_t kMaxPortraitBytes = std::size_t(16) << 20;
 
@@ -37,8 +35,6 @@ class SlotPortraits {
     // The portrait in the file at `path`, decoded or from the cache; none when there is no file or
     // it cannot be shown.
     std::optional<platform::Sprite> at(const std::string& path);
-    // The portrait of file number `n` in `folder`.
-    std::optional<platform::Sprite> ofSlot(const SaveFolder& folder, int n);
     // Forgets every decoded portrait (a written or deleted file is seen anew anyway).
     void forget() { cache_.clear(); }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,13 +35,7 @@ TEST(HistoryScript, ATapThatPutsOnACompanionIsOneUndoState) {
         "press Ctrl+Z\nstate -\n",
         dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<nlohmann::json> states;
-    std::istringstream in(run.out);
-    while (in >> std::ws && in.peek() != EOF) {
-        nlohmann::json j;
-        in >> j;
-        states.push_back(j);
-    }
+    const std::vector<nlohmann::json> states = testsupport::printedValues(run.out);
     ASSERT_EQ(states.size(), 3u);
     auto worn = [](const nlohmann::json& state) {
         std::vector<std::string> names;
@@ -66,13 +59,7 @@ TEST(HistoryScript, TwentyOneChangesNineteenUndosARedoAndAReset) {
     const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const auto run = testsupport::runScript(script, dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<nlohmann::json> states;
-    std::istringstream in(run.out);
-    while (in >> std::ws && in.peek() != EOF) {
-        nlohmann::json j;
-        in >> j;
-        states.push_back(j);
-    }
+    const std::vector<nlohmann::json> states = testsupport::printedValues(run.out);
     // Change k puts on the sneakers when k is odd, the boots when it is even; the state after
     // change k is k + 1 until the 20th record, and the ring then starts again at 1.
     auto shoesOf = [](int change) { return change == 0 ? "" : change % 2 ? "Sneakers" : "Boots"; };

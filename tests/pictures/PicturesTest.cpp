@@ -393,7 +393,7 @@ TEST_F(PicturesFixture, TheLastFlashAndNoticeNeverShowInTheNextPicture) {
 
 TEST_F(PicturesFixture, ASharedPictureIsWrittenToTheCacheAndHandedOnWithTheInterfaceBack) {
     ScopedMemorySink log;
-    const fs::path cached = storage.cacheFolder() / "Dress Up Tansy.png";
+    const fs::path cached = storage.cacheFolder() / "Dress Up.png";
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const Image::Rgba stage = round == 0 ? kStagePink : Image::Rgba{0, 200, 0, 255};
@@ -418,7 +418,7 @@ TEST_F(PicturesFixture, AShareWhoseWriteFailedSharesNothingNotEvenTheLastPicture
     shareButton().ShareScreenshot();
     finish();
     ASSERT_EQ(services->record()["shared"].size(), 1u);
-    const auto earlier = readFileBytes(storage.cacheFolder() / "Dress Up Tansy.png", 1 << 20);
+    const auto earlier = readFileBytes(storage.cacheFolder() / "Dress Up.png", 1 << 20);
     for (const Step step : {Step::Open, Step::Write, Step::Sync, Step::Rename}) {
         SCOPED_TRACE(static_cast<int>(step));
         frames(70);  // the last flash is over
@@ -433,7 +433,7 @@ TEST_F(PicturesFixture, AShareWhoseWriteFailedSharesNothingNotEvenTheLastPicture
         EXPECT_TRUE(interfaceShown());
         EXPECT_EQ(notice->get<Label>()->text(), "Picture not saved");
         EXPECT_TRUE(log->containsAny("Picture not shared"));
-        EXPECT_EQ(readFileBytes(storage.cacheFolder() / "Dress Up Tansy.png", 1 << 20), earlier);
+        EXPECT_EQ(readFileBytes(storage.cacheFolder() / "Dress Up.png", 1 << 20), earlier);
     }
 }
 

@@ -2,8 +2,10 @@
 // Starts the real stage headless for a test, and runs a script against it, headless, as the dressup binary
 // would, and keeps what it printed.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
@@ -36,6 +38,18 @@ inline ScriptResult runScript(const std::string& script, const std::filesystem::
     std::istringstream in(script);
     const int status = app::ScriptRunner(host, out, err).run(in, "test.script");
     return {status, out.str(), err.str()};
+}
+
+// What a script printed with `state -` and `query`, one JSON value each, in order.
+inline std::vector<nlohmann::json> printedValues(const std::string& out) {
+    std::vector<nlohmann::json> values;
+    std::istringstream in(out);
+    while (in >> std::ws && in.peek() != EOF) {
+        nlohmann::json j;
+        in >> j;
+        values.push_back(std::move(j));
+    }
+    return values;
 }
 
 }  // namespace testsupport
