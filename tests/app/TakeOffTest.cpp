@@ -77,7 +77,7 @@ const Case kCases[] = {
 TEST(TakeOff, WhatASecondTapKeepsOnComesOffFromTheBubbleAsAPlainItemComesOffByItsSecondTap) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        // Each case on its own: a failed step ends only its case.
+        // Each case on its own: a failed line ends only its case.
         [&] {
             const std::string kept = c.kept, plain = c.plain;
 
@@ -106,7 +106,7 @@ TEST(TakeOff, WhatASecondTapKeepsOnComesOffFromTheBubbleAsAPlainItemComesOffByIt
             EXPECT_EQ(byBubble.played("Sound_TakeOff"), byTap.played("Sound_TakeOff"));
             EXPECT_EQ(byBubble.everyRule(), "");
 
-            // One undo state: a step back brings the item back, a step forward takes it off again.
+            // One undo state: an undo brings the item back, a redo takes it off again.
             ASSERT_EQ(byBubble.more("press Ctrl+Z\nframes 2\n"), "");
             EXPECT_EQ(app::compareLooks(dressed, byBubble.look()), "");
             ASSERT_EQ(byBubble.more("press Ctrl+Y\nframes 2\n"), "");
