@@ -313,14 +313,16 @@ void Monkey::takeOffFromBubble() {
         const bool worn = !wornKeptOn.empty();
         const auto& from = worn ? wornKeptOn : keptOn;
         game::BTN_Instantiate* again = from[std::size_t(pick(int(from.size())))];
-        if (tapReaches(again->object()))
+        const bool tapped = tapReaches(again->object());
+        if (tapped)
             tapOn(again->object());
         else
             play("call " + targetOf(again->object(), true) + " BTN_Instantiate.TurnItemOn");
         play("wait 0.5");
         if (!shownTakeOff(*bubble)) {
-            // A pose item's first tap offers nothing; its second tap must.
-            if (worn && problem_.empty())
+            // A pose item's first tap offers nothing; its second tap must. A call may press a
+            // button that a card or the tutorial covers, which then closes the bubble at once.
+            if (worn && tapped && problem_.empty())
                 problem_ =
                     "a second tap on " + again->object()->name() + " kept its item on and offered no way off";
             return;
