@@ -10,6 +10,7 @@
 #include "app/StageChecks.hpp"
 #include "app/StateDump.hpp"
 #include "app/UndoShortcuts.hpp"
+#include "menus/UnderBubbles.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -22,6 +23,7 @@
 #include "saving/SaveLoadFlow.hpp"
 #include "settings/QuiScript.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/BTN_Instantiate.hpp"
 
 namespace app {
 
@@ -76,6 +78,7 @@ std::span<const Monkey::Action> Monkey::actionTable() {
         {"tap anywhere", 6, &Monkey::tapAnywhere},
         {"drag a worn item", 10, &Monkey::dragItem},
         {"drag a worn item onto the delete bar", 5, &Monkey::dragToDeleteBar},
+        {"take a worn item off from the bubble", 4, &Monkey::takeOffFromBubble},
         {"swipe", 5, &Monkey::swipe},
         {"undo or redo by key", 8, &Monkey::undoOrRedo},
         {"record the look, undo then redo", 3, &Monkey::undoThenRedo},
@@ -266,6 +269,75 @@ void Monkey::dragToDeleteBar() {
     play("drag " + target + " onto " + bar);
 }
 
+bool Monkey::tapReaches(SceneObject* b) {
+    return !targetOf(b).empty() && tapRefusal(host_, b, screenPointOf(host_, b)).empty();
+}
+
+namespace {
+
+// The take-off button of the bubble's card on show, if it takes taps.
+SceneObject* shownTakeOff(const game::UnderBubbles& bubble) {
+    for (SceneObject* b : bubble.TakeOffChoices)
+        if (const auto* button = b ? b->get<platform::Button>() : nullptr;
+            button && shown(b) && button->isInteractable())
+            return b;
+    return nullptr;
+}
+
+bool wears(game::ActiveItems& r, SceneObject* item) {
+    return shown(item) && std::find(r.PlayerSelectedActiveItem.begin(), r.PlayerSelectedActiveItem.end(),
+                                    item) != r.PlayerSelectedActiveItem.end();
+}
+
+}  // namespace
+
+// What a second tap keeps on (a garment with colours, a pose item) is tapped again, and the
+// bubble's take-off takes it off: the bubble must offer it, and the item must be off afterwards.
+// A button out of view is pressed by a call, as a script presses one; with nothing such worn, one
+// is put on first.
+void Monkey::takeOffFromBubble() {
+    game::ActiveItems* r = registry();
+    platform::Scene* scene = host_.engine().activeScene();
+    auto* bubble =
+        r && r->ClothingColourBubble ? r->ClothingColourBubble->get<game::UnderBubbles>() : nullptr;
+    if (!bubble || !scene) return tapButton();
+    if (!shownTakeOff(*bubble)) {
+        std::vector<game::BTN_Instantiate*> keptOn, wornKeptOn;
+        for (auto* w : scene->findAll<game::BTN_Instantiate>(true))
+            if (!w->ThisisAnAccessory && (w->ThishasExtraColours || game::isPoseItem(*w)) &&
+                !targetOf(w->object(), true).empty()) {
+                keptOn.push_back(w);
+                if (wears(*r, w->attachedClothingItemClone)) wornKeptOn.push_back(w);
+            }
+        if (keptOn.empty()) return tapButton();
+        const bool worn = !wornKeptOn.empty();
+        const auto& from = worn ? wornKeptOn : keptOn;
+        game::BTN_Instantiate* again = from[std::size_t(pick(int(from.size())))];
+        const bool tapped = tapReaches(again->object());
+        if (tapped)
+            tapOn(again->object());
+        else
+            play("call " + targetOf(again->object(), true) + " BTN_Instantiate.TurnItemOn");
+        play("wait 0.5");
+        if (!shownTakeOff(*bubble)) {
+            // A pose item's first tap offers nothing; its second tap must. A call may press a
+            // button that a card or the tutorial covers, which then closes the bubble at once.
+            if (worn && tapped && problem_.empty())
+                problem_ =
+                    "a second tap on " + again->object()->name() + " kept its item on and offered no way off";
+            return;
+        }
+    }
+    SceneObject* takeOff = shownTakeOff(*bubble);
+    auto* offered = bubble->OfferedFor ? bubble->OfferedFor->get<game::BTN_Instantiate>() : nullptr;
+    SceneObject* item = offered ? offered->attachedClothingItemClone : nullptr;
+    const bool worn = item && wears(*r, item);
+    const bool reaches = tapReaches(takeOff);
+    tapOn(takeOff);
+    if (reaches && worn && wears(*r, item) && problem_.empty())
+        problem_ = "the bubble's take-off left " + item->name() + " on";
+}
+
 void Monkey::swipe() {
     const auto& c = host_.config();
     const Vec2 from{between(40, float(c.width - 40)), between(float(c.height) * 0.55f, float(c.height - 40))};
@@ -375,8 +447,7 @@ void Monkey::reset() {
     SceneObject* clear = scene ? scene->find("ClearBTN") : nullptr;
     if (!lit(clear)) return tapButton();
     // Only a tap that reaches the button resets; one that lands on what covers it proves nothing.
-    const bool resets =
-        !targetOf(clear).empty() && tapRefusal(host_, clear, screenPointOf(host_, clear)).empty();
+    const bool resets = tapReaches(clear);
     tapOn(clear);
     if (game::ActiveItems* r = resets ? registry() : nullptr)
         if (std::string wrong = checkCopyButtonsAfterReset(*r); !wrong.empty() && problem_.empty())

@@ -61,6 +61,8 @@ class Monkey {
     bool callFor(const std::string& line, const std::function<bool()>& call);
     void letTimedSlotsFinish();
     std::string targetOf(platform::SceneObject* o, bool hiddenToo = false);
+    // Whether a tap on the button reaches it (a tap that lands on what covers it proves nothing).
+    bool tapReaches(platform::SceneObject* button);
     // Taps where the button shows; the trace names it when the tap reaches it, else the point.
     void tapOn(platform::SceneObject* button);
     void tapAtPoint(platform::Vec2 p);
@@ -73,6 +75,7 @@ class Monkey {
     void tapAnywhere();
     void dragItem();
     void dragToDeleteBar();
+    void takeOffFromBubble();
     void swipe();
     void undoOrRedo();
     void undoThenRedo();

@@ -276,7 +276,6 @@ void wardrobeSounds(Build& b) {
     auto* pose = soundObject(b, "Sound_Pose", "whoosh.wav");
     auto* edit = soundObject(b, "Sound_Edit", "tick.wav");
     SceneObject* sounds = on->object();
-    (void)off;
     for (SceneObject* o : b.scene.listDepthFirst()) {
         auto* button = o->get<platform::Button>();
         if (!button) continue;
@@ -294,6 +293,10 @@ void wardrobeSounds(Build& b) {
             playOn(button, tab);
         }
     }
+    // The bubble's take-off sounds as a tap that takes an item off.
+    for (SceneObject* o : b.scene.listDepthFirst())
+        if (auto* button = o->name() == "TakeOffBTN" ? o->get<platform::Button>() : nullptr)
+            playOn(button, off);
     for (const char* name :
          {"ButtonUndo", "ButtonRedo", "ButtonFlip", "ButtonbringtoTop", "ButtonMagnet", "ButtonDelete"})
         if (SceneObject* o = b.scene.findIncludingInactive(name)) playOn(o->get<platform::Button>(), edit);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/Texts.hpp"
 #include "content/UiBuilder.hpp"
 #include "menus/CloseWhenOutsideUI.hpp"
 #include "menus/FullScreenScript.hpp"
@@ -62,15 +63,49 @@ SceneObject* roundButton(UiBuilder& ui, const std::string& name, SceneObject* pa
     return o;
 }
 
-// Choice 0 is the garment's own colours, the others are its colour maps: nine swatches in two
-// balanced rows, large enough for a finger on a phone.
-void buildChoices(UiBuilder& ui, SceneObject* bubble, const std::string& name,
-                  const std::vector<Color>& colours) {
-    SceneObject* group = ui.rect(name, bubble, {0, 0}, {1, 1});
+// The bubble: the take-off button at its left end, then the colour choices.
+constexpr float kBubbleWidth = 710, kBubbleHeight = 220, kBubblePad = 15;
+constexpr float kTakeOffWidth = 150, kTakeOffGap = 16;
+
+// A garment's way off, the same in every card and in the card that holds it alone: a shirt lifted
+// away over the word, a full finger's size.
+SceneObject* buildTakeOff(UiBuilder& ui, SceneObject* card, SceneObject* bubble, const Texts& texts) {
+    SceneObject* b = ui.rect("TakeOffBTN", card, {0, 0.5f}, {0, 0.5f}, {kBubblePad + kTakeOffWidth / 2, 0},
+                             {kTakeOffWidth, kBubbleHeight - 2 * kBubblePad});
+    ui.image(b, Color::bytes(255, 232, 242), "card");
+    SceneObject* icon = ui.rect("Icon", b, {0.5f, 1}, {0.5f, 1}, {0, -62}, {100, 100});
+    ui.image(icon, Color::bytes(255, 255, 255))->setSprite(ui.art("take_off"));
+    icon->get<platform::UiImage>()->setRaycastTarget(false);
+    platform::Label* label = giveSlot(
+        ui.label(ui.rect("Label", b, {0, 0}, {1, 0}, {0, 36}, {-14, 56}), texts["TakeOff"], 32, kInk),
+        "TakeOff");
+    label->setBold(true);
+    label->setRaycastTarget(false);
+    ui.button(b)->onClick.addListener(bubble, [](SceneObject* self) {
+        if (auto* under = self->get<game::UnderBubbles>()) under->TakeOffOffered();
+    });
+    bubble->get<game::UnderBubbles>()->TakeOffChoices.push_back(b);
+    return b;
+}
+
+SceneObject* buildCard(UiBuilder& ui, SceneObject* bubble, const std::string& name, Vec2 anchorMax, Vec2 at,
+                       Vec2 size) {
+    SceneObject* group = ui.rect(name, bubble, {0, 0}, anchorMax, at, size);
     group->add<platform::UiGroup>();
     group->add<game::UIPointerHandle>();
     ui.image(group, Color::bytes(255, 255, 255), "card");
-    SceneObject* row = ui.rect("Choices", group, {0, 0}, {1, 1}, {}, {-30, -30});
+    return group;
+}
+
+// Choice 0 is the garment's own colours, the others are its colour maps: nine swatches in two
+// balanced rows, large enough for a finger on a phone, beside the garment's way off.
+void buildChoices(UiBuilder& ui, SceneObject* bubble, const std::string& name,
+                  const std::vector<Color>& colours, const Texts& texts) {
+    SceneObject* group = buildCard(ui, bubble, name, {1, 1}, {}, {});
+    buildTakeOff(ui, group, bubble, texts);
+    const float left = kBubblePad + kTakeOffWidth + kTakeOffGap;
+    SceneObject* row = ui.rect("Choices", group, {0, 0}, {1, 1}, {(left - kBubblePad) / 2, 0},
+                               {-left - kBubblePad, -2 * kBubblePad});
     auto* grid = row->add<platform::WrapLayout>();
     grid->setCellSize({84, 84});
     grid->setSpacing({10, 10});
@@ -285,8 +320,9 @@ void buildDeleteBar(platform::Scene& scene, const Assets& assets, const StagePar
 
 void buildColourBubble(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
     UiBuilder ui(scene, assets);
-    SceneObject* bubble =
-        ui.rect("ClothingColourBubble", parts.canvas, {0, 0.34f}, {0, 0.34f}, {290, 150}, {540, 220});
+    const Texts texts(assets.folder() / "texts.json");
+    SceneObject* bubble = ui.rect("ClothingColourBubble", parts.canvas, {0, 0.34f}, {0, 0.34f},
+                                  {20 + kBubbleWidth / 2, 150}, {kBubbleWidth, kBubbleHeight});
     auto* animator = bubble->add<platform::Animator>();
     animator->setClip("isOpen", true, scaleClip(0.6f, 1));
     animator->setClip("isOpen", false, scaleClip(1, 1));
@@ -294,22 +330,32 @@ void buildColourBubble(platform::Scene& scene, const Assets& assets, const Stage
     auto* under = bubble->add<game::UnderBubbles>();
     under->Panel = bubble;
     under->ScriptHolder = parts.scriptHolder;
+    // A pose item tapped again while worn: its card holds the way off alone, where every colour
+    // card has it.
+    under->TakeOffOnly =
+        buildCard(ui, bubble, "TakeOffOnly", {0, 1}, {(kTakeOffWidth + 2 * kBubblePad) / 2, 0},
+                  {kTakeOffWidth + 2 * kBubblePad, 0});
+    buildTakeOff(ui, under->TakeOffOnly, bubble, texts);
     // Each kind's eight colours stand well apart from the own colours of its garments (the
     // catalogue's tints), so no choice repeats what choice 0 already shows.
     const auto c = [](int r, int g, int b) { return Color::bytes(r, g, b); };
     const Color own = c(255, 255, 255);
     buildChoices(ui, bubble, "AllShirtColourParent",
                  {own, c(226, 70, 80), c(246, 150, 80), c(248, 226, 110), c(90, 170, 100), c(120, 180, 240),
-                  c(60, 76, 140), c(150, 80, 160), c(84, 84, 96)});
+                  c(60, 76, 140), c(150, 80, 160), c(84, 84, 96)},
+                 texts);
     buildChoices(ui, bubble, "AllJacketColourParent",
                  {own, c(200, 150, 90), c(180, 70, 60), c(60, 110, 70), c(50, 60, 110), c(50, 50, 56),
-                  c(240, 150, 180), c(130, 180, 230), c(220, 180, 60)});
+                  c(240, 150, 180), c(130, 180, 230), c(220, 180, 60)},
+                 texts);
     buildChoices(ui, bubble, "AllDressColourParent",
                  {own, c(236, 110, 140), c(246, 140, 110), c(190, 220, 100), c(140, 214, 180),
-                  c(60, 160, 160), c(80, 100, 200), c(200, 170, 240), c(70, 64, 80)});
+                  c(60, 160, 160), c(80, 100, 200), c(200, 170, 240), c(70, 64, 80)},
+                 texts);
     buildChoices(ui, bubble, "AllBottomColourParent",
                  {own, c(50, 50, 56), c(80, 110, 170), c(180, 160, 110), c(240, 240, 236), c(210, 60, 70),
-                  c(250, 150, 110), c(80, 150, 90), c(130, 90, 170)});
+                  c(250, 150, 110), c(80, 150, 90), c(130, 90, 170)},
+                 texts);
 }
 
 }  // namespace content

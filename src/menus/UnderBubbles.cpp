@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/UiGroup.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/BTN_Instantiate.hpp"
 #include "stage/HideItems.hpp"
 
 namespace game {
@@ -49,10 +50,33 @@ void UnderBubbles::TurnchildImageOff() {
     if (ThingToFade) ThingToFade->setActive(false);
 }
 
+void UnderBubbles::offerColours(platform::SceneObject* choices, platform::SceneObject* wornBy) {
+    OfferedFor = wornBy;
+    ThingToFade = choices;
+    TurnchildImageOn();
+    // Only a wardrobe button's garment can be taken off from here.
+    const bool takesOff = wornBy && wornBy->get<BTN_Instantiate>();
+    for (platform::SceneObject* b : TakeOffChoices)
+        if (b) b->setActive(takesOff);
+}
+
+void UnderBubbles::offerTakeOff(platform::SceneObject* wornBy) { offerColours(TakeOffOnly, wornBy); }
+
+void UnderBubbles::TakeOffOffered() {
+    // The button's TakeOff closes the bubble, as every wardrobe tap that takes off does.
+    if (auto* b = OfferedFor ? OfferedFor->get<BTN_Instantiate>() : nullptr)
+        b->TakeOff();
+    else
+        TurnchildImageOff();
+}
+
 void UnderBubbles::references(platform::RefVisitor& v) {
     v.ref("Panel", Panel);
     v.ref("ThingToFade", ThingToFade);
     v.ref("ScriptHolder", ScriptHolder);
+    v.ref("TakeOffOnly", TakeOffOnly);
+    v.refs("TakeOffChoices", TakeOffChoices);
+    v.ref("OfferedFor", OfferedFor);
     v.value("speed", speed);
 }
 
@@ -61,6 +85,8 @@ platform::InvokeResult UnderBubbles::invoke(std::string_view operation, std::str
         TurnchildImageOn();
     else if (operation == "TurnchildImageOff")
         TurnchildImageOff();
+    else if (operation == "TakeOffOffered")
+        TakeOffOffered();
     else
         return platform::InvokeResult::UnknownOperation;
     return platform::InvokeResult::Done;

@@ -142,7 +142,8 @@ void BTNItem::CheckSleeve() {
 void BTNItem::ThisHasExtraColours() {
     ActiveItems* r = registry();
     auto* bubble = r && r->ClothingColourBubble ? r->ClothingColourBubble->get<ColourBubble>() : nullptr;
-    if (bubble) bubble->offerColours(attachedColourChoices);
+    // Its item stays until the delete bar or the category's clear takes it: no take-off here.
+    if (bubble) bubble->offerColours(attachedColourChoices, nullptr);
 }
 
 void BTNItem::references(platform::RefVisitor& v) {

@@ -42,13 +42,14 @@ bool BTN_Instantiate::detectTakeOff(ActiveItems& r) {
     for (platform::SceneObject* e : r.PlayerSelectedActiveItem) {
         if (!e) continue;
         auto* drag = e->get<DragandDrop>();
-        if (drag && drag->attachedBTN == object() && !ThishasExtraColours && !ThisisAnAccessory &&
-            !isPose()) {
+        if (drag && drag->attachedBTN == object() &&
+            (takingOff_ || (!ThishasExtraColours && !ThisisAnAccessory && !isPose()))) {
             Dontaddtolist = true;
             e->setLocalPosition(drag->resetPosition);
         }
         auto* add = e->get<AddToList>();
-        if (add && add->attachedBTN == object() && !ThishasExtraColours && !ThisisAnAccessory)
+        if (add && add->attachedBTN == object() &&
+            (takingOff_ || (!ThishasExtraColours && !ThisisAnAccessory)))
             Dontaddtolist = true;
     }
     return Dontaddtolist;
@@ -126,10 +127,21 @@ void BTN_Instantiate::closeBubble(ActiveItems& r) {
         bubble->closeColours();
 }
 
-// A garment with colours offers them; any other closes the colour bubble.
+bool BTN_Instantiate::itemWorn(const ActiveItems& r) const {
+    platform::SceneObject* x = attachedClothingItemClone;
+    return x && x->activeSelf() && contains(r.PlayerSelectedActiveItem, x);
+}
+
+// A garment with colours offers them (and its way off); a pose item tapped again while worn offers
+// its way off; any other closes the colour bubble.
 void BTN_Instantiate::applyColour(ActiveItems& r) {
     if (!ThishasExtraColours) {
-        closeBubble(r);
+        auto* bubble = r.ClothingColourBubble ? r.ClothingColourBubble->get<ColourBubble>() : nullptr;
+        if (bubble && wornBeforeTap_ && !Dontaddtolist && !r.JustPressedLoad && !r.ThisisBeingLoadedHistory &&
+            !r.RebuildingLook && !partOfAnotherTap_)
+            bubble->offerTakeOff(object());
+        else
+            closeBubble(r);
     } else if (Dontaddtolist) {
         closeBubble(r);
         if (auto* s = spriteOf(attachedClothingItemClone)) s->setMaterial(r.materialSpriteDefault);
@@ -200,6 +212,7 @@ void BTN_Instantiate::TurnItemOn() {
         (r.RebuildingLook || (attachedClothingItemClone->activeSelf() &&
                               contains(r.PlayerSelectedActiveItem, attachedClothingItemClone))))
         coloured = attachedClothingItemClone;
+    wornBeforeTap_ = isPose() && !ThisisAnAccessory && itemWorn(r);
     detectTakeOff(r);
     // A recorded look is rebuilt on a bare stage, in its own order: what it wore together (a
     // satchel beside a wand in hand) stays together.
@@ -224,7 +237,8 @@ void BTN_Instantiate::TurnItemOn() {
             companion->partOfAnotherTap_ = false;
         }
     if (This_is_Hair) TurnHairOn();
-    if (ThisHasCustomPoseButNoHandsLeft || ThisHasCustomPoseButNoHandsRight) {
+    // A pose item taken off holds no arm: taking its category off already let its side go.
+    if (!Dontaddtolist && (ThisHasCustomPoseButNoHandsLeft || ThisHasCustomPoseButNoHandsRight)) {
         r.CustomPoseButNoHandsLeft = ThisHasCustomPoseButNoHandsLeft;
         r.CustomPoseButNoHandsRight = ThisHasCustomPoseButNoHandsRight;
         r.CustomPoseAndHandsLeft = r.CustomPoseAndHandsRight = r.CustomArmLeft = r.CustomArmRight = false;
@@ -234,7 +248,7 @@ void BTN_Instantiate::TurnItemOn() {
         }
         r.CustomNoHands.push_back(x);
     }
-    if (ThisHasCustomPoseAndHandsLeft || ThisHasCustomPoseAndHandsRight) {
+    if (!Dontaddtolist && (ThisHasCustomPoseAndHandsLeft || ThisHasCustomPoseAndHandsRight)) {
         r.CustomPoseAndHandsLeft = ThisHasCustomPoseAndHandsLeft;
         r.CustomPoseAndHandsRight = ThisHasCustomPoseAndHandsRight;
         if (!r.CustomHands.empty()) {
@@ -275,6 +289,21 @@ void BTN_Instantiate::TurnItemOn() {
     if (!r.ThisisBeingLoadedHistory && !r.JustPressedLoad && !partOfAnotherTap_ && changed)
         r.ThingsThatUpdateEveryClick();
     Dontaddtolist = false;
+    wornBeforeTap_ = false;
+}
+
+void BTN_Instantiate::TakeOff() {
+    ActiveItems* r = registryOf(ScriptHolder);
+    if (!r) return;
+    // Copies of an accessory go one by one, by the delete bar; an item no longer worn (an undo
+    // by key while the bubble stayed open) has nothing to take off.
+    if (ThisisAnAccessory || !itemWorn(*r)) {
+        closeBubble(*r);
+        return;
+    }
+    takingOff_ = true;
+    TurnItemOn();
+    takingOff_ = false;
 }
 
 void BTN_Instantiate::TurnACCon() {
@@ -314,7 +343,7 @@ void BTN_Instantiate::ThisHasExtraColours() {
         list->push_back(x);
     }
     if (auto* bubble = r->ClothingColourBubble ? r->ClothingColourBubble->get<ColourBubble>() : nullptr)
-        bubble->offerColours(attachedColourChoices);
+        bubble->offerColours(attachedColourChoices, object());
 }
 
 void BTN_Instantiate::references(platform::RefVisitor& v) {
@@ -342,6 +371,8 @@ platform::InvokeResult BTN_Instantiate::invoke(std::string_view operation, std::
         TurnACCon();
     else if (operation == "TurnItemOff")
         TurnItemOff();
+    else if (operation == "TakeOff")
+        TakeOff();
     else
         return platform::InvokeResult::UnknownOperation;
     return platform::InvokeResult::Done;

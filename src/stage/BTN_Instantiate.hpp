@@ -45,6 +45,9 @@ class BTN_Instantiate : public platform::BehaviourOf<BTN_Instantiate> {
     void start() override;
     void TurnItemOn();
     void TurnACCon();
+    // The take-off choice of the colour bubble: what a second tap keeps on (a garment with colours,
+    // a pose item) comes off exactly as a take-off tap takes other items off.
+    void TakeOff();
     void TurnItemOff();
     void TurnHairOn();
     void ThisHasExtraColours();
@@ -70,8 +73,14 @@ class BTN_Instantiate : public platform::BehaviourOf<BTN_Instantiate> {
     void findForearmMasks();
     void applyLegs(ActiveItems& registry);
     void closeBubble(ActiveItems& registry);
+    // Whether she wears this button's item now, shown and in the stage list.
+    bool itemWorn(const ActiveItems& registry) const;
     // Set while this button puts on another's companion: that tap records the whole change once.
     bool partOfAnotherTap_ = false;
+    // Set while TakeOff() runs the tap: this tap takes the item off whatever kind it is.
+    bool takingOff_ = false;
+    // Set while a tap runs on a pose item she already wore: the tap offers the way off.
+    bool wornBeforeTap_ = false;
 };
 
 }  // namespace game

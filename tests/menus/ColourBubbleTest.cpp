@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -208,3 +209,157 @@ INSTANTIATE_TEST_SUITE_P(
         TouchCase{"FingerOnTheStageAfterAPick", Where::OnTheStage, 1, false, true},
         TouchCase{"FingerOnAnotherControlAfterAPick", Where::OnAnotherControl, 1, false, true}),
     [](const ::testing::TestParamInfo<TouchCase>& param) { return std::string(param.param.name); });
+
+namespace {
+
+// The bubble with its ways off: a take-off button in the tee's card, and a card that holds one
+// alone for a pose item, the balloon in her right hand.
+struct WayOff : Bubble {
+    BTN_Instantiate* balloon = nullptr;
+    SceneObject *teeOff = nullptr, *alone = nullptr, *aloneOff = nullptr;
+
+    void SetUp() override {
+        Bubble::SetUp();
+        teeOff = takeOffButton(teeColours);
+        alone = card("TakeOffOnly");
+        aloneOff = takeOffButton(alone);
+        bubbleControl->TakeOffOnly = alone;
+        balloon = addItem("Balloon", registry->AccessoryClothesEtcCategory, {.layer = "Arms"});
+        balloon->ThisHasCustomPoseAndHandsRight = true;
+        engine.frame();
+    }
+
+    SceneObject* rect(const std::string& name, SceneObject* parent, Vec2 min, Vec2 max, Vec2 at, Vec2 size) {
+        SceneObject* o = scene->create(name, parent);
+        auto* r = o->add<platform::RectTransform>();
+        r->setAnchors(min, max);
+        r->setAnchoredPosition(at);
+        r->setSizeDelta(size);
+        o->add<platform::UiImage>();
+        return o;
+    }
+    SceneObject* card(const std::string& name) {
+        SceneObject* o = rect(name, bubble, {0, 0}, {1, 1}, {}, {});
+        o->setActive(false);
+        o->add<platform::UiGroup>();
+        o->add<game::UIPointerHandle>();
+        return o;
+    }
+    // Beside the tee's colour, in the bubble's lower half.
+    SceneObject* takeOffButton(SceneObject* in) {
+        SceneObject* b = rect("TakeOffBTN", in, {0, 0}, {0, 0}, {250, 100}, {100, 100});
+        b->add<platform::Button>()->onClick.addListener(
+            bubble, [](SceneObject* self) { self->get<game::UnderBubbles>()->TakeOffOffered(); });
+        bubbleControl->TakeOffChoices.push_back(b);
+        return b;
+    }
+    SceneObject* shownCard() const {
+        if (!bubbleAnimator->getBool("isOpen")) return nullptr;
+        for (SceneObject* c : {teeColours, blouseColours, alone})
+            if (c->activeInHierarchy()) return c;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+namespace {
+
+struct OfferCase {
+    const char* name;
+    void (*taps)(WayOff&);
+    SceneObject* WayOff::*card;         // the card shown, or none
+    bool takeOff;                       // with its take-off button
+    BTN_Instantiate* WayOff::*offered;  // whose item it takes off, or none
+};
+
+struct Offers : WayOff, ::testing::WithParamInterface<OfferCase> {};
+
+}  // namespace
+
+TEST_P(Offers, TheBubbleOffersAWayOffForWhatASecondTapKeepsOn) {
+    const OfferCase& c = GetParam();
+    c.taps(*this);
+    EXPECT_EQ(shownCard(), c.card ? this->*c.card : nullptr);
+    if (c.card) {
+        EXPECT_EQ((this->*c.card)->findChild("TakeOffBTN")->activeSelf(), c.takeOff);
+    }
+    if (c.offered) {
+        EXPECT_EQ(bubbleControl->OfferedFor, (this->*c.offered)->object());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WayOff, Offers,
+    ::testing::Values(OfferCase{"AGarmentWithColours", [](WayOff& f) { f.tee->TurnItemOn(); },
+                                &WayOff::teeColours, true, &WayOff::tee},
+                      OfferCase{"AWornGarmentWithColoursTappedAgain",
+                                [](WayOff& f) {
+                                    f.tee->TurnItemOn();
+                                    f.tee->TurnItemOn();
+                                },
+                                &WayOff::teeColours, true, &WayOff::tee},
+                      OfferCase{"APoseItemPutOnHasNothingToOfferYet",
+                                [](WayOff& f) { f.balloon->TurnItemOn(); }, nullptr, false, nullptr},
+                      OfferCase{"AWornPoseItemTappedAgainGetsTheWayOffAlone",
+                                [](WayOff& f) {
+                                    f.balloon->TurnItemOn();
+                                    f.balloon->TurnItemOn();
+                                },
+                                &WayOff::alone, true, &WayOff::balloon},
+                      OfferCase{"AWornPoseItemPressedAgainByALoad",
+                                [](WayOff& f) {
+                                    f.balloon->TurnItemOn();
+                                    f.registry->JustPressedLoad = true;
+                                    f.balloon->TurnItemOn();
+                                    f.registry->JustPressedLoad = false;
+                                },
+                                nullptr, false, nullptr},
+                      OfferCase{"ColoursOfAButtonThatCannotTakeItsItemOff",
+                                [](WayOff& f) { f.bubbleControl->offerColours(f.teeColours, nullptr); },
+                                &WayOff::teeColours, false, nullptr}),
+    [](const ::testing::TestParamInfo<OfferCase>& param) { return std::string(param.param.name); });
+
+namespace {
+
+struct TakeOffCase {
+    const char* name;
+    BTN_Instantiate* WayOff::*item;
+    int taps;  // on its wardrobe button, before the way off is tapped
+    SceneObject* WayOff::*takeOff;
+};
+
+struct TakesOff : WayOff, ::testing::WithParamInterface<TakeOffCase> {};
+
+}  // namespace
+
+TEST_P(TakesOff, ItsTapTakesTheItemOffAsATakeOffTapAndClosesTheBubble) {
+    const TakeOffCase& c = GetParam();
+    BTN_Instantiate* item = this->*c.item;
+    for (int i = 0; i < c.taps; ++i) tapOn(item->object());
+    frames(40);
+    ASSERT_TRUE(isWorn(copyOf(item)));
+    EXPECT_TRUE(bookkeepingRan([&] { tapOn(this->*c.takeOff); }));
+    EXPECT_FALSE(isWorn(copyOf(item)));
+    EXPECT_FALSE(copyOf(item)->activeSelf());
+    EXPECT_EQ(shownCard(), nullptr) << "the bubble closes";
+    EXPECT_TRUE(registry->CustomHands.empty());
+    EXPECT_FALSE(registry->CustomPoseAndHandsRight);
+    EXPECT_TRUE(registry->ArmRight->activeSelf()) << "her own arm shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WayOff, TakesOff,
+    ::testing::Values(TakeOffCase{"AGarmentWithColours", &WayOff::tee, 1, &WayOff::teeOff},
+                      TakeOffCase{"APoseItemInHerHand", &WayOff::balloon, 2, &WayOff::aloneOff}),
+    [](const ::testing::TestParamInfo<TakeOffCase>& param) { return std::string(param.param.name); });
+
+TEST_F(WayOff, AnItemNoLongerWornIsLeftAsItIs) {
+    tee->TurnItemOn();
+    frames(40);
+    vest->TurnItemOn();  // takes the tee off, as an undo by key might while the bubble stays
+    const auto before = worn();
+    bubbleControl->OfferedFor = tee->object();
+    EXPECT_FALSE(bookkeepingRan([&] { bubbleControl->TakeOffOffered(); }));
+    EXPECT_EQ(worn(), before);
+}
