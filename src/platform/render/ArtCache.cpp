@@ -158,8 +158,9 @@ struct ArtCache::State {
         PlacedSprite piece;
     };
     std::vector<Unwritten> unwritten;
-    bool writing = false;     // a write job is queued or under way
-    bool diskClosed = false;  // no more writes this run (only the write job reads or sets it)
+    bool writing = false;  // a write job is queued or under way
+    // No more writes this run, and the disk's shortage said (only the write job reads or sets them).
+    bool diskClosed = false, saidFull = false;
     // Last, so their destructors (which wait for the jobs) run while the rest is whole.
     WorkPool::Group loadJobs, writeJobs;
 
@@ -191,16 +192,17 @@ struct ArtCache::State {
         writing = false;
         finished.notify_all();
     }
-    // Whether the disk keeps room for the player's own files after writing `bytes`; the first time
-    // it does not, the cache stops writing for this run and says so once.
+    // Whether the disk keeps room for the player's own files after writing `bytes`, asked before
+    // every write since saves take room meanwhile. Said once a run.
     bool roomFor(std::size_t bytes) {
         if (diskClosed) return false;
         const std::optional<std::uint64_t> free = freeBytesAt(disk, faults);
         if (!free || *free >= kFreeSpaceKept + bytes) return true;
-        diskClosed = true;
-        Log::info("art cache: " + std::to_string(*free >> 10) + " KB free on the disk, and " +
-                  std::to_string(kFreeSpaceKept >> 20) +
-                  " MB are kept for saved looks; art is no longer kept on disk this run");
+        if (!saidFull)
+            Log::info("art cache: " + std::to_string(*free >> 10) + " KB free on the disk, and " +
+                      std::to_string(kFreeSpaceKept >> 20) +
+                      " MB are kept for saved looks; art that does not fit beside them is not kept on disk");
+        saidFull = true;
         return false;
     }
     // A failed write leaves the old entry; the piece is drawn again at the next start. The writes

@@ -16,9 +16,9 @@
 // field of an entry must be what the rasteriser could have made of that art (see ArtEntry), and a
 // folder standing at an entry's path is cleared away once, with one line saying so.
 //
-// The disk cache gives way to the player's files: it writes nothing that would leave less than
-// kFreeSpaceKept free on the disk, and after that or after a failed write it stops writing for the
-// run, saying so once; the art is then drawn again at the next start.
+// The disk cache gives way to the player's files: it writes no entry that would leave less than
+// kFreeSpaceKept free on the disk (saying so once a run), and after a failed write it stops writing
+// for the run, saying so once; art not kept is drawn again at the next start.
 //
 // startBodyGrid() hands many pieces to the work pool (the engine's, see WorkPool) and returns at
 // once: each pool job reads a piece from the disk (or rasterises it) into an image of its own, and
