@@ -61,14 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ArtEntryHeader h;
         std::memcpy(&h, entry.data(), sizeof h);
         h.checksum = artEntryChecksum(
-            h, std::span<const std::uint8_t>(entry.data() + sizeof h, entry.size() - sizeof h) );
+            h, std::span<const std::uint8_t>(entry.data() + sizeof h, entry.size() - sizeof h));
         std::memcpy(entry.data(), &h, sizeof h);
         key = h.key;
     }
     if (mode & 16) key ^= 1;
     const ArtEntryRead read = decodeArtEntry(entry, key, *shape, "piece");
     if (!read.piece) {
-        const bool ofAnotherVersion = entry.size() >= 8 && std::memcmp(entry.data(), kArtEntryMagic, 7) == 0 &&
+        const bool ofAnotherVersion = entry.size() >= 8 &&
+                                      std::memcmp(entry.data(), kArtEntryMagic, 7) == 0 &&
                                       entry[7] != kArtEntryMagic[7];
         FUZZ_ASSERT(!read.problem.empty() || ofAnotherVersion);
         return 0;
@@ -85,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         // Within the canvas the viewBox makes at this scale, a pixel or two either way.
         const double scale = ppu / 100.0;
-        FUZZ_ASSERT(w <= std::ceil(shape->boxWidth * scale) + 2 && h <= std::ceil(shape->boxHeight * scale) + 2);
+        FUZZ_ASSERT(w <= std::ceil(shape->boxWidth * scale) + 2 &&
+                    h <= std::ceil(shape->boxHeight * scale) + 2);
         const double cx = p.placement.x * 100 * scale, cy = -p.placement.y * 100 * scale;
         FUZZ_ASSERT(cx - w / 2.0 >= std::floor(shape->boxX * scale) - 2);
         FUZZ_ASSERT(cx + w / 2.0 <= std::ceil((shape->boxX + shape->boxWidth) * scale) + 2);
