@@ -247,6 +247,7 @@ void buildSaveCard(platform::Scene& scene, const Assets& assets, const StagePart
     flow->notice = notice;
     flow->savedText = b.texts["SlotSaved"];
     flow->notSavedText = b.texts["SlotNotSaved"];
+    flow->savedNoPictureText = b.texts["SlotSavedNoPicture"];
     SceneObject* shutter = scene.create("Sound_Shutter");
     auto* sound = shutter->add<platform::AudioSource>();
     sound->clip = loadSound(assets.folder() / "sounds", "shutter.wav");

@@ -243,6 +243,8 @@ void buildLanguage(platform::Scene& scene, const Assets& assets, const StagePart
                     f->savedText = *text;
                 if (const std::string* text = game::textOf(table.get(), "SlotNotSaved", info))
                     f->notSavedText = *text;
+                if (const std::string* text = game::textOf(table.get(), "SlotSavedNoPicture", info))
+                    f->savedNoPictureText = *text;
                 if (!f->notice) return;
                 if (auto* label = f->notice->getInChildren<platform::Label>(true))
                     label->setLanguage(info.pango);

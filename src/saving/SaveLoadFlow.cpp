@@ -81,16 +81,16 @@ platform::Routine SaveLoadFlow::run(int slot, int fileNumber, bool save) {
         busy = false;
         co_return;
     }
-    r->SaveActiveItems();
+    const bool labelsWritten = player->writeSlotLabels(*r);
     // The tapped slot is the selected one again, whatever the page showed meanwhile; its file
     // number goes to the save itself.
     Player::SelectedSection = fileNumber;
     if (save) {
-        if (player->SavePlayer(fileNumber)) {
+        if (player->SavePlayer(fileNumber) && labelsWritten) {
             auto* camera = r->SaveLoadCamera ? r->SaveLoadCamera->get<PortraitCamera>() : nullptr;
-            if (camera) camera->Capture(fileNumber);
+            const bool pictureKept = camera && camera->Capture(fileNumber);
             if (auto* sound = shutter ? shutter->get<platform::AudioSource>() : nullptr) sound->play();
-            showNotice(savedText);
+            showNotice(pictureKept ? savedText : savedNoPictureText);
         } else {
             showNotice(notSavedText);
         }

@@ -5,7 +5,10 @@
 // wardrobe panel (the card slides away with it), waits for the panel's closing animation to end,
 // at most kMaxWaitSeconds, and kSettleSeconds more, writes the slot labels and saves the look with
 // its portrait, or loads it. One flow runs at a time: taps on slot buttons meanwhile are ignored.
-// A save plays the shutter and shows the saved notice; a failed save takes no portrait and says so.
+// A save plays the shutter and shows the saved notice only when the labels, the look and its portrait
+// are all written; a look whose portrait could not be written is kept without one (the old portrait
+// goes, since it shows another look), and the notice says the picture was not kept. A failed save
+// takes no portrait and says so.
 #include <string>
 
 #include "platform/core/Behaviour.hpp"
@@ -23,6 +26,7 @@ class SaveLoadFlow : public platform::BehaviourOf<SaveLoadFlow> {
     // A label (or an object holding one) shown for a moment after a save, and the shutter sound.
     platform::SceneObject *notice = nullptr, *shutter = nullptr;
     std::string savedText = "Saved", notSavedText = "Could not save";
+    std::string savedNoPictureText = "Saved without its picture";
 
     // True from the tap until the flow's action is done.
     bool busy = false;

@@ -139,6 +139,7 @@ TEST_F(Screens, EachLanguageWritesEveryLabelOfTheStageAndIsStored) {
         const auto* flow = find("ScriptHolder")->get<game::SaveLoadFlow>();
         EXPECT_EQ(flow->savedText, texts.in("SlotSaved", game::languageInfo(n).column));
         EXPECT_EQ(flow->notSavedText, texts.in("SlotNotSaved", game::languageInfo(n).column));
+        EXPECT_EQ(flow->savedNoPictureText, texts.in("SlotSavedNoPicture", game::languageInfo(n).column));
     }
 }
 

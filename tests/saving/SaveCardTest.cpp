@@ -2,8 +2,10 @@
 // names, deleting, the portraits and the timed save and load flows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -424,6 +426,69 @@ TEST_F(SaveCard, AFailedSaveSaysSoAndTakesNoPortrait) {
     EXPECT_FALSE(std::filesystem::exists(portrait(0)));
     EXPECT_EQ(notice->get<platform::Label>()->text(), "Could not save");
     EXPECT_FALSE(flow->busy);
+}
+
+// With a few dozen kilobytes free the look and labels were written, the portrait was not, the old
+// portrait was gone, and the notice said "Saved". A save says so only when every file of it is in
+// place; a look kept without its portrait says the picture was not kept, and the slot shows none
+// rather than the old look's. A look that could not be written keeps its old look and portrait.
+TEST_F(SaveCard, ASaveOnANearlyFullDiskSaysWhatItKept) {
+    panelEnded->AnimationEnded = true;
+    // A busy picture before the camera, so the portrait is the largest file of a save, as in the game.
+    auto noise = std::make_shared<platform::Image>(384, 512);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 384; ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise->row(y)[x] = state | 0xFF000000u;
+        }
+    scene->create("Backdrop")
+        ->add<platform::SpriteRenderer>()
+        ->setSprite({noise, {192, 256}, 64, "Backdrop"});
+    registry->SaveActiveItemsWithCamera1();
+    run(0.6);
+    ASSERT_EQ(notice->get<platform::Label>()->text(), "Saved");
+    const auto sizeOf = [](const std::filesystem::path& f) { return std::filesystem::file_size(f); };
+    const std::string labels = game::PersistentSaveSystem::labelsPath(folder());
+    const std::uintmax_t lookRoom = std::max(sizeOf(outfit(0)), sizeOf(labels)) + 512;
+    ASSERT_LT(lookRoom, sizeOf(portrait(0))) << "the portrait is the largest file of a save";
+    const std::string oldLook = [&] {
+        std::ifstream in(outfit(0), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+
+    struct Case {
+        const char* what;
+        std::uintmax_t free;
+        const char* notice;
+        bool lookWritten, portraitThere;
+    };
+    const Case cases[] = {
+        {"room for the look and labels, not the portrait", lookRoom, "Saved without its picture", true,
+         false},
+        {"room for nothing", 16, "Could not save", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The first slot's old look and portrait, then the new look the save should keep.
+        writeBytes(outfit(0), oldLook);
+        ASSERT_TRUE(platform::savePng(platform::Image(8, 8), portrait(0)));
+        pictures[0]->RefreshSavedImages();
+        ASSERT_TRUE(pictures[0]->last_screenshot_save);
+        jeans->TurnItemOn();
+        storage.faults().limitFreeSpace(c.free);
+        registry->SaveActiveItemsWithCamera1();
+        run(0.6);
+        storage.faults().clear();
+        EXPECT_EQ(notice->get<platform::Label>()->text(), c.notice);
+        EXPECT_EQ(std::filesystem::exists(portrait(0)), c.portraitThere);
+        EXPECT_EQ(pictures[0]->last_screenshot_save.has_value(), c.portraitThere);
+        jeans->TurnItemOff();
+        registry->SaveActiveItemsLoad1();
+        run(0.6);
+        EXPECT_EQ(wearing("Jeans"), c.lookWritten);
+        EXPECT_FALSE(flow->busy);
+    }
 }
 
 TEST_F(SaveCard, LoadingAnEmptySlotPutsOnTheDefaultLook) {

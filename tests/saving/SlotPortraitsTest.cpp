@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/render/Image.hpp"
 #include "platform/render/Png.hpp"
 #include "saving/SlotPortraits.hpp"
+#include "support/InflatingPng.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -80,6 +82,23 @@ TEST(SlotPortraits, AFileWrittenAgainIsDecodedAgain) {
     EXPECT_EQ(shown->image->width(), 6);
     fs::remove(file);
     EXPECT_FALSE(portraits.at(file.string())) << "a deleted portrait is not shown from memory";
+}
+
+// A portrait within the size limits whose data inflates to 15 GiB once held the save card for
+// half a minute: it is refused as damaged at once, and said so once however often the page shows.
+TEST(SlotPortraits, APortraitInflatingPastItsHeaderIsRefusedAtOnceAndReportedOnce) {
+    testsupport::TempDir dir;
+    const fs::path file = dir.path() / "files4.png";
+    writeBytes(file, testsupport::pngInflatingTo(2048, 2048, 15 * 1024));
+    ASSERT_LT(fs::file_size(file), game::kMaxPortraitBytes);
+    platform::Engine engine;
+    auto& portraits = game::SlotPortraits::of(engine);
+    platform::ScopedMemorySink log;
+    const auto start = std::chrono::steady_clock::now();
+    for (int shown = 0; shown < 3; ++shown) EXPECT_FALSE(portraits.at(file.string()));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+    EXPECT_EQ(reportsOf(*log, file.string()), 1u);
+    EXPECT_TRUE(log->contains("follow what its header promises", platform::LogLevel::Error));
 }
 
 }  // namespace

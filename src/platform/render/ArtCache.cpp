@@ -21,7 +21,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/WorkPool.hpp"
-#include "platform/render/ArtCache.hpp"
+#include "platform/render/ArtEntry.hpp"
 #include "platform/system/Storage.hpp"
 
 namespace platform {
@@ -32,28 +32,9 @@ void fail(const std::filesystem::path& path, const std::string& why) {
     Log::error("SVG '" + path.string() + "' could not be loaded: " + why);
 }
 
-// ---- Art kept on disk ----
-// An entry is a header and the premultiplied pixels. The key hashes what the pixels depend on (the
-// SVG bytes, the size asked for, the rasteriser's version and librsvg's), and the checksum covers
-// header and pixels, so a stale, damaged or cut-short entry is never mistaken for a good one.
+// ---- Art kept on disk, as ArtEntry lays it out ----
 
-// The last byte is the entry layout's version: an entry of another version is no longer read, and
-// is written again without a complaint.
-constexpr char kMagic[8] = {'d', 'u', 'a', 'r', 't', 0, 0, 2};
-constexpr std::size_t kMagicFamily = 7;
 constexpr std::size_t kMaxSvgBytes = 64u << 20;
-// Pixels are read a slice at a time straight into the image and checked while the slice is still in
-// the processor's cache, so the bytes cross memory once.
-constexpr std::size_t kReadSlice = 256u << 10;
-
-struct EntryHeader {
-    char magic[8];
-    std::uint64_t key;
-    std::uint32_t width, height;
-    float pivotX, pivotY, pixelsPerUnit, placeX, placeY;
-    std::uint32_t reserved;
-    std::uint64_t checksum;  // of the header with this field zero, then the pixels
-};
 
 std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t n) {
     const auto* p = static_cast<const std::uint8_t*>(data);
@@ -68,168 +49,15 @@ std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t n) {
     return h;
 }
 
-// The pixels' checksum in four independent lanes, since entries run to megabytes and one chain of
-// multiplies would be slower than the read; on the way it notes whether every pixel is opaque.
-class PixelHash {
-   public:
-    explicit PixelHash(std::uint64_t seed) : lanes_{seed, seed ^ 0x9e3779b97f4a7c15ull, ~seed, seed + 1} {}
-    // Every call but the last must give a multiple of 32 bytes.
-    void add(const std::uint8_t* p, std::size_t n) {
-        std::size_t i = 0;
-        for (; i + 32 <= n; i += 32) {
-            std::uint64_t w[4];
-            std::memcpy(w, p + i, 32);
-            for (int k = 0; k < 4; ++k) {
-                all_ &= w[k];
-                lanes_[k] = (lanes_[k] ^ w[k]) * 0x100000001b3ull;
-                lanes_[k] ^= lanes_[k] >> 29;
-            }
-        }
-        for (; i + 4 <= n; i += 4) {
-            std::uint32_t w;
-            std::memcpy(&w, p + i, 4);
-            all_ &= std::uint64_t(w) << 32 | w;
-            lanes_[0] = (lanes_[0] ^ w) * 0x100000001b3ull;
-        }
-    }
-    std::uint64_t value() const {
-        std::uint64_t h = 0xcbf29ce484222325ull;
-        for (std::uint64_t lane : lanes_) h = hashBytes(h, &lane, sizeof lane);
-        return h;
-    }
-    bool allOpaque() const { return (all_ & 0xFF000000FF000000ull) == 0xFF000000FF000000ull; }
-
-   private:
-    std::uint64_t lanes_[4];
-    std::uint64_t all_ = ~0ull;
-};
-
 std::uint64_t entryKey(const std::vector<std::uint8_t>& svg, const std::string& size) {
     const std::string tag = rasteriserVersion() + " " + size;
     std::uint64_t h = hashBytes(0xcbf29ce484222325ull, tag.data(), tag.size());
     return hashBytes(h, svg.data(), svg.size());
 }
 
-std::uint64_t headerHash(EntryHeader header) {
-    header.checksum = 0;
-    return hashBytes(0xcbf29ce484222325ull, &header, sizeof header);
-}
-
-std::vector<std::uint8_t> encodeEntry(std::uint64_t key, const PlacedSprite& piece) {
-    const Image& image = *piece.sprite.image;
-    EntryHeader h{};
-    std::memcpy(h.magic, kMagic, sizeof kMagic);
-    h.key = key;
-    h.width = std::uint32_t(image.width());
-    h.height = std::uint32_t(image.height());
-    h.pivotX = piece.sprite.pivot.x;
-    h.pivotY = piece.sprite.pivot.y;
-    h.pixelsPerUnit = piece.sprite.pixelsPerUnit;
-    h.placeX = piece.placement.x;
-    h.placeY = piece.placement.y;
-    const std::size_t pixelBytes = std::size_t(image.stride()) * std::size_t(image.height());
-    std::vector<std::uint8_t> out(sizeof h + pixelBytes);
-    std::memcpy(out.data() + sizeof h, image.data(), pixelBytes);  // rows follow each other unpadded
-    PixelHash hash(headerHash(h));
-    hash.add(out.data() + sizeof h, pixelBytes);
-    h.checksum = hash.value();
-    std::memcpy(out.data(), &h, sizeof h);
-    return out;
-}
-
 std::string hex(std::uint64_t v) {
     char out[17];
     std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(v));
-    return out;
-}
-
-struct FileCloser {
-    int fd;
-    ~FileCloser() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-// Reads up to n bytes at `offset`; fewer only at the end of the file. -1 on an error.
-long long readAt(int fd, void* into, std::size_t n, std::size_t offset) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::pread(fd, static_cast<char*>(into) + done, n - done, off_t(offset + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return -1;
-        if (got == 0) break;
-        done += std::size_t(got);
-    }
-    return static_cast<long long>(done);
-}
-
-// What an entry on disk gave: its piece, or nothing with `problem` saying why when the file was
-// there but could not be trusted (empty when it was simply missing or of another version).
-struct EntryRead {
-    std::optional<PlacedSprite> piece;
-    std::string problem;
-};
-
-EntryRead readEntry(const std::filesystem::path& file, std::uint64_t key, const std::string& name) {
-    EntryRead out;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT) out.problem = std::string("unreadable (") + std::strerror(errno) + ")";
-        return out;
-    }
-    FileCloser closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        out.problem = "not a regular file";
-        return out;
-    }
-    const auto size = std::uint64_t(info.st_size);
-    EntryHeader h;
-    if (size < sizeof h) {
-        out.problem = size == 0 ? "empty" : "cut short";
-        return out;
-    }
-    if (readAt(fd, &h, sizeof h, 0) != static_cast<long long>(sizeof h)) {
-        out.problem = "cut short";
-        return out;
-    }
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) {
-        if (std::memcmp(h.magic, kMagic, kMagicFamily) != 0) out.problem = "not an art cache entry";
-        return out;
-    }
-    if (h.key != key) {
-        out.problem = "made for other art";
-        return out;
-    }
-    if (h.width < 1 || h.height < 1 || h.width > kMaxArtSide || h.height > kMaxArtSide) {
-        out.problem = "holding an image of " + std::to_string(h.width) + "x" + std::to_string(h.height);
-        return out;
-    }
-    const std::uint64_t pixelBytes = std::uint64_t(h.width) * h.height * 4;
-    if (size != sizeof h + pixelBytes) {
-        out.problem = size < sizeof h + pixelBytes ? "cut short" : "longer than its image";
-        return out;
-    }
-    Image image = Image::unfilled(int(h.width), int(h.height));
-    std::uint8_t* pixels = image.bytes();
-    PixelHash hash(headerHash(h));
-    for (std::size_t at = 0; at < pixelBytes;) {
-        const std::size_t n = std::min<std::size_t>(kReadSlice, pixelBytes - at);
-        if (readAt(fd, pixels + at, n, sizeof h + at) != static_cast<long long>(n)) {
-            out.problem = "cut short";
-            return out;
-        }
-        hash.add(pixels + at, n);
-        at += n;
-    }
-    if (hash.value() != h.checksum) {
-        out.problem = "damaged (its checksum does not match)";
-        return out;
-    }
-    image.noteOpaque(hash.allOpaque());
-    out.piece = PlacedSprite{
-        Sprite{std::make_shared<const Image>(std::move(image)), {h.pivotX, h.pivotY}, h.pixelsPerUnit, name},
-        {h.placeX, h.placeY}};
     return out;
 }
 
@@ -242,22 +70,47 @@ struct Loaded {
     std::optional<std::uint64_t> key;  // set when the disk had no entry and one should be written
 };
 
-template <class Rasterise>
+// A folder where an entry belongs would refuse every write and be complained about at every start,
+// so it goes: removed when empty, else moved aside under a name of its own. Logged once, as it goes.
+void clearFolderAt(const std::filesystem::path& entry) {
+    std::error_code ec;
+    if (std::filesystem::remove(entry, ec)) {
+        Log::error("art cache: removed the empty folder at the entry '" + entry.string() +
+                   "'; the art is drawn again and kept there");
+        return;
+    }
+    const auto aside = unreadableName(entry);
+    if (aside) std::filesystem::rename(entry, *aside, ec);
+    if (aside && !ec) {
+        Log::error("art cache: moved the folder at the entry '" + entry.string() + "' aside to '" +
+                   aside->string() + "'; the art is drawn again and kept there");
+        return;
+    }
+    Log::error("art cache: a folder stands at the entry '" + entry.string() +
+               "' and could not be moved away; the art is drawn at every start");
+}
+
+// `shapeOf(svg)` says what the rasteriser can make of the art at this size; with none, the disk is
+// not used for it.
+template <class ShapeOf, class Rasterise>
 Loaded loadUncached(const std::filesystem::path& disk, const std::filesystem::path& path,
-                    const std::string& size, std::atomic<std::uint64_t>& rasterisations,
+                    const std::string& size, std::atomic<std::uint64_t>& rasterisations, ShapeOf shapeOf,
                     Rasterise rasterise) {
     Loaded out;
     if (!disk.empty())
-        if (auto svg = readFileBytes(path, kMaxSvgBytes)) {
-            const std::uint64_t key = entryKey(*svg, size);
-            out.entry = disk / (hex(key) + ".art");
-            EntryRead read = readEntry(out.entry, key, path.stem().string());
-            if ((out.piece = std::move(read.piece))) return out;
-            if (!read.problem.empty())
-                Log::error("art cache: the entry '" + out.entry.string() + "' for '" + path.string() +
-                           "' is " + read.problem + "; the art is drawn again and the entry replaced");
-            out.key = key;
-        }
+        if (auto svg = readFileBytes(path, kMaxSvgBytes))
+            if (const std::optional<ArtShape> shape = shapeOf(*svg)) {
+                const std::uint64_t key = entryKey(*svg, size);
+                out.entry = disk / (hex(key) + ".art");
+                ArtEntryRead read = readArtEntry(out.entry, key, *shape, path.stem().string());
+                if ((out.piece = std::move(read.piece))) return out;
+                if (read.aDirectory)
+                    clearFolderAt(out.entry);
+                else if (!read.problem.empty())
+                    Log::error("art cache: the entry '" + out.entry.string() + "' for '" + path.string() +
+                               "' is " + read.problem + "; the art is drawn again and the entry replaced");
+                out.key = key;
+            }
     ++rasterisations;
     out.piece = rasterise(out.why);
     return out;
@@ -306,6 +159,8 @@ struct ArtCache::State {
     };
     std::vector<Unwritten> unwritten;
     bool writing = false;  // a write job is queued or under way
+    // No more writes this run, and the disk's shortage said (only the write job reads or sets them).
+    bool diskClosed = false, saidFull = false;
     // Last, so their destructors (which wait for the jobs) run while the rest is whole.
     WorkPool::Group loadJobs, writeJobs;
 
@@ -337,11 +192,30 @@ struct ArtCache::State {
         writing = false;
         finished.notify_all();
     }
-    // A failed write leaves the old entry; the piece is drawn again at the next start.
+    // Whether the disk keeps room for the player's own files after writing `bytes`, asked before
+    // every write since saves take room meanwhile. Said once a run.
+    bool roomFor(std::size_t bytes) {
+        if (diskClosed) return false;
+        const std::optional<std::uint64_t> free = freeBytesAt(disk, faults);
+        if (!free || *free >= kFreeSpaceKept + bytes) return true;
+        if (!saidFull)
+            Log::info("art cache: " + std::to_string(*free >> 10) + " KB free on the disk, and " +
+                      std::to_string(kFreeSpaceKept >> 20) +
+                      " MB are kept for saved looks; art that does not fit beside them is not kept on disk");
+        saidFull = true;
+        return false;
+    }
+    // A failed write leaves the old entry; the piece is drawn again at the next start. The writes
+    // after it would most likely fail the same way (a full disk), so they are not tried.
     void write(const Unwritten& u) {
         try {
-            const std::vector<std::uint8_t> bytes = encodeEntry(u.key, u.piece);
-            writeFileSafely(u.entry, std::span<const std::uint8_t>(bytes), Durability::Replaceable, faults);
+            const std::vector<std::uint8_t> bytes = encodeArtEntry(u.key, u.piece);
+            if (!roomFor(bytes.size())) return;
+            if (!writeFileSafely(u.entry, std::span<const std::uint8_t>(bytes), Durability::Replaceable,
+                                 faults)) {
+                diskClosed = true;
+                Log::info("art cache: after a failed write, art is no longer kept on disk this run");
+            }
         } catch (const std::exception& e) {
             Log::error("art cache: the entry '" + u.entry.string() + "' could not be written: " + e.what());
         }
@@ -365,6 +239,7 @@ struct ArtCache::State {
         try {
             return loadUncached(
                 disk, path, bodyGridSize(pixelsPerUnit), rasterisations,
+                [&](const std::vector<std::uint8_t>& svg) { return ArtShape::bodyGrid(svg, pixelsPerUnit); },
                 [&](std::string& why) { return rasteriseBodyGrid(path, pixelsPerUnit, why); });
         } catch (const std::exception& e) {  // out of memory, say: a failed load like any other
             Loaded failed;
@@ -458,13 +333,16 @@ struct ArtCache::State {
             std::lock_guard lock(mutex);
             if (auto it = sized.find(key); it != sized.end()) return it->second;
         }
-        Loaded loaded =
-            loadUncached(disk, path, "sized " + std::to_string(widthPx) + "x" + std::to_string(heightPx),
-                         rasterisations, [&](std::string& why) -> std::optional<PlacedSprite> {
-                             auto sprite = rasteriseSized(path, widthPx, heightPx, why);
-                             if (!sprite) return std::nullopt;
-                             return PlacedSprite{std::move(*sprite), {0, 0}};
-                         });
+        Loaded loaded = loadUncached(
+            disk, path, "sized " + std::to_string(widthPx) + "x" + std::to_string(heightPx), rasterisations,
+            [&](const std::vector<std::uint8_t>&) {
+                return std::optional<ArtShape>(ArtShape::sizedArt(widthPx, heightPx));
+            },
+            [&](std::string& why) -> std::optional<PlacedSprite> {
+                auto sprite = rasteriseSized(path, widthPx, heightPx, why);
+                if (!sprite) return std::nullopt;
+                return PlacedSprite{std::move(*sprite), {0, 0}};
+            });
         if (!loaded.piece) {
             fail(path, loaded.why);
             return std::nullopt;

@@ -12,7 +12,13 @@
 // so a file written later is found. With a disk folder, rasterised art is also kept on disk, keyed
 // by the SVG file's bytes, the size and the rasteriser's version, so the next run skips the work;
 // an entry that is damaged, cut short or made for other bytes gets an error line naming it, is
-// never used, and is drawn again and replaced (a failed write leaves the old file as it was).
+// never used, and is drawn again and replaced (a failed write leaves the old file as it was). Every
+// field of an entry must be what the rasteriser could have made of that art (see ArtEntry), and a
+// folder standing at an entry's path is cleared away once, with one line saying so.
+//
+// The disk cache gives way to the player's files: it writes no entry that would leave less than
+// kFreeSpaceKept free on the disk (saying so once a run), and after a failed write it stops writing
+// for the run, saying so once; art not kept is drawn again at the next start.
 //
 // startBodyGrid() hands many pieces to the work pool (the engine's, see WorkPool) and returns at
 // once: each pool job reads a piece from the disk (or rasterises it) into an image of its own, and
@@ -37,7 +43,10 @@ class WorkPool;
 
 class ArtCache {
    public:
-    // `faults`, for tests, makes the disk's writes fail as it says.
+    // What the disk cache leaves free for saved looks, their portraits and the game's other files.
+    static constexpr std::uint64_t kFreeSpaceKept = std::uint64_t(32) << 20;
+
+    // `faults`, for tests, makes the disk's writes fail, or its free space look small, as it says.
     explicit ArtCache(WorkPool& pool, std::filesystem::path diskFolder = {},
                       const StorageFaults* faults = nullptr);
     ArtCache(const ArtCache&) = delete;

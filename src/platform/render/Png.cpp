@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -168,6 +169,59 @@ struct PngInput {
     std::size_t offset = 0;
 };
 
+// Where the compressed pixels lie in the file: the data of each IDAT chunk, found by walking the
+// chunks' lengths (libpng checks everything else about them as it reads).
+struct ImageData {
+    std::size_t from, to;
+};
+
+std::vector<ImageData> imageDataOf(std::span<const std::uint8_t> bytes) {
+    std::vector<ImageData> found;
+    std::size_t at = 8;
+    while (bytes.size() - at >= 8) {
+        const std::uint32_t length = png_get_uint_32(bytes.data() + at);
+        if (length > PNG_UINT_31_MAX) break;
+        const std::size_t from = at + 8;
+        const std::size_t to = from + std::min<std::size_t>(length, bytes.size() - from);
+        if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) found.push_back({from, to});
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0 || bytes.size() - to < 4) break;
+        at = to + 4;  // past the CRC
+    }
+    return found;
+}
+
+// Before the last row, what is left of the compressed stream is that row (its bytes and filter byte,
+// at worst stored uncompressed), the stream's checksum and perhaps an empty last block. libpng
+// reads ahead of what it has inflated by at most its input buffer.
+constexpr std::size_t kImageDataSlack = 4096;
+
+// libpng inflates whatever compressed data follows the rows as it finishes the last one, and a few
+// megabytes of compressed zeros inflate to gigabytes. So before the last row, data well past what it
+// needs makes the file damaged, whatever it would inflate to.
+void refuseDataPastTheRows(png_structp png, const PngInput& input, const std::vector<ImageData>& data,
+                           std::size_t lastRowBytes) {
+    std::size_t left = 0;
+    for (const ImageData& d : data) left += d.to - std::max(d.from, std::min(d.to, input.offset));
+    if (left > lastRowBytes + kImageDataSlack) {
+        char why[128];
+        std::snprintf(why, sizeof why, "%zu bytes of image data follow what its header promises",
+                      left - lastRowBytes);
+        png_error(png, why);
+    }
+}
+
+// The bytes of one row as the file holds it, with its filter byte.
+std::size_t fileRowBytes(png_structp png, png_infop info) {
+    const int type = png_get_color_type(png, info);
+    const std::size_t channels = type == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
+                                 : type == PNG_COLOR_TYPE_RGB        ? 3
+                                 : type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                     : 1;
+    const std::size_t bits =
+        std::size_t(png_get_image_width(png, info)) * channels * png_get_bit_depth(png, info);
+    return (bits + 7) / 8 + 1;
+}
+
 void readInput(png_structp png, png_bytep out, png_size_t length) {
     auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
     if (in->bytes.size() - in->offset < length) png_error(png, "the PNG data ends early");
@@ -185,18 +239,23 @@ void requestRgba8(png_structp png, png_infop info) {
 }
 
 // Straight RGBA bytes go into the image's own rows, which are the same size; each pass of an
-// interlaced file fills in more of them.
-void readRows(png_structp png, Image& image, int passes) {
+// interlaced file fills in more of them. `beforeLastRow` runs before the last row of the last pass.
+template <class BeforeLastRow>
+void readRows(png_structp png, Image& image, int passes, BeforeLastRow beforeLastRow) {
     for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < image.height(); ++y)
+        for (int y = 0; y < image.height(); ++y) {
+            if (pass == passes - 1 && y == image.height() - 1) beforeLastRow();
             png_read_row(png, reinterpret_cast<png_bytep>(image.row(y)), nullptr);
+        }
     }
 }
 
 // The setjmp frame: see writeRows.
-bool readImage(png_structp png, png_infop info, Image& image) {
+bool readImage(png_structp png, png_infop info, Image& image, const PngInput& input,
+               const std::vector<ImageData>& data) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);  // refuses sizes over the user limits before anything is allocated
+    const std::size_t lastRowBytes = fileRowBytes(png, info);
     requestRgba8(png, info);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -204,7 +263,7 @@ bool readImage(png_structp png, png_infop info, Image& image) {
         png_error(png, "could not convert the pixels to 8-bit RGBA");
     }
     image = Image(int(png_get_image_width(png, info)), int(png_get_image_height(png, info)));
-    readRows(png, image, passes);
+    readRows(png, image, passes, [&] { refuseDataPastTheRows(png, input, data, lastRowBytes); });
     png_read_end(png, nullptr);
     return true;
 }
@@ -280,7 +339,9 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string*
     png_set_chunk_malloc_max(reader.png, kMaxChunkBytes);
     Image image;
     try {
-        if (!readImage(reader.png, reader.info, image)) return failed(error, reader.message.text);
+        const std::vector<ImageData> data = imageDataOf(bytes);
+        if (!readImage(reader.png, reader.info, image, input, data))
+            return failed(error, reader.message.text);
     } catch (const std::bad_alloc&) {
         return failed(error, "out of memory");
     }

@@ -10,7 +10,9 @@
 // interlacing, and turns it into 8-bit RGBA, then premultiplies it into the Image layout. Gamma and
 // colour profile chunks are ignored. Input is treated as hostile: the signature is checked first,
 // libpng refuses headers wider or taller than kMaxPngSide before any pixel memory is allocated,
-// ancillary chunks are capped in size, and every libpng error comes back as a message in `error`
+// ancillary chunks are capped in size, compressed image data beyond what the header's size needs
+// is refused before it is inflated (so a small file cannot inflate to gigabytes, and the work is
+// bounded by the size the header promises), and every libpng error comes back as a message in `error`
 // (the decoder itself does not log). Decoding then encoding a decoded image gives the same pixels.
 #include <cstddef>
 #include <cstdint>

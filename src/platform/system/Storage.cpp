@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,8 +63,12 @@ int openTemp(const fs::path& target, fs::path& temp, const StorageFaults* faults
 
 // Writes every byte, going on after short writes. Returns 0 or the OS error.
 int writeAll(int fd, std::span<const std::uint8_t> bytes, const StorageFaults* faults) {
-    const int fault = injectedFault(faults, Step::Write);
-    const std::size_t limit = fault ? bytes.size() / 2 : bytes.size();
+    int fault = injectedFault(faults, Step::Write);
+    std::size_t limit = fault ? bytes.size() / 2 : bytes.size();
+    if (const auto room = faults ? faults->freeSpace() : std::nullopt; room && *room < limit) {
+        limit = std::size_t(*room);
+        fault = ENOSPC;
+    }
     std::size_t done = 0;
     while (done < limit) {
         const ssize_t n = ::write(fd, bytes.data() + done, limit - done);
@@ -344,6 +349,20 @@ bool writeFileSafely(const fs::path& target, std::string_view text, const Storag
     const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
     return writeFileSafely(target, std::span<const std::uint8_t>(data, text.size()), Durability::Flushed,
                            faults);
+}
+
+std::optional<std::uint64_t> freeBytesAt(const fs::path& path, const StorageFaults* faults) {
+    if (faults && faults->freeSpace()) return faults->freeSpace();
+    fs::path at = path;
+    for (;;) {
+        if (at.empty()) at = ".";
+        struct statvfs info {};
+        if (::statvfs(at.c_str(), &info) == 0)
+            return std::uint64_t(info.f_bavail) * std::uint64_t(info.f_frsize);
+        const fs::path up = at.parent_path();
+        if (errno != ENOENT || at == "." || up == at) return std::nullopt;
+        at = up;
+    }
 }
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& file, std::size_t maxBytes,

@@ -54,13 +54,18 @@ class StorageFaults {
    public:
     enum class Step { None, Open, Write, Sync, Rename, FolderSync };
     void inject(Step step, int osError) { step_ = step, error_ = osError; }
-    void clear() { step_ = Step::None; }
+    void clear() { step_ = Step::None, freeSpace_.reset(); }
     // The OS error `step` is to fail with, or 0.
     int at(Step step) const { return step_ == step && step != Step::None ? error_ : 0; }
+    // A nearly full disk with this many bytes free: freeBytesAt() reports it, and a write of more
+    // fails with ENOSPC once it has written that much (each write alone; the room does not shrink).
+    void limitFreeSpace(std::uint64_t bytes) { freeSpace_ = bytes; }
+    std::optional<std::uint64_t> freeSpace() const { return freeSpace_; }
 
    private:
     Step step_ = Step::None;
     int error_ = 0;
+    std::optional<std::uint64_t> freeSpace_;
 };
 
 // Replaceable: for files that can be made again (caches) and whose reader checks them. They are
@@ -131,6 +136,12 @@ bool writeFileSafely(const std::filesystem::path& target, std::span<const std::u
                      Durability durability = Durability::Flushed, const StorageFaults* faults = nullptr);
 bool writeFileSafely(const std::filesystem::path& target, std::string_view text,
                      const StorageFaults* faults = nullptr);
+
+// The bytes an unprivileged writer may still use on the filesystem holding `path` (the nearest
+// existing folder above it when it does not exist yet), or what `faults` says; none when the OS
+// cannot tell.
+std::optional<std::uint64_t> freeBytesAt(const std::filesystem::path& path,
+                                         const StorageFaults* faults = nullptr);
 
 // The whole file, or nullopt when it cannot be read or holds more than maxBytes (checked on its
 // size before reading, and again while reading in case it grows).

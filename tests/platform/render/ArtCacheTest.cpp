@@ -2,11 +2,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <iterator>
+#include <limits>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/WorkPool.hpp"
 #include "platform/render/ArtCache.hpp"
+#include "platform/render/ArtEntry.hpp"
 #include "platform/system/Storage.hpp"
 
 using namespace platform;
@@ -443,4 +447,176 @@ TEST_F(ArtCacheTest, ACacheGoingLeavesTheOtherCachesWorkInTheSharedPool) {
     kept.waitForWrites();  // would wait for ever had the other's end dropped these loads
     EXPECT_EQ(kept.rasterisations(), paths.size());
     EXPECT_EQ(entries().size(), paths.size());
+}
+
+namespace {
+
+// Error lines that name `text`.
+std::size_t errorsNaming(const MemorySink& log, const std::string& text) {
+    std::size_t n = 0;
+    for (const auto& line : log.lines())
+        if (line.level == LogLevel::Error && line.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+// Rewrites an entry as a writer who knows the layout could: the header changed as `change` says,
+// the pixels resized to its image, and the checksum made to match.
+void forgeEntry(const std::filesystem::path& entry, const std::function<void(ArtEntryHeader&)>& change) {
+    std::string bytes = fileBytes(entry);
+    ArtEntryHeader h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    change(h);
+    bytes.resize(sizeof h + std::size_t(h.width) * h.height * 4, '\x7f');
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(bytes.data()) + sizeof h;
+    h.checksum = artEntryChecksum(h, std::span<const std::uint8_t>(pixels, bytes.size() - sizeof h));
+    std::memcpy(bytes.data(), &h, sizeof h);
+    std::ofstream(entry, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+// A checksum says the bytes are whole, not that they make sense: an entry forged with a matching
+// checksum but fields no rasterisation of that art gives (NaN or zero scale, a pivot off the
+// centre, a placement off the canvas, an image larger than the art) once drew her wrong, and
+// eight claiming 8192 x 8192 took 2.6 GB. Each is refused before its pixels are read.
+TEST_F(ArtCacheTest, AnEntryForgedWithAMatchingChecksumButImpossibleFieldsIsDrawnAgain) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        bool sized;  // of the 96 x 96 icon, else of the body-grid piece
+        std::function<void(ArtEntryHeader&)> change;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a NaN scale", false, [&](ArtEntryHeader& h) { h.pixelsPerUnit = nan; }, "not finite"},
+        {"a zero scale", false, [](ArtEntryHeader& h) { h.pixelsPerUnit = 0; }, "pixels per unit"},
+        {"an infinite scale", false, [&](ArtEntryHeader& h) { h.pixelsPerUnit = inf; }, "not finite"},
+        {"another scale", false, [](ArtEntryHeader& h) { h.pixelsPerUnit = 50; }, "pixels per unit"},
+        {"a NaN pivot", false, [&](ArtEntryHeader& h) { h.pivotY = nan; }, "not finite"},
+        {"a pivot at the corner", false, [](ArtEntryHeader& h) { h.pivotX = h.pivotY = 0; }, "centre"},
+        {"an infinite placement", false, [&](ArtEntryHeader& h) { h.placeX = -inf; }, "not finite"},
+        {"a placement far off the canvas", false, [](ArtEntryHeader& h) { h.placeY = 1e6f; },
+         "outside its art"},
+        {"a placement hanging over the edge", false, [](ArtEntryHeader& h) { h.placeX = 6.7f; },
+         "outside its art"},
+        {"an image wider than the canvas", false,
+         [](ArtEntryHeader& h) {
+             h.width = 1362, h.height = 4;
+             h.pivotX = 681, h.pivotY = 2, h.placeX = 0;
+         },
+         "larger than its art"},
+        {"the reserved field set", false, [](ArtEntryHeader& h) { h.reserved = 7; }, "unknown field"},
+        {"an icon of another size", true,
+         [](ArtEntryHeader& h) {
+             h.width = 97;
+             h.pivotX = 48.5f;
+         },
+         "97x96 for art of 96x96"},
+        {"an icon placed", true, [](ArtEntryHeader& h) { h.placeX = 1; }, "placing sized art"},
+        {"an icon of NaN scale", true, [&](ArtEntryHeader& h) { h.pixelsPerUnit = nan; }, "not finite"},
+    };
+    const auto path = piece("dress.svg", "rgb(30,160,120)");
+    ArtCache memoryOnly(pool);
+    const auto freshPiece = memoryOnly.bodyGrid(path, 100);
+    const auto freshIcon = memoryOnly.sized(path, 96, 96);
+    ASSERT_TRUE(freshPiece && freshIcon);
+    auto load = [&](bool sized, std::uint64_t& rasterised) {
+        ArtCache art(pool, disk);
+        std::optional<PlacedSprite> got;
+        if (sized) {
+            if (auto s = art.sized(path, 96, 96)) got = PlacedSprite{*s, {0, 0}};
+        } else {
+            got = art.bodyGrid(path, 100);
+        }
+        art.waitForWrites();
+        rasterised = art.rasterisations();
+        return got;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(disk);
+        std::uint64_t rasterised = 0;
+        load(c.sized, rasterised);
+        ASSERT_EQ(entries().size(), 1u);
+        const auto entry = entries()[0];
+        forgeEntry(entry, c.change);
+
+        ScopedMemorySink log;
+        const auto got = load(c.sized, rasterised);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(rasterised, 1u) << "the forged entry was used";
+        EXPECT_EQ(errorsNaming(*log, entry.filename().string()), 1u);
+        EXPECT_TRUE(log->contains(c.logged, LogLevel::Error));
+        expectSamePiece(*got, c.sized ? PlacedSprite{*freshIcon, {0, 0}} : *freshPiece);
+        load(c.sized, rasterised);
+        EXPECT_EQ(rasterised, 0u) << "the entry was written again";
+    }
+}
+
+// A folder where an entry belongs refused every write and was reported twice at every start; it
+// is cleared away once, with one line, and the entry is kept there from then on.
+TEST_F(ArtCacheTest, AFolderAtAnEntrysPathIsReportedOnceNotAtEveryStart) {
+    const auto path = piece("scarf.svg", "rgb(200,200,40)");
+    std::uint64_t rasterised = 0;
+    loadFresh(path, &rasterised);
+    const auto entry = entries().at(0);
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "an empty folder" : "a folder holding a file");
+        std::filesystem::remove(entry);
+        std::filesystem::create_directories(entry);
+        if (!empty) std::ofstream(entry / "kept.txt") << "mine";
+        ScopedMemorySink log;
+        for (int start = 0; start < 3; ++start) ASSERT_TRUE(loadFresh(path, &rasterised).has_value());
+        EXPECT_EQ(errorsNaming(*log, entry.filename().string()), 1u);
+        EXPECT_EQ(rasterised, 0u) << "the third start read the entry written by the first";
+        EXPECT_TRUE(std::filesystem::is_regular_file(entry));
+        if (!empty) {
+            EXPECT_EQ(fileBytes(std::filesystem::path(entry.string() + ".unreadable") / "kept.txt"), "mine");
+        }
+    }
+}
+
+// On a nearly full disk the cache took the last kilobytes and every save failed; on a small one
+// each of its writes failed and said so. It keeps kFreeSpaceKept free for the player's files, and
+// after a failed write it writes nothing more that run, with one line saying why.
+TEST_F(ArtCacheTest, TheDiskCacheLeavesRoomForSavesAndStopsAfterAFailedWrite) {
+    constexpr std::uint64_t kMiB = 1 << 20;
+    struct Case {
+        const char* what;
+        std::optional<std::uint64_t> free;  // as the disk reports it; none: the real disk's
+        int failingWrites;                  // an OS error for every write, or 0
+        std::size_t written;                // of the six pieces' entries
+        std::size_t writeErrors;            // lines naming an entry
+        const char* said;                   // the one line saying why the writes stopped
+    };
+    const Case cases[] = {
+        {"the real disk", std::nullopt, 0, 6, 0, nullptr},
+        {"plenty free", 4096 * kMiB, 0, 6, 0, nullptr},
+        {"just over the room kept, but not for an entry more", ArtCache::kFreeSpaceKept + 1024, 0, 0, 0,
+         "kept for saved looks"},
+        {"64 KB free", 64 * 1024, 0, 0, 0, "kept for saved looks"},
+        {"every write fails with the disk full", 4096 * kMiB, ENOSPC, 0, 1, "after a failed write"},
+    };
+    const auto paths = manyPieces(*this, 6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(disk);
+        StorageFaults faults;
+        if (c.free) faults.limitFreeSpace(*c.free);
+        if (c.failingWrites) faults.inject(StorageFaults::Step::Write, c.failingWrites);
+        ScopedMemorySink log;
+        {
+            ArtCache art(pool, disk, &faults);
+            art.prefetchBodyGrid(paths, 100);
+            for (const auto& p : paths) EXPECT_TRUE(art.bodyGrid(p, 100).has_value());
+            art.waitForWrites();
+        }
+        EXPECT_EQ(entries().size(), c.written);
+        EXPECT_EQ(errorsNaming(*log, ".art"), c.writeErrors);
+        if (c.said) {
+            std::size_t lines = 0;
+            for (const auto& line : log->lines()) lines += line.text.find(c.said) != std::string::npos;
+            EXPECT_EQ(lines, 1u) << "said once";
+        }
+    }
 }

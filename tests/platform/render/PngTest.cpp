@@ -3,12 +3,16 @@
 #include <png.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/core/Log.hpp"
 #include "platform/render/Png.hpp"
 #include "platform/system/FileTestSupport.hpp"
+#include "support/InflatingPng.hpp"
 
 namespace {
 
@@ -364,6 +368,47 @@ TEST(PngDecode, AChunkClaimingGigabytesIsRefusedBeforeItsMemoryIsTaken) {
         std::string error;
         EXPECT_FALSE(platform::decodePng(png, &error)) << c.kind;
         EXPECT_NE(error.find(c.refusal), std::string::npos) << c.kind << ": " << error;
+    }
+}
+
+// A header promising a small picture over compressed zeros that inflate to far more: libpng would
+// inflate all of it after the last row (16 GiB from a 16 MB file once took 31 s). The data past
+// what the header promises is refused without being inflated, so the time is that of the rows.
+TEST(PngDecode, DataInflatingPastWhatTheHeaderPromisesIsRefusedUninflated) {
+    std::vector<std::uint8_t> fixture;
+    {
+        std::ifstream in(std::string(DRESSUP_TEST_DATA) + "/png/one-pixel-inflating-to-64mb.png",
+                         std::ios::binary);
+        fixture.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(fixture.size(), 60000u);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> png;
+    };
+    const Case cases[] = {
+        {"one pixel promised, 64 MiB inflated (the fixture)", fixture},
+        {"64 x 64 promised, 1 GiB inflated", testsupport::pngInflatingTo(64, 64, 1024)},
+        {"a portrait's 2048 x 2048 promised, 15 GiB inflated from 15 MB",
+         testsupport::pngInflatingTo(2048, 2048, 15 * 1024)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        EXPECT_FALSE(platform::decodePng(c.png, &error));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_NE(error.find("follow what its header promises"), std::string::npos) << error;
+        EXPECT_LT(seconds, 3.0) << "the rows alone are 16 MB at most";
+    }
+    // The same pictures with only their checksum and end after the rows are read as ever.
+    for (auto [side, megabytes] : {std::pair{1u, 1u}, {64u, 1u}, {2048u, 17u}}) {
+        std::string error;
+        auto plain = platform::decodePng(testsupport::pngInflatingTo(side, side, megabytes), &error);
+        ASSERT_TRUE(plain) << side << ": " << error;
+        EXPECT_EQ(plain->width(), int(side));
+        EXPECT_EQ(plain->pixel(0, 0).a, 0);
     }
 }
 
