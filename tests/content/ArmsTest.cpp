@@ -21,6 +21,7 @@
 #include "stage/BTN_Instantiate.hpp"
 #include "stage/Btn_DeleteDrag.hpp"
 #include "stage/DragandDrop.hpp"
+#include "stage/StageObjects.hpp"
 #include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
@@ -145,8 +146,36 @@ std::string act(Stage& stage, const Step& s) {
     return "";
 }
 
+// The button a step taps, or null for a step that is no tap on a wardrobe, pose or clear button.
+SceneObject* tappedBy(Stage& stage, const Step& s) {
+    switch (s.kind) {
+        case Step::PutOn:
+        case Step::Tap:
+        case Step::Pose:
+            return stage.find(std::string(s.thing.name) + "BTN");
+        case Step::Clear:
+            return stage.find(std::string(s.thing.tab) + "ClearBTN");
+        default:
+            return nullptr;
+    }
+}
+
 // The arms and sleeves of the stage against the rule; empty when they keep it, else what is wrong.
 std::string checkArms(Stage& stage) { return app::checkArms(stage.registry()); }
+
+// Acts, then checks every rule a step keeps: one arm on each side, and, for a tap, that she is
+// never left bare and nothing of another category came off.
+std::string actAndCheck(Stage& stage, const Step& step) {
+    const SceneObject* button = tappedBy(stage, step);
+    const app::WornBefore before = app::wornNow(stage.registry());
+    if (std::string error = act(stage, step); !error.empty()) return "could not: " + error;
+    std::string wrong = checkArms(stage);
+    if (button) {
+        wrong += app::checkNeverBare(stage.registry(), before, button);
+        wrong += app::checkNothingElseTakenOff(stage.registry(), before, button);
+    }
+    return wrong;
+}
 
 // Every pose with every pose item and arm garment, with the hoodie put on first, last or not at
 // all, in every order and every way off.
@@ -193,8 +222,7 @@ void checkEverySequence(const std::vector<std::vector<Step>>& sequences) {
         std::string done;
         for (const Step& step : seq) {
             done += (done.empty() ? "" : ", ") + describe(step);
-            ASSERT_EQ(act(stage, step), "") << done;
-            EXPECT_EQ(checkArms(stage), "") << done;
+            EXPECT_EQ(actAndCheck(stage, step), "") << done;
         }
     }
 }
@@ -206,6 +234,53 @@ TEST(Arms, OneArmOnEachSideAndSleevesCutOnlyWhereAnArmReplacedHers) {
 }
 
 TEST(Arms, AHeldItemShowsOneArmOnEachSideInEveryPoseAndOrder) { checkEverySequence(sequences(kHeldItems)); }
+
+// Garments that bring a hand or an arm, held things, poses, and the long gown and skirt: whatever
+// the order, each tap leaves one arm on each side, never leaves her bare, and takes nothing of
+// another category off. The one put on later shows its arm; the other stays on.
+TEST(Arms, ATapNeverTakesOffAGarmentOfAnotherCategory) {
+    const Step cargo{Step::PutOn, {"CargoTrousers", "Bottoms"}},
+        carried{Step::PutOn, {"CarriedJacket", "Jackets"}}, cheer{Step::PutOn, {"CheerTop", "Tops"}},
+        fairy{Step::PutOn, {"FairyDress", "Dresses"}}, shopping{Step::PutOn, {"ShoppingJacket", "Jackets"}},
+        balloon{Step::PutOn, {"Balloon", "Wear"}}, bouquet{Step::PutOn, {"Bouquet", "Wear"}},
+        wand{Step::PutOn, {"StarWand", "Wear"}}, gown{Step::PutOn, {"BallGown", "Dresses"}},
+        maxi{Step::PutOn, {"MaxiSkirt", "Bottoms"}}, tail{Step::PutOn, {"MermaidTail", "Bottoms"}},
+        sneakers{Step::PutOn, {"Sneakers", "Shoes"}}, socks{Step::PutOn, {"AnkleSocks", "Socks"}},
+        jeans{Step::PutOn, {"Jeans", "Bottoms"}}, hoodie{Step::PutOn, kHoodie};
+    const auto pose = [](const char* name) { return Step{Step::Pose, {name, "Poses"}}; };
+    const auto del = [](const Step& s) { return Step{Step::Delete, s.thing}; };
+    const auto again = [](const Step& s) { return Step{Step::Tap, s.thing}; };
+    checkEverySequence({
+        // A pose over a bottom or jacket with a hand of its own, and the other way round.
+        {cargo, pose("PosePeace")},
+        {cargo, pose("PoseHips"), again(cargo)},
+        {pose("PosePeace"), cargo, pose("PoseThumbsUp")},
+        {cargo, pose("PosePeace"), pose("PoseStand")},
+        {hoodie, carried, pose("PoseHips"), pose("PoseWave")},
+        {cheer, pose("PosePeace"), again(cheer)},
+        // Two worn things that bring an arm for the same side.
+        {cheer, balloon},
+        {balloon, cheer},
+        {fairy, bouquet},
+        {bouquet, fairy},
+        {cheer, shopping},
+        {shopping, cheer},
+        {cargo, balloon},
+        {balloon, cargo},
+        {carried, wand, del(wand)},
+        {cheer, balloon, del(balloon)},
+        {hoodie, fairy, bouquet, del(fairy)},
+        {cargo, carried, again(cargo)},
+        // Long things over her legs, and shoes, socks or trousers after them.
+        {gown, sneakers},
+        {gown, socks, sneakers},
+        {sneakers, gown},
+        {gown, jeans},
+        {maxi, sneakers},
+        {sneakers, maxi},
+        {tail, sneakers},
+    });
+}
 
 TEST(Arms, APoseItemTakenOffByAPoseGoesOnAgainAtTheNextTap) {
     struct Case {
@@ -284,4 +359,39 @@ TEST(Arms, AnArmRegionDrawsOneArmNotTwo) {
         ASSERT_TRUE(look && same);
         EXPECT_EQ(differingPixels(*look, *same, c.left), 0);
     }
+}
+
+TEST(Arms, APoseItemLetGoAwayFromHerGoesHomeWithItsArm) {
+    const Thing items[] = {{"Balloon", "Wear"},
+                           {"Bouquet", "Wear"},
+                           {"StarWand", "Wear"},
+                           {"CargoTrousers", "Bottoms"},
+                           {"CarriedJacket", "Jackets"}};
+    // Beside her, and down on the floor below her feet.
+    const char* const places[] = {"450 250", "120 900"};
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    for (const Thing& item : items)
+        for (const char* place : places) {
+            SCOPED_TRACE(std::string(item.name) + " let go at " + place);
+            ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+            stage.registry().SnapOff();
+            ASSERT_EQ(act(stage, {Step::PutOn, item}), "");
+            ASSERT_EQ(stage.run("frames 1\n"), "");  // it takes its home before its first frame
+            SceneObject* worn = stage.worn(item.name);
+            ASSERT_TRUE(worn);
+            const auto home = worn->localPosition();
+            const platform::Vec2 from = app::screenPointOf(stage.host(), worn);
+            ASSERT_EQ(stage.run("swipe " + std::to_string(int(from.x)) + " " + std::to_string(int(from.y)) +
+                                " " + place + "\nframes 2\n"),
+                      "");
+            ASSERT_EQ(stage.worn(item.name), worn) << "it is still worn";
+            const auto at = worn->localPosition();
+            EXPECT_TRUE(at.x == home.x && at.y == home.y)
+                << "it stays at " << at.x << ", " << at.y << ", not at home " << home.x << ", " << home.y;
+            const auto& r = stage.registry();
+            EXPECT_TRUE(game::contains(r.CustomHands, worn) || game::contains(r.CustomNoHands, worn))
+                << "its pose holds";
+            EXPECT_EQ(checkArms(stage), "");
+        }
 }
