@@ -163,6 +163,10 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     // The item's next tap puts it over the pose again.
     void putUnderPose(platform::SceneObject* item);
     void takeFromUnderPose(platform::SceneObject* item) { std::erase(underPose_, item); }
+    // After a look is rebuilt from its record (the pose pressed first, then the items): a pose item
+    // whose side the record's pose flags did not give it lies under the pose again, as it did when
+    // recorded. Then the arms are fitted to the rebuilt stage list.
+    void ArmsAsRecorded(bool noHandsLeft, bool noHandsRight, bool handsLeft, bool handsRight);
     // The pose button of SelectedPose, or null for a pose with no button.
     BTNItemWHands* poseInForce() const;
     void posePressed(BTNItemWHands* pose) { lastPose_ = pose; }

@@ -207,6 +207,20 @@ void ActiveItems::cutSleeves(const ArmHolders& hold, const bool bare[2]) {
     }
 }
 
+void ActiveItems::ArmsAsRecorded(bool noHandsLeft, bool noHandsRight, bool handsLeft, bool handsRight) {
+    if (const BTNItemWHands* pose = poseInForce())
+        for (SceneObject* e : PlayerSelectedActiveItem) {
+            BTN_Instantiate* b = worn(e, nullptr) ? wardrobeButtonOf(e) : nullptr;
+            if (!b || !isPoseItem(*b)) continue;
+            const bool heldLeft = b->ThisHasCustomPoseAndHandsLeft ? handsLeft : noHandsLeft;
+            const bool heldRight = b->ThisHasCustomPoseAndHandsRight ? handsRight : noHandsRight;
+            if ((bringsArm(*b, true) && pose->NewArmLeft && !heldLeft) ||
+                (bringsArm(*b, false) && pose->NewArmRight && !heldRight))
+                putUnderPose(e);
+        }
+    FitArms();
+}
+
 void ActiveItems::FitArms(SceneObject* carried) {
     std::erase_if(underPose_, [](const SceneObject* e) { return !e || !e->activeSelf(); });
     const BTNItemWHands* pose = poseInForce();

@@ -395,3 +395,75 @@ TEST(Arms, APoseItemLetGoAwayFromHerGoesHomeWithItsArm) {
             EXPECT_EQ(checkArms(stage), "");
         }
 }
+
+namespace {
+
+// The arm objects that show on each side and the worn items whose own arm shows, by name.
+std::string armsShown(Stage& stage) {
+    game::ActiveItems& r = stage.registry();
+    std::string out;
+    const auto name = [](const SceneObject* o) {
+        std::string n = o->name();
+        if (const auto at = n.find("(Clone)"); at != std::string::npos) n.erase(at);
+        return n;
+    };
+    for (bool left : {true, false}) {
+        for (SceneObject* holder :
+             {(left ? r.ArmLeft : r.ArmRight)->parent(), left ? r.ArmLeftCategory : r.ArmRightCategory})
+            for (SceneObject* c : holder->children())
+                if (c->activeInHierarchy()) out += name(c) + " ";
+        for (SceneObject* e : r.PlayerSelectedActiveItem)
+            if (SceneObject* arm = e && e->activeInHierarchy() ? game::wornArmOf(e, left) : nullptr;
+                arm && arm->activeInHierarchy())
+                out += name(e) + " ";
+        out += left ? "| " : "";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Arms, AnUndoOrALoadShowsTheArmsTheLookHadWhenItWasRecorded) {
+    const Step cargo{Step::PutOn, {"CargoTrousers", "Bottoms"}},
+        carried{Step::PutOn, {"CarriedJacket", "Jackets"}}, balloon{Step::PutOn, {"Balloon", "Wear"}},
+        cheer{Step::PutOn, {"CheerTop", "Tops"}}, sneakers{Step::PutOn, {"Sneakers", "Shoes"}};
+    const auto pose = [](const char* name) { return Step{Step::Pose, {name, "Poses"}}; };
+    struct Case {
+        const char* what;
+        std::vector<Step> look;
+    };
+    const Case cases[] = {
+        {"the peace pose over the cargo trousers' pocket hand", {cargo, pose("PosePeace")}},
+        {"the pocket hand over the peace pose", {pose("PosePeace"), cargo}},
+        {"the hips pose over the carried jacket", {carried, pose("PoseHips")}},
+        {"the cheer top over the balloon", {balloon, cheer}},
+    };
+    // Back by undo after one more change, and by loading a slot the look was saved in (which
+    // closes the wardrobe panel; it opens again for the next look).
+    struct Way {
+        const char* lines;
+        bool oneMoreChange;
+        const char* after;
+    };
+    const Way ways[] = {{"press Ctrl+Z\nframes 1\n", true, ""},
+                        {"call Player Player.Selectedslot1\ncall Player Player.SavePlayer\n"
+                         "call Player Player.LoadPlayer\nframes 1\n",
+                         false, "call @PanelOpener PanelOpener.OpenPanel\nwait 1\n"}};
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    ASSERT_EQ(stage.run("frames 2\n"), "");
+    for (const Case& c : cases)
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(c.what) + ", then " + way.lines);
+            ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+            for (const Step& s : c.look) ASSERT_EQ(act(stage, s), "") << describe(s);
+            const std::string recorded = armsShown(stage);
+            if (way.oneMoreChange) {
+                ASSERT_EQ(act(stage, sneakers), "");
+            }
+            ASSERT_EQ(stage.run(way.lines), "");
+            EXPECT_EQ(armsShown(stage), recorded);
+            EXPECT_EQ(checkArms(stage), "");
+            ASSERT_EQ(stage.run(way.after), "");
+        }
+}
