@@ -1,7 +1,8 @@
 // Her arms on the real stage: whatever the order of a pose, a pose item or an arm-bringing garment
 // and a long-sleeved top, and however they come off again, one arm shows on each side, the one
 // that what she wears and her pose call for, and a long sleeve is cut only where an arm replaced
-// hers. One checking function runs after every step of every sequence in the table.
+// hers. The same checks run after every step of every sequence in the tables, and after each tap
+// the rules that a tap never leaves her bare and takes nothing of another category off.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -381,11 +382,18 @@ TEST(Arms, APoseItemLetGoAwayFromHerGoesHomeWithItsArm) {
             SceneObject* worn = stage.worn(item.name);
             ASSERT_TRUE(worn);
             const auto home = worn->localPosition();
+            // With the magnet off, whatever the swipe carried stays where it fell: nothing else did.
+            std::vector<std::pair<SceneObject*, platform::Vec3>> others;
+            for (SceneObject* e : stage.registry().PlayerSelectedActiveItem)
+                if (e != worn) others.emplace_back(e, e->localPosition());
             const platform::Vec2 from = app::screenPointOf(stage.host(), worn);
             ASSERT_EQ(stage.run("swipe " + std::to_string(int(from.x)) + " " + std::to_string(int(from.y)) +
                                 " " + place + "\nframes 2\n"),
                       "");
             ASSERT_EQ(stage.worn(item.name), worn) << "it is still worn";
+            for (const auto& [e, was] : others)
+                EXPECT_TRUE(e->localPosition().x == was.x && e->localPosition().y == was.y)
+                    << e->name() << " was carried instead";
             const auto at = worn->localPosition();
             EXPECT_TRUE(at.x == home.x && at.y == home.y)
                 << "it stays at " << at.x << ", " << at.y << ", not at home " << home.x << ", " << home.y;
