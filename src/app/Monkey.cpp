@@ -114,6 +114,7 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
                 break;
             }
         note("# " + std::to_string(n) + ": " + chosen->name);
+        lastTap_.button = nullptr;
         (this->*chosen->act)();
         std::string wrong = problem_.empty() ? checkAll() : problem_;
         if (host_.engine().quitRequested()) wrong = "the game quit";
@@ -136,7 +137,7 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
 std::string Monkey::checkAll() {
     game::ActiveItems* r = registry();
     return r ? checkEveryRule(*r, host_.storage().saveFolder(), host_.storage().dataDir(), log_->lines,
-                              &filesRead_)
+                              &filesRead_, lastTap_.button ? &lastTap_ : nullptr)
              : "";
 }
 
@@ -226,17 +227,28 @@ void Monkey::tapButton() {
 
 void Monkey::tapOn(SceneObject* b) {
     const Vec2 p = screenPointOf(host_, b);
-    if (const std::string target = targetOf(b); !target.empty() && tapRefusal(host_, b, p).empty())
+    if (const std::string target = targetOf(b); !target.empty() && tapRefusal(host_, b, p).empty()) {
+        noteTap(b);
         return play("tap " + target);
+    }
     // A button under another one (a closed panel, a page out of view) gets no tap: what is over it
     // does, so the trace says where the tap went, as a script refuses a tap its button cannot take.
     tapAtPoint(p);
 }
 
+void Monkey::noteTap(SceneObject* button) {
+    lastTap_.button = nullptr;
+    if (game::ActiveItems* r = registry()) lastTap_ = {button, wornNow(*r)};
+}
+
 void Monkey::tapAtPoint(Vec2 p) {
     p = whole(p);
-    for (const SceneObject* o = host_.input().uiElementAt(p); o; o = o->parent())
+    SceneObject* button = nullptr;
+    for (SceneObject* o = host_.input().uiElementAt(p); o; o = o->parent()) {
         if (endsTheGame(o)) return wait();
+        if (!button && o->get<platform::Button>()) button = o;
+    }
+    if (button) noteTap(button);
     play("tapat " + point(p));
 }
 

@@ -66,6 +66,8 @@ class Monkey {
     // Taps where the button shows; the trace names it when the tap reaches it, else the point.
     void tapOn(platform::SceneObject* button);
     void tapAtPoint(platform::Vec2 p);
+    // Keeps the button a tap is about to reach and what she wears before it.
+    void noteTap(platform::SceneObject* button);
     void drag(platform::SceneObject* item, platform::Vec2 to);
     void note(const std::string& line) { trace_.push_back(line); }
 
@@ -96,6 +98,9 @@ class Monkey {
     std::shared_ptr<MonkeyLog> log_;
     std::vector<std::string> trace_;
     DataFilesRead filesRead_;
+    // The button the last action's tap reached, with what she wore before it, for the rules that
+    // compare a tap with the look before it.
+    LastTap lastTap_;
     // A step that could not be played, or what a save-and-load or an undo-and-redo brought back wrong.
     std::string problem_;
 };

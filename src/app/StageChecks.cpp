@@ -18,7 +18,11 @@
 #include "saving/ItemKeys.hpp"
 #include "saving/SaveRecords.hpp"
 #include "stage/ActiveItems.hpp"
+#include "stage/BTNAccessories.hpp"
+#include "stage/BTNHair.hpp"
+#include "stage/BTNItem.hpp"
 #include "stage/BTNItemWHands.hpp"
+#include "stage/BTN_ClearCategory.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "stage/BTN_InstantiateACC.hpp"
 #include "stage/DragandDrop.hpp"
@@ -50,9 +54,11 @@ SideArms armsOn(game::ActiveItems& r, bool left) {
                 side.names.push_back(c->name());
                 side.shownArm = c;
             }
+    // A worn item shows its arm unless that arm is hidden (another's holds the side).
     for (SceneObject* e : r.PlayerSelectedActiveItem) {
         game::BTN_Instantiate* b = shown(e) ? game::wardrobeButtonOf(e) : nullptr;
         if (!b || !game::bringsArm(*b, left)) continue;
+        if (const SceneObject* arm = game::wornArmOf(e, left); arm && !shown(arm)) continue;
         side.names.push_back(e->name());
         side.holderItem = e;
     }
@@ -73,9 +79,15 @@ std::string checkSide(game::ActiveItems& r, bool left, bool& replaced) {
     const SceneObject* poseArm = pose ? (left ? pose->NewArmLeft : pose->NewArmRight) : nullptr;
     replaced = side.holderItem || poseArm;
     if (side.holderItem) {
-        auto* drag = side.holderItem->get<game::DragandDrop>();
-        const SceneObject* own = drag ? (left ? drag->NewArmLeft : drag->NewArmRight) : nullptr;
-        if (own && !shown(own)) return " " + side.holderItem->name() + "'s own arm is hidden";
+        // Of the worn items that bring this side's arm, the front one holds it, unless the pose
+        // was pressed after it.
+        for (SceneObject* e : r.PlayerSelectedActiveItem) {
+            game::BTN_Instantiate* b = shown(e) ? game::wardrobeButtonOf(e) : nullptr;
+            if (!b || !game::bringsArm(*b, left)) continue;
+            if (e != side.holderItem && !poseArm)
+                return " " + e->name() + " is in front, but " + side.holderItem->name() + " shows its arm";
+            break;
+        }
     } else if (poseArm && side.shownArm != poseArm) {
         return std::string(" ") + name + " side shows " + side.shownArm->name() + ", not the pose's arm";
     } else if (!poseArm && side.shownArm != (left ? r.ArmLeft : r.ArmRight)) {
@@ -359,9 +371,148 @@ std::string checkCopyButtonsAfterReset(game::ActiveItems& r) {
     return "";
 }
 
+WornBefore wornNow(game::ActiveItems& r) {
+    WornBefore now;
+    for (SceneObject* e : r.PlayerSelectedActiveItem)
+        if (shown(e) && std::find(now.items.begin(), now.items.end(), e) == now.items.end())
+            now.items.push_back(e);
+    now.defaultShirt = shown(r.DefaultShirt);
+    return now;
+}
+
+namespace {
+
+// What a tap acts on: the categories its button puts on or clears (empty for a pose), or nothing
+// when the tap is not one on a wardrobe, pose or clear button (undo, loads and resets may change
+// anything).
+struct TapOn {
+    bool counts = false;
+    std::vector<const SceneObject*> categories;
+    const game::BTN_Instantiate* button = nullptr;
+};
+
+TapOn tapOn(const SceneObject* tapped) {
+    TapOn tap;
+    if (!tapped) return tap;
+    auto parentOf = [](const SceneObject* o) -> const SceneObject* { return o ? o->parent() : nullptr; };
+    tap.counts = true;
+    if (auto* b = tapped->get<game::BTN_Instantiate>()) {
+        tap.button = b;
+        tap.categories.push_back(b->CategoryParent);
+        if (auto* c =
+                b->attachedButtonToTurnOn ? b->attachedButtonToTurnOn->get<game::BTN_Instantiate>() : nullptr)
+            tap.categories.push_back(c->CategoryParent);
+    } else if (auto* clear = tapped->get<game::BTN_ClearCategory>()) {
+        tap.categories = {clear->Category, clear->Category2, clear->Category3};
+    } else if (auto* hair = tapped->get<game::BTNHair>()) {
+        tap.categories.push_back(hair->CategoryParent);
+    } else if (auto* older = tapped->get<game::BTNItem>()) {
+        tap.categories.push_back(parentOf(older->attachedClothingItem));
+    } else if (auto* olderAcc = tapped->get<game::BTNAccessories>()) {
+        tap.categories.push_back(parentOf(olderAcc->attachedClothingItem));
+    } else if (auto* copies = tapped->get<game::BTN_InstantiateACC>()) {
+        tap.categories.push_back(copies->parent);
+        tap.categories.push_back(parentOf(copies->attachedClothingItem));
+    } else if (!tapped->get<game::BTNItemWHands>()) {
+        tap.counts = false;
+    }
+    return tap;
+}
+
+bool isIn(const std::vector<const SceneObject*>& list, const SceneObject* o) {
+    return o && std::find(list.begin(), list.end(), o) != list.end();
+}
+
+// The worn items of `before` that the tap took off.
+std::vector<const SceneObject*> takenOff(game::ActiveItems& r, const WornBefore& before) {
+    const WornBefore now = wornNow(r);
+    std::vector<const SceneObject*> off;
+    for (const SceneObject* e : before.items)
+        if (!isIn(now.items, e)) off.push_back(e);
+    return off;
+}
+
+// A bottom that replaces her legs (a tail): shoes and socks take it off, and it takes them off.
+bool replacesLegs(game::ActiveItems& r, const SceneObject* item) {
+    const game::BTN_Instantiate* b = game::wardrobeButtonOf(const_cast<SceneObject*>(item));
+    return b && b->HideBaseLegs && item->parent() == r.PantsCategory;
+}
+
+bool legsCategory(game::ActiveItems& r, const SceneObject* c) {
+    return c && (c == r.PantsCategory || c == r.SocksCategory || c == r.ShoeCategory);
+}
+
+// Whether she wears a top (or something the rules put in its place) and a bottom.
+struct Covered {
+    bool top = false, bottom = false;
+};
+
+Covered coveredBy(game::ActiveItems& r, const std::vector<const SceneObject*>& items, bool defaultShirt) {
+    Covered c;
+    c.top = defaultShirt;
+    for (const SceneObject* e : items) {
+        const SceneObject* p = e->parent();
+        if (p == r.TopCategory || p == r.UnderGarmentCategory || p == r.DressCategory) c.top = true;
+        if (p == r.PantsCategory || p == r.DressCategory) c.bottom = true;
+    }
+    return c;
+}
+
+}  // namespace
+
+std::string checkNeverBare(game::ActiveItems& r, const WornBefore& before, const SceneObject* tapped) {
+    const TapOn tap = tapOn(tapped);
+    if (!tap.counts) return "";
+    const WornBefore now = wornNow(r);
+    const Covered was = coveredBy(r, before.items, before.defaultShirt);
+    const Covered is = coveredBy(r, now.items, now.defaultShirt);
+    // What came off because the player took it off, or a tail under shoes or socks, may leave her so.
+    std::vector<const SceneObject*> meant;
+    for (const SceneObject* e : takenOff(r, before))
+        if (isIn(tap.categories, e->parent()) ||
+            (replacesLegs(r, e) && !tap.categories.empty() && legsCategory(r, tap.categories.front())))
+            meant.push_back(e);
+    const Covered left = coveredBy(r, meant, false);
+    std::string wrong;
+    if (was.top && !is.top && !left.top) wrong += " she has no top, dress or default shirt left;";
+    if (was.bottom && !is.bottom && !left.bottom) wrong += " she has no bottom or dress left;";
+    return wrong;
+}
+
+std::string checkNothingElseTakenOff(game::ActiveItems& r, const WornBefore& before,
+                                     const SceneObject* tapped) {
+    const TapOn tap = tapOn(tapped);
+    if (!tap.counts) return "";
+    const bool legsTap = !tap.categories.empty() && legsCategory(r, tap.categories.front());
+    const bool tapReplacesLegs =
+        tap.button && tap.button->HideBaseLegs && tap.button->CategoryParent == r.PantsCategory;
+    const auto* pose = tapped->get<game::BTNItemWHands>();
+    std::string wrong;
+    for (const SceneObject* e : takenOff(r, before)) {
+        const SceneObject* c = e->parent();
+        if (isIn(tap.categories, c)) continue;
+        // The legs: shoes, socks and bottoms take a tail off, and it takes them off.
+        if ((legsTap && replacesLegs(r, e)) ||
+            (tapReplacesLegs && (c == r.SocksCategory || c == r.ShoeCategory)))
+            continue;
+        // A pose's arm takes the place of a held pose item on its side.
+        const game::BTN_Instantiate* b = game::wardrobeButtonOf(const_cast<SceneObject*>(e));
+        if (pose && b && c == r.AccessoryClothesEtcCategory && game::isPoseItem(*b) &&
+            ((pose->NewArmLeft && game::bringsArm(*b, true)) ||
+             (pose->NewArmRight && game::bringsArm(*b, false))))
+            continue;
+        wrong += " " + e->name() + " came off;";
+    }
+    return wrong;
+}
+
 std::string checkEveryRule(game::ActiveItems& r, const fs::path& saveFolder, const fs::path& dataDir,
-                           const std::vector<std::string>& logLines, DataFilesRead* read) {
+                           const std::vector<std::string>& logLines, DataFilesRead* read,
+                           const LastTap* tap) {
     const std::pair<const char*, std::string> checks[] = {
+        {"never bare", tap ? checkNeverBare(r, tap->before, tap->button) : ""},
+        {"nothing of another category taken off",
+         tap ? checkNothingElseTakenOff(r, tap->before, tap->button) : ""},
         {"arms", checkArms(r)},
         {"stage list", checkStageList(r)},
         {"undo and redo buttons", checkHistoryButtons(r, saveFolder)},

@@ -15,6 +15,9 @@
 namespace game {
 class ActiveItems;
 }
+namespace platform {
+class SceneObject;
+}
 
 namespace app {
 
@@ -62,9 +65,36 @@ std::string compareLooks(const Look& expected, const Look& actual);
 // accessory button takes taps.
 std::string checkCopyButtonsAfterReset(game::ActiveItems& r);
 
+// What she wears just before a tap, for the rules that compare the tap's outcome with it: each
+// worn item that shows, and whether the default shirt shows.
+struct WornBefore {
+    std::vector<const platform::SceneObject*> items;
+    bool defaultShirt = false;
+};
+WornBefore wornNow(game::ActiveItems& r);
+
+// Never bare: a tap on `tapped` does not leave her without a top, dress or default shirt, or
+// without a bottom or dress, that she had before it, unless what went was of the tapped button's
+// own category (the player took it off) or shoes or socks took a tail off.
+std::string checkNeverBare(game::ActiveItems& r, const WornBefore& before,
+                           const platform::SceneObject* tapped);
+
+// A tap on `tapped` takes off nothing of another category than its button's, but what the rules
+// say it replaces: legs-replacing items and the shoes and socks they take off, the default shirt
+// under a top or dress, the items of a companion's category, and a held pose item under a pose.
+std::string checkNothingElseTakenOff(game::ActiveItems& r, const WornBefore& before,
+                                     const platform::SceneObject* tapped);
+
+// The button a tap just reached and what she wore before it.
+struct LastTap {
+    const platform::SceneObject* button = nullptr;
+    WornBefore before;
+};
+
 // Every rule above but the round trips, in that order: the first broken one as "rule: what", or "".
+// With `tap`, the rules that compare a tap's outcome with the look before it run too.
 std::string checkEveryRule(game::ActiveItems& r, const std::filesystem::path& saveFolder,
                            const std::filesystem::path& dataDir, const std::vector<std::string>& logLines,
-                           DataFilesRead* read = nullptr);
+                           DataFilesRead* read = nullptr, const LastTap* tap = nullptr);
 
 }  // namespace app

@@ -146,6 +146,7 @@ GarmentArm readArm(const json& j, const std::string& where) {
 void readFlags(Fields& f, WardrobeItem& item) {
     item.longSleeves = f.flag("longSleeves");
     item.replacesLegs = f.flag("replacesLegs");
+    item.coversLegs = f.flag("coversLegs");
     item.flippable = f.flag("flippable");
     item.noSnap = f.flag("noSnap");
     item.isDefault = f.flag("default");

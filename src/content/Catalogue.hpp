@@ -34,6 +34,8 @@ struct WardrobeItem {
     std::optional<platform::Color> tint;  // own colours of a garment drawn in greys
     bool longSleeves = false;
     bool replacesLegs = false;
+    // Hides her legs under it (a long gown or skirt), but shoes, socks and other bottoms go with it.
+    bool coversLegs = false;
     bool flippable = false;
     bool noSnap = false;
     bool isDefault = false;

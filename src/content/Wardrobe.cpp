@@ -155,7 +155,8 @@ SceneObject* buildTemplate(platform::Scene& scene, const Assets& assets, const W
         addMask(scene, assets, t, item.name + "LeftForearm", "masks/forearm_left", category.layer);
         addMask(scene, assets, t, item.name + "RightForearm", "masks/forearm_right", category.layer);
     }
-    if (item.replacesLegs) addMask(scene, assets, t, item.name + "LegsMask", "masks/legs", "Body");
+    if (item.replacesLegs || item.coversLegs)
+        addMask(scene, assets, t, item.name + "LegsMask", "masks/legs", "Body");
     if (item.coverEyes) addMask(scene, assets, t, item.name + "EyesMask", "masks/eyes_cover", "Face");
     if (item.arm) addGarmentArm(scene, assets, t, item, parts);
     return t;
@@ -198,6 +199,7 @@ void wireButton(game::BTN_Instantiate& b, const WardrobeItem& item, SceneObject*
     b.CategoryParent = holder;
     b.Longsleeves = item.longSleeves;
     b.HideBaseLegs = item.replacesLegs;
+    b.CoversBaseLegs = item.coversLegs;
     b.Flippable = item.flippable;
     b.ThisisBagOrPetDontSnap = item.noSnap;
     b.MaxTimesToInstantiate = item.accessoryLimit;

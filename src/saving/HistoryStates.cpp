@@ -360,6 +360,8 @@ void HistoryStates::restore(const HistoryData& data, ActiveItems& r) {
     FlippedNames = data.FlippedNames;
     auto* player = Player ? Player->get<game::Player>() : nullptr;
     if (player) player->RebuildItems(data.itemPos, data.storedValues, data.savedflip, tempObj);
+    r.ArmsAsRecorded(data.CustomPoseButNoHandsLeft, data.CustomPoseButNoHandsRight,
+                     data.CustomPoseAndHandsLeft, data.CustomPoseAndHandsRight);
     // The older drag behaviour keeps its flip in the scale alone.
     for (const auto& [key, on] : data.savedflip) {
         platform::SceneObject* o = object()->scene() ? object()->scene()->find(key) : nullptr;

@@ -158,6 +158,8 @@ bool Player::LoadPlayer(int fileNumber) {
     r->CheckCoverEyes();
     RefreshNameFields();
     RebuildItems(data->itemPos, data->storedValues, data->savedflip, tempObj);
+    r->ArmsAsRecorded(data->CustomPoseButNoHandsLeft, data->CustomPoseButNoHandsRight,
+                      data->CustomPoseAndHandsLeft, data->CustomPoseAndHandsRight);
     // A record that names no item at all (edited, or from another writer) is no look the player
     // made: she keeps her default face and hair. One that lacks a piece the player deleted keeps
     // it deleted.

@@ -154,10 +154,19 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     void ResetMakInteraction();
     void UpdateSleeves();
     // Shows one arm on each side and cuts long sleeves to match, from what is worn and the pose:
-    // a worn item's arm, else the pose's, else her base arm. An item that brings an arm for a side
-    // a worn item in front of it holds already comes off. `carried` (an item being dragged) counts
-    // as not worn, so her own arm shows while it is away from her.
+    // of the worn items that bring an arm for a side, the front one (put on last) holds it, unless
+    // the pose was pressed after it; else the pose's arm, else her base arm. The others stay worn
+    // with that arm hidden. `carried` (an item being dragged) counts as not worn, so her own arm
+    // shows while it is away from her; the flags and pose lists still count it, as it comes back.
     void FitArms(platform::SceneObject* carried = nullptr);
+    // A pose pressed over a worn item with an arm for one of its sides: the pose's arm shows there.
+    // The item's next tap puts it over the pose again.
+    void putUnderPose(platform::SceneObject* item);
+    void takeFromUnderPose(platform::SceneObject* item) { std::erase(underPose_, item); }
+    // After a look is rebuilt from its record (the pose pressed first, then the items): a pose item
+    // whose side the record's pose flags did not give it lies under the pose again, as it did when
+    // recorded. Then the arms are fitted to the rebuilt stage list.
+    void ArmsAsRecorded(bool noHandsLeft, bool noHandsRight, bool handsLeft, bool handsRight);
     // The pose button of SelectedPose, or null for a pose with no button.
     BTNItemWHands* poseInForce() const;
     void posePressed(BTNItemWHands* pose) { lastPose_ = pose; }
@@ -192,11 +201,13 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
         BTN_Instantiate* button = nullptr;
     };
     using ArmHolders = std::array<ArmHolder, 2>;  // left, right
-    ArmHolders armHolders(platform::SceneObject* carried);
+    ArmHolders armHolders(platform::SceneObject* carried, const BTNItemWHands* pose);
     bool showArm(int side, const ArmHolder& holder, const BTNItemWHands* pose);
     void matchArmFlags(const ArmHolders& hold, const bool bare[2]);
     void cutSleeves(const ArmHolders& hold, const bool bare[2]);
     BTNItemWHands* lastPose_ = nullptr;
+    // Worn items the pose was pressed after.
+    ObjectList underPose_;
     // Arms that worn items brought, by side: each goes off when its item no longer holds the side.
     ObjectList itemArms_[2];
     void setAccepts(platform::SceneObject* button, bool accepts);
@@ -216,6 +227,13 @@ void restoreBaseArms(platform::SceneObject* left, platform::SceneObject* right, 
 
 // The wardrobe button that put an item on, or null.
 BTN_Instantiate* wardrobeButtonOf(platform::SceneObject* item);
+// The object that is `o` of the template `original` on its copy `copy` (the same place below it):
+// an arm drawn as part of an item's template is, on the worn item, the copy's own. Objects outside
+// the template stay as they are.
+platform::SceneObject* counterpart(platform::SceneObject* original, platform::SceneObject* copy,
+                                   platform::SceneObject* o);
+// The arm a worn item draws for the side (a garment's arm, a pose item's arm in her skin), or null.
+platform::SceneObject* wornArmOf(platform::SceneObject* item, bool left);
 // Whether an item of the button brings its own arm for the side (a garment's arm or a pose item).
 bool bringsArm(const BTN_Instantiate& button, bool left);
 bool isPoseItem(const BTN_Instantiate& button);

@@ -1,8 +1,10 @@
-// The one rule for her arms: on each side exactly one arm shows, chosen from what she wears and
-// her pose alone, never from the order things went on. A worn pose item's or garment's arm beats
-// the pose's arm, which beats her base arm; a long sleeve is cut on a side exactly while that
-// side's arm is not her hanging base arm. Every way of putting things on or off ends here, so a
-// look rebuilt from its record shows the same arms as the look that was recorded.
+// The one rule for her arms: on each side exactly one arm shows. Of the worn pose items and
+// garments that bring an arm for a side, the front one (the one put on last) holds it, unless the
+// pose was pressed after it; a worn item's arm beats the pose's arm, which beats her base arm. What
+// brings an arm and does not hold its side stays worn, its arm hidden and its long sleeve cut as
+// under a pose. A long sleeve is cut on a side exactly while that side's arm is not her hanging
+// base arm. Every way of putting things on or off ends here.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,28 @@ void switchOffSide(SceneObject* arm) {
 bool worn(const SceneObject* e, const SceneObject* carried) { return e && e != carried && e->activeSelf(); }
 
 }  // namespace
+
+SceneObject* counterpart(SceneObject* original, SceneObject* copy, SceneObject* o) {
+    if (!original || !copy || !o) return o;
+    std::vector<std::size_t> path;
+    SceneObject* at = o;
+    for (; at && at != original; at = at->parent()) {
+        const auto& siblings = at->parent() ? at->parent()->children() : std::vector<SceneObject*>{};
+        path.push_back(
+            static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+    }
+    if (at != original) return o;
+    SceneObject* mapped = copy;
+    for (auto i = path.rbegin(); i != path.rend() && mapped; ++i) mapped = mapped->child(*i);
+    return mapped ? mapped : o;
+}
+
+SceneObject* wornArmOf(SceneObject* item, bool left) {
+    BTN_Instantiate* b = wardrobeButtonOf(item);
+    if (!b) return nullptr;
+    SceneObject* arm = left ? b->NewArmLeft : b->NewArmRight;
+    return arm ? counterpart(b->attachedClothingItem, item, arm) : nullptr;
+}
 
 BTN_Instantiate* wardrobeButtonOf(SceneObject* item) {
     SceneObject* button = nullptr;
@@ -75,22 +99,37 @@ void ActiveItems::takeOffArmItem(SceneObject* item) {
     platform::Log::info("took off " + item->name() + ": another arm holds its side");
 }
 
-// The front-most worn item that brings an arm holds its side; one behind it on the same side
-// would draw a second arm, so it comes off.
-ActiveItems::ArmHolders ActiveItems::armHolders(SceneObject* carried) {
+void ActiveItems::putUnderPose(SceneObject* item) {
+    if (!contains(underPose_, item)) underPose_.push_back(item);
+}
+
+// The front-most worn item that brings an arm holds its side, unless the pose came after it and
+// has an arm there. One behind it on that side stays worn with that arm hidden; one whose arm is
+// the item itself cannot hide it, so it comes off.
+ActiveItems::ArmHolders ActiveItems::armHolders(SceneObject* carried, const BTNItemWHands* pose) {
     ArmHolders hold;
     for (SceneObject* e : ObjectList(PlayerSelectedActiveItem)) {
         BTN_Instantiate* b = worn(e, carried) ? wardrobeButtonOf(e) : nullptr;
         if (!b || (!bringsArm(*b, true) && !bringsArm(*b, false))) continue;
-        bool clash = false;
-        for (int side = 0; side < 2; ++side)
-            if (bringsArm(*b, side == 0) && hold[side].item) clash = true;
-        if (clash) {
-            takeOffArmItem(e);
-            continue;
+        bool hidden = false;
+        for (int side = 0; side < 2; ++side) {
+            const bool left = side == 0;
+            if (!bringsArm(*b, left)) continue;
+            const bool poseOver =
+                pose && (left ? pose->NewArmLeft : pose->NewArmRight) && contains(underPose_, e);
+            if (!hold[side].item && !poseOver) {
+                hold[side] = {e, b};
+            } else if (SceneObject* arm = wornArmOf(e, left); arm == e) {
+                hidden = true;
+            } else {
+                setActive(arm, false);
+            }
         }
-        for (int side = 0; side < 2; ++side)
-            if (bringsArm(*b, side == 0)) hold[side] = {e, b};
+        if (hidden) {
+            for (ArmHolder& h : hold)
+                if (h.item == e) h = {};
+            takeOffArmItem(e);
+        }
     }
     return hold;
 }
@@ -111,10 +150,9 @@ bool ActiveItems::showArm(int side, const ArmHolder& holder, const BTNItemWHands
     for (SceneObject* arm : itemArms_[side]) setActive(arm, false);
     if (holder.item) {
         // The item draws its arm itself; a separate arm object of its own is shown with it.
-        if (auto* drag = holder.item->get<DragandDrop>()) {
-            SceneObject* arm = left ? drag->NewArmLeft : drag->NewArmRight;
+        if (SceneObject* arm = wornArmOf(holder.item, left); arm && arm != holder.item) {
             setActive(arm, true);
-            if (arm && !contains(itemArms_[side], arm)) itemArms_[side].push_back(arm);
+            if (!contains(itemArms_[side], arm)) itemArms_[side].push_back(arm);
         }
         return false;
     }
@@ -169,11 +207,27 @@ void ActiveItems::cutSleeves(const ArmHolders& hold, const bool bare[2]) {
     }
 }
 
+void ActiveItems::ArmsAsRecorded(bool noHandsLeft, bool noHandsRight, bool handsLeft, bool handsRight) {
+    if (const BTNItemWHands* pose = poseInForce())
+        for (SceneObject* e : PlayerSelectedActiveItem) {
+            BTN_Instantiate* b = worn(e, nullptr) ? wardrobeButtonOf(e) : nullptr;
+            if (!b || !isPoseItem(*b)) continue;
+            const bool heldLeft = b->ThisHasCustomPoseAndHandsLeft ? handsLeft : noHandsLeft;
+            const bool heldRight = b->ThisHasCustomPoseAndHandsRight ? handsRight : noHandsRight;
+            if ((bringsArm(*b, true) && pose->NewArmLeft && !heldLeft) ||
+                (bringsArm(*b, false) && pose->NewArmRight && !heldRight))
+                putUnderPose(e);
+        }
+    FitArms();
+}
+
 void ActiveItems::FitArms(SceneObject* carried) {
-    const ArmHolders hold = armHolders(carried);
+    std::erase_if(underPose_, [](const SceneObject* e) { return !e || !e->activeSelf(); });
     const BTNItemWHands* pose = poseInForce();
+    const ArmHolders hold = armHolders(carried, pose);
     const bool bare[2] = {showArm(0, hold[0], pose), showArm(1, hold[1], pose)};
-    matchArmFlags(hold, bare);
+    // A carried item is still worn: its pose holds, so that it goes home with its arm when let go.
+    if (!carried) matchArmFlags(hold, bare);
     cutSleeves(hold, bare);
 }
 

@@ -49,6 +49,7 @@ void ActiveItems::ResetGame() {
     GetSelectedHairColour();
     GetSelectedColour();
     SelectedPose = 0;
+    underPose_.clear();
     TurnSecondColourOff();
     ResetAllArms();
     FitArms();

@@ -61,13 +61,16 @@ void BTNItemWHands::ClickedOnItem() {
     r.SelectedPose = PoseNumber;
     platform::Log::info("PoseNumber: " + std::to_string(PoseNumber));
     platform::Log::info("SelectedPose: " + std::to_string(r.SelectedPose));
-    // A pose item on a side that this pose gives its own arm comes off properly, so the next tap
-    // on its button puts it on again.
+    // A thing held in a hand that this pose gives its own arm is let go, so the next tap on its
+    // button puts it on again. A garment with an arm or hand there stays on, that arm hidden under
+    // the pose's.
     for (platform::SceneObject* e : ObjectList(r.PlayerSelectedActiveItem)) {
         BTN_Instantiate* b = e && e->activeSelf() ? wardrobeButtonOf(e) : nullptr;
-        if (b && isPoseItem(*b) &&
-            ((NewArmLeft && bringsArm(*b, true)) || (NewArmRight && bringsArm(*b, false))))
+        if (!b || !((NewArmLeft && bringsArm(*b, true)) || (NewArmRight && bringsArm(*b, false)))) continue;
+        if (isPoseItem(*b) && e->parent() == r.AccessoryClothesEtcCategory)
             r.takeOffArmItem(e);
+        else
+            r.putUnderPose(e);
     }
     if (attachedClothingItem) {
         platform::Log::info(attachedClothingItem->name());

@@ -170,12 +170,14 @@ void BTN_Instantiate::findForearmMasks() {
     below[2]->setActive(false);
 }
 
-// An item that brings its own legs hides hers; a bottom that does not gives hers back.
+// An item that brings its own legs hides hers; a bottom that does not gives hers back. A long gown
+// or skirt over her legs hides them too, but shoes, socks and other bottoms are worn with it.
 void BTN_Instantiate::applyLegs(ActiveItems& r) {
     platform::SceneObject* x = attachedClothingItemClone;
+    const bool ownLegs = HideBaseLegs || CoversBaseLegs;
     // Nor do the shorts under a ball gown take the gown off.
-    if (r.RebuildingLook && !HideBaseLegs) return;
-    if (HideBaseLegs) {
+    if (r.RebuildingLook && !ownLegs) return;
+    if (ownLegs) {
         r.BaseLegsHidden = true;
         r.CustomLegs.clear();
         r.CustomLegs.push_back(x);
@@ -186,13 +188,19 @@ void BTN_Instantiate::applyLegs(ActiveItems& r) {
     const bool legsCategory = CategoryParent == r.PantsCategory || CategoryParent == r.SocksCategory ||
                               CategoryParent == r.ShoeCategory;
     if (r.CustomLegs.empty() || !legsCategory) return;
-    if (r.CustomLegs.front() == x) {
+    platform::SceneObject* legs = r.CustomLegs.front();
+    if (legs == x) {
+        if (CoversBaseLegs) return;
         for (platform::SceneObject* holder : {r.SocksCategory, r.ShoeCategory})
             if (holder)
                 for (platform::SceneObject* c : std::vector<platform::SceneObject*>(holder->children()))
                     switchOffAndRemove(r, c);
+    } else if (BTN_Instantiate* b = wardrobeButtonOf(legs); b && b->CoversBaseLegs && legs->activeSelf()) {
+        // Still worn over what came on: her legs stay under it.
+        r.BaseLegsHidden = true;
+        r.CheckBaseLegs();
     } else {
-        if (r.CustomLegs.front()) r.CustomLegs.front()->setActive(false);
+        if (legs) legs->setActive(false);
         r.BaseLegsHidden = false;
         r.CustomLegs.clear();
         r.CheckBaseLegs();
@@ -230,6 +238,8 @@ void BTN_Instantiate::TurnItemOn() {
         return;
     }
     if (auto* drag = x->get<DragandDrop>()) drag->attachedBTN = object();
+    // Put on (or tapped again) after the pose, its arm shows over the pose's.
+    r.takeFromUnderPose(x);
     if (attachedButtonToTurnOn && !Dontaddtolist && !r.RebuildingLook)
         if (auto* companion = attachedButtonToTurnOn->get<BTN_Instantiate>()) {
             companion->partOfAnotherTap_ = true;
@@ -242,20 +252,16 @@ void BTN_Instantiate::TurnItemOn() {
         r.CustomPoseButNoHandsLeft = ThisHasCustomPoseButNoHandsLeft;
         r.CustomPoseButNoHandsRight = ThisHasCustomPoseButNoHandsRight;
         r.CustomPoseAndHandsLeft = r.CustomPoseAndHandsRight = r.CustomArmLeft = r.CustomArmRight = false;
-        if (!r.CustomNoHands.empty()) {
-            if (r.CustomNoHands.front()) r.CustomNoHands.front()->setActive(false);
-            r.CustomNoHands.clear();
-        }
+        // The pose item in force before stays worn (its own category took off what it replaces);
+        // the arms decide which of the two shows its arm.
+        r.CustomNoHands.clear();
         r.CustomNoHands.push_back(x);
     }
     if (!Dontaddtolist && (ThisHasCustomPoseAndHandsLeft || ThisHasCustomPoseAndHandsRight)) {
         r.CustomPoseAndHandsLeft = ThisHasCustomPoseAndHandsLeft;
         r.CustomPoseAndHandsRight = ThisHasCustomPoseAndHandsRight;
-        if (!r.CustomHands.empty()) {
-            if (r.CustomHands.front()) r.CustomHands.front()->setActive(false);
-            r.CustomHands.clear();
-        }
-        if (!contains(r.CustomHands, x)) r.CustomHands.push_back(x);
+        r.CustomHands.clear();
+        r.CustomHands.push_back(x);
     }
     DoesThisHaveCustomArms();
     if (auto* drag = x->get<DragandDrop>(); Flippable && drag) {

@@ -24,6 +24,9 @@ class BTN_Instantiate : public platform::BehaviourOf<BTN_Instantiate> {
     bool ThishasPosenumber = false;
     int PoseNumber = 0;
     bool HideBaseLegs = false;
+    // The item hides her legs under it as a legs-replacing one does, but shoes, socks and bottoms
+    // are worn with it: none takes the other off.
+    bool CoversBaseLegs = false;
     bool ThisHasCustomPoseButNoHandsLeft = false, ThisHasCustomPoseButNoHandsRight = false,
          ThisHasCustomPoseAndHandsLeft = false, ThisHasCustomPoseAndHandsRight = false;
     bool Longsleeves = false;

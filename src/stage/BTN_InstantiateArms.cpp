@@ -31,25 +31,6 @@ void setForearmMasks(DragandDrop* drag, bool right, bool left) {
     setActive(drag->LeftForearmMask, left);
 }
 
-// The object of `copy` that stands where `o` stands below `original`: an arm drawn as part of an
-// item's template is, on the worn item, the copy's own. Objects outside the template stay as they are.
-platform::SceneObject* counterpart(platform::SceneObject* original, platform::SceneObject* copy,
-                                   platform::SceneObject* o) {
-    if (!original || !copy || !o) return o;
-    std::vector<std::size_t> path;
-    platform::SceneObject* at = o;
-    for (; at && at != original; at = at->parent()) {
-        const auto& siblings =
-            at->parent() ? at->parent()->children() : std::vector<platform::SceneObject*>{};
-        path.push_back(
-            static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
-    }
-    if (at != original) return o;
-    platform::SceneObject* mapped = copy;
-    for (auto i = path.rbegin(); i != path.rend() && mapped; ++i) mapped = mapped->child(*i);
-    return mapped ? mapped : o;
-}
-
 }  // namespace
 
 void BTN_Instantiate::DoesThisHaveCustomArms() {

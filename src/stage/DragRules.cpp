@@ -105,9 +105,6 @@ void takeOffWornItem(ActiveItems& r, platform::SceneObject* item) {
 }
 
 void deleteWornItem(ActiveItems& r, platform::SceneObject* item) {
-    if (BTN_Instantiate* b = wardrobeButtonOf(item);
-        b && isPoseItem(*b) && !contains(r.CustomHands, item) && !contains(r.CustomNoHands, item))
-        r.FitArms();
     takeOffWornItem(r, item);
     r.FitArms();
 }
@@ -144,9 +141,12 @@ void follow(ActiveItems* r, platform::SceneObject* item, float startX, float sta
 }
 
 void homePoseItem(ActiveItems& r, platform::SceneObject* item, platform::Vec3 home) {
-    if (!r.CustomHands.empty() && r.CustomHands.front() == item) item->setLocalPosition(home);
-    if (r.CustomNoHands.empty() || r.CustomNoHands.front() != item) return;
-    item->setLocalPosition(home);
+    // A pose item goes home whether or not its arm holds its side now (it may be hidden under
+    // another's): it is drawn around her arm.
+    const BTN_Instantiate* b = wardrobeButtonOf(item);
+    if ((b && isPoseItem(*b)) || (!r.CustomHands.empty() && r.CustomHands.front() == item) ||
+        (!r.CustomNoHands.empty() && r.CustomNoHands.front() == item))
+        item->setLocalPosition(home);
 }
 
 bool recordIfChanged(ActiveItems* r, platform::SceneObject* item, platform::Vec3& lastPos, int& lastOrder,

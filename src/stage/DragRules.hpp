@@ -28,8 +28,7 @@ void releasePoseAndLegs(ActiveItems& registry, platform::SceneObject* item);
 void takeOffWornItem(ActiveItems& registry, platform::SceneObject* item);
 
 // The delete button and the delete bar: the item comes off as takeOffWornItem takes it, and her
-// arms fit what is left. A pose item carried to the bar held no arm on the way, so the pose lists
-// had let it go: they take it back first, and its pose goes with it as the button's does.
+// arms fit what is left.
 void deleteWornItem(ActiveItems& registry, platform::SceneObject* item);
 
 // Sets an item's mirroring to `flipped` (the sign of its x scale), whatever it was before.

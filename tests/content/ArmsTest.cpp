@@ -1,7 +1,8 @@
 // Her arms on the real stage: whatever the order of a pose, a pose item or an arm-bringing garment
 // and a long-sleeved top, and however they come off again, one arm shows on each side, the one
 // that what she wears and her pose call for, and a long sleeve is cut only where an arm replaced
-// hers. One checking function runs after every step of every sequence in the table.
+// hers. The same checks run after every step of every sequence in the tables, and after each tap
+// the rules that a tap never leaves her bare and takes nothing of another category off.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "stage/BTN_Instantiate.hpp"
 #include "stage/Btn_DeleteDrag.hpp"
 #include "stage/DragandDrop.hpp"
+#include "stage/StageObjects.hpp"
 #include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
@@ -145,8 +147,36 @@ std::string act(Stage& stage, const Step& s) {
     return "";
 }
 
+// The button a step taps, or null for a step that is no tap on a wardrobe, pose or clear button.
+SceneObject* tappedBy(Stage& stage, const Step& s) {
+    switch (s.kind) {
+        case Step::PutOn:
+        case Step::Tap:
+        case Step::Pose:
+            return stage.find(std::string(s.thing.name) + "BTN");
+        case Step::Clear:
+            return stage.find(std::string(s.thing.tab) + "ClearBTN");
+        default:
+            return nullptr;
+    }
+}
+
 // The arms and sleeves of the stage against the rule; empty when they keep it, else what is wrong.
 std::string checkArms(Stage& stage) { return app::checkArms(stage.registry()); }
+
+// Acts, then checks every rule a step keeps: one arm on each side, and, for a tap, that she is
+// never left bare and nothing of another category came off.
+std::string actAndCheck(Stage& stage, const Step& step) {
+    const SceneObject* button = tappedBy(stage, step);
+    const app::WornBefore before = app::wornNow(stage.registry());
+    if (std::string error = act(stage, step); !error.empty()) return "could not: " + error;
+    std::string wrong = checkArms(stage);
+    if (button) {
+        wrong += app::checkNeverBare(stage.registry(), before, button);
+        wrong += app::checkNothingElseTakenOff(stage.registry(), before, button);
+    }
+    return wrong;
+}
 
 // Every pose with every pose item and arm garment, with the hoodie put on first, last or not at
 // all, in every order and every way off.
@@ -193,8 +223,7 @@ void checkEverySequence(const std::vector<std::vector<Step>>& sequences) {
         std::string done;
         for (const Step& step : seq) {
             done += (done.empty() ? "" : ", ") + describe(step);
-            ASSERT_EQ(act(stage, step), "") << done;
-            EXPECT_EQ(checkArms(stage), "") << done;
+            EXPECT_EQ(actAndCheck(stage, step), "") << done;
         }
     }
 }
@@ -206,6 +235,53 @@ TEST(Arms, OneArmOnEachSideAndSleevesCutOnlyWhereAnArmReplacedHers) {
 }
 
 TEST(Arms, AHeldItemShowsOneArmOnEachSideInEveryPoseAndOrder) { checkEverySequence(sequences(kHeldItems)); }
+
+// Garments that bring a hand or an arm, held things, poses, and the long gown and skirt: whatever
+// the order, each tap leaves one arm on each side, never leaves her bare, and takes nothing of
+// another category off. The one put on later shows its arm; the other stays on.
+TEST(Arms, ATapNeverTakesOffAGarmentOfAnotherCategory) {
+    const Step cargo{Step::PutOn, {"CargoTrousers", "Bottoms"}},
+        carried{Step::PutOn, {"CarriedJacket", "Jackets"}}, cheer{Step::PutOn, {"CheerTop", "Tops"}},
+        fairy{Step::PutOn, {"FairyDress", "Dresses"}}, shopping{Step::PutOn, {"ShoppingJacket", "Jackets"}},
+        balloon{Step::PutOn, {"Balloon", "Wear"}}, bouquet{Step::PutOn, {"Bouquet", "Wear"}},
+        wand{Step::PutOn, {"StarWand", "Wear"}}, gown{Step::PutOn, {"BallGown", "Dresses"}},
+        maxi{Step::PutOn, {"MaxiSkirt", "Bottoms"}}, tail{Step::PutOn, {"MermaidTail", "Bottoms"}},
+        sneakers{Step::PutOn, {"Sneakers", "Shoes"}}, socks{Step::PutOn, {"AnkleSocks", "Socks"}},
+        jeans{Step::PutOn, {"Jeans", "Bottoms"}}, hoodie{Step::PutOn, kHoodie};
+    const auto pose = [](const char* name) { return Step{Step::Pose, {name, "Poses"}}; };
+    const auto del = [](const Step& s) { return Step{Step::Delete, s.thing}; };
+    const auto again = [](const Step& s) { return Step{Step::Tap, s.thing}; };
+    checkEverySequence({
+        // A pose over a bottom or jacket with a hand of its own, and the other way round.
+        {cargo, pose("PosePeace")},
+        {cargo, pose("PoseHips"), again(cargo)},
+        {pose("PosePeace"), cargo, pose("PoseThumbsUp")},
+        {cargo, pose("PosePeace"), pose("PoseStand")},
+        {hoodie, carried, pose("PoseHips"), pose("PoseWave")},
+        {cheer, pose("PosePeace"), again(cheer)},
+        // Two worn things that bring an arm for the same side.
+        {cheer, balloon},
+        {balloon, cheer},
+        {fairy, bouquet},
+        {bouquet, fairy},
+        {cheer, shopping},
+        {shopping, cheer},
+        {cargo, balloon},
+        {balloon, cargo},
+        {carried, wand, del(wand)},
+        {cheer, balloon, del(balloon)},
+        {hoodie, fairy, bouquet, del(fairy)},
+        {cargo, carried, again(cargo)},
+        // Long things over her legs, and shoes, socks or trousers after them.
+        {gown, sneakers},
+        {gown, socks, sneakers},
+        {sneakers, gown},
+        {gown, jeans},
+        {maxi, sneakers},
+        {sneakers, maxi},
+        {tail, sneakers},
+    });
+}
 
 TEST(Arms, APoseItemTakenOffByAPoseGoesOnAgainAtTheNextTap) {
     struct Case {
@@ -284,4 +360,118 @@ TEST(Arms, AnArmRegionDrawsOneArmNotTwo) {
         ASSERT_TRUE(look && same);
         EXPECT_EQ(differingPixels(*look, *same, c.left), 0);
     }
+}
+
+TEST(Arms, APoseItemLetGoAwayFromHerGoesHomeWithItsArm) {
+    const Thing items[] = {{"Balloon", "Wear"},
+                           {"Bouquet", "Wear"},
+                           {"StarWand", "Wear"},
+                           {"CargoTrousers", "Bottoms"},
+                           {"CarriedJacket", "Jackets"}};
+    // Beside her, and down on the floor below her feet.
+    const char* const places[] = {"450 250", "120 900"};
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    for (const Thing& item : items)
+        for (const char* place : places) {
+            SCOPED_TRACE(std::string(item.name) + " let go at " + place);
+            ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+            stage.registry().SnapOff();
+            ASSERT_EQ(act(stage, {Step::PutOn, item}), "");
+            ASSERT_EQ(stage.run("frames 1\n"), "");  // it takes its home before its first frame
+            SceneObject* worn = stage.worn(item.name);
+            ASSERT_TRUE(worn);
+            const auto home = worn->localPosition();
+            // With the magnet off, whatever the swipe carried stays where it fell: nothing else did.
+            std::vector<std::pair<SceneObject*, platform::Vec3>> others;
+            for (SceneObject* e : stage.registry().PlayerSelectedActiveItem)
+                if (e != worn) others.emplace_back(e, e->localPosition());
+            const platform::Vec2 from = app::screenPointOf(stage.host(), worn);
+            ASSERT_EQ(stage.run("swipe " + std::to_string(int(from.x)) + " " + std::to_string(int(from.y)) +
+                                " " + place + "\nframes 2\n"),
+                      "");
+            ASSERT_EQ(stage.worn(item.name), worn) << "it is still worn";
+            for (const auto& [e, was] : others)
+                EXPECT_TRUE(e->localPosition().x == was.x && e->localPosition().y == was.y)
+                    << e->name() << " was carried instead";
+            const auto at = worn->localPosition();
+            EXPECT_TRUE(at.x == home.x && at.y == home.y)
+                << "it stays at " << at.x << ", " << at.y << ", not at home " << home.x << ", " << home.y;
+            const auto& r = stage.registry();
+            EXPECT_TRUE(game::contains(r.CustomHands, worn) || game::contains(r.CustomNoHands, worn))
+                << "its pose holds";
+            EXPECT_EQ(checkArms(stage), "");
+        }
+}
+
+namespace {
+
+// The arm objects that show on each side and the worn items whose own arm shows, by name.
+std::string armsShown(Stage& stage) {
+    game::ActiveItems& r = stage.registry();
+    std::string out;
+    const auto name = [](const SceneObject* o) {
+        std::string n = o->name();
+        if (const auto at = n.find("(Clone)"); at != std::string::npos) n.erase(at);
+        return n;
+    };
+    for (bool left : {true, false}) {
+        for (SceneObject* holder :
+             {(left ? r.ArmLeft : r.ArmRight)->parent(), left ? r.ArmLeftCategory : r.ArmRightCategory})
+            for (SceneObject* c : holder->children())
+                if (c->activeInHierarchy()) out += name(c) + " ";
+        for (SceneObject* e : r.PlayerSelectedActiveItem)
+            if (SceneObject* arm = e && e->activeInHierarchy() ? game::wornArmOf(e, left) : nullptr;
+                arm && arm->activeInHierarchy())
+                out += name(e) + " ";
+        out += left ? "| " : "";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Arms, AnUndoOrALoadShowsTheArmsTheLookHadWhenItWasRecorded) {
+    const Step cargo{Step::PutOn, {"CargoTrousers", "Bottoms"}},
+        carried{Step::PutOn, {"CarriedJacket", "Jackets"}}, balloon{Step::PutOn, {"Balloon", "Wear"}},
+        cheer{Step::PutOn, {"CheerTop", "Tops"}}, sneakers{Step::PutOn, {"Sneakers", "Shoes"}};
+    const auto pose = [](const char* name) { return Step{Step::Pose, {name, "Poses"}}; };
+    struct Case {
+        const char* what;
+        std::vector<Step> look;
+    };
+    const Case cases[] = {
+        {"the peace pose over the cargo trousers' pocket hand", {cargo, pose("PosePeace")}},
+        {"the pocket hand over the peace pose", {pose("PosePeace"), cargo}},
+        {"the hips pose over the carried jacket", {carried, pose("PoseHips")}},
+        {"the cheer top over the balloon", {balloon, cheer}},
+    };
+    // Back by undo after one more change, and by loading a slot the look was saved in (which
+    // closes the wardrobe panel; it opens again for the next look).
+    struct Way {
+        const char* lines;
+        bool oneMoreChange;
+        const char* after;
+    };
+    const Way ways[] = {{"press Ctrl+Z\nframes 1\n", true, ""},
+                        {"call Player Player.Selectedslot1\ncall Player Player.SavePlayer\n"
+                         "call Player Player.LoadPlayer\nframes 1\n",
+                         false, "call @PanelOpener PanelOpener.OpenPanel\nwait 1\n"}};
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    ASSERT_EQ(stage.run("frames 2\n"), "");
+    for (const Case& c : cases)
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(c.what) + ", then " + way.lines);
+            ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+            for (const Step& s : c.look) ASSERT_EQ(act(stage, s), "") << describe(s);
+            const std::string recorded = armsShown(stage);
+            if (way.oneMoreChange) {
+                ASSERT_EQ(act(stage, sneakers), "");
+            }
+            ASSERT_EQ(stage.run(way.lines), "");
+            EXPECT_EQ(armsShown(stage), recorded);
+            EXPECT_EQ(checkArms(stage), "");
+            ASSERT_EQ(stage.run(way.after), "");
+        }
 }
