@@ -49,8 +49,8 @@ class HistoryStates : public platform::BehaviourOf<HistoryStates>, public LookHi
 
     // Records the current look as the next state.
     void saveHistorystate();
-    // Writes the current look over the state shown, without moving: a slot load makes its look
-    // the first state of the history the reset before it started.
+    // Writes the current look over the state shown, without moving: a slot load puts its look in
+    // the state the reset it began with recorded, so one undo goes back to the look before it.
     void RecordOverCurrentState();
     void Undo();
     void Redo();
@@ -61,9 +61,8 @@ class HistoryStates : public platform::BehaviourOf<HistoryStates>, public LookHi
     bool LoadPrevious();
     void DeleteAllHistoryStates();
 
-    // The registry's asks: a state after each change of the look, none left at a reset.
+    // The registry's ask: a state after each change of the look, a reset's included.
     void recordLook() override { saveHistorystate(); }
-    void forgetLooks() override { DeleteAllHistoryStates(); }
 
     void start() override;
     void onQuit() override;

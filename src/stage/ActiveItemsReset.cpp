@@ -1,4 +1,5 @@
-// The registry's reset: everything off, the default look and colours back, one fresh undo state.
+// The registry's reset: everything off, the default look and colours back, recorded as one more
+// undo state, so the look before it is one undo away.
 #include <string>
 #include <vector>
 
@@ -38,8 +39,6 @@ void ActiveItems::ResetGame() {
     }
     PlayerSelectedActiveItem.clear();
     giveCopiesBack();
-    LookHistory* history = lookHistory();
-    if (history) history->forgetLooks();
     JustPressedLoad = true;
     pressDefaultLook();
     JustPressedLoad = false;
@@ -58,7 +57,7 @@ void ActiveItems::ResetGame() {
     ActivateDeactivateDelButton();
     defaultShirtToggle = true;
     getDefaultShirt();
-    if (history) history->recordLook();
+    if (LookHistory* history = lookHistory()) history->recordLook();
 }
 
 // Every copy is off, so every copy button may make its full count again; one that refused a tap

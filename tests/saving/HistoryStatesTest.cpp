@@ -189,18 +189,41 @@ TEST_F(History, TheRingOfStatesStepsBackAndForthAndWraps) {
     }
 }
 
-TEST_F(History, AResetLeavesOneStateAndNeitherButtonLit) {
-    changes(3);
-    history->Undo();
-    registry->ResetGame();
-    EXPECT_EQ(shownState(), 1);
-    EXPECT_TRUE(HistoryStates::HistoryOverwriteHistory);
-    EXPECT_FALSE(undoLit()) << "the wrapped ring holds nothing behind";
-    EXPECT_FALSE(redoLit());
-    for (int s = 2; s <= 20; ++s) EXPECT_FALSE(std::filesystem::exists(stateFile(s))) << s;
-    EXPECT_TRUE(std::filesystem::exists(stateFile(1)));
-    history->Undo();
-    EXPECT_EQ(shownState(), 1) << "an undo with nothing behind stays";
+// A reset is one more change of the look: the states before it stay, one undo brings back the
+// look she wore and a redo the default look again, wherever the ring stood.
+TEST_F(History, AResetIsOneMoreStateAndOneUndoBringsBackTheLookBeforeIt) {
+    struct Case {
+        const char* name;
+        int changes, undos;
+    };
+    const Case cases[] = {
+        {"right after start", 0, 0},
+        {"after three changes", 3, 0},
+        {"after an undo, with a state ahead", 3, 1},
+        {"on a ring that has wrapped", 22, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        looks = {look()};
+        changes(c.changes);
+        for (int i = 0; i < c.undos; ++i) history->Undo();
+        const auto before = look();
+        const int state = shownState();
+        registry->ResetGame();
+        const auto reset = look();
+        EXPECT_EQ(reset, looks[0]) << "the default look";
+        EXPECT_EQ(shownState(), state % 20 + 1);
+        EXPECT_TRUE(std::filesystem::exists(stateFile(state))) << "the state before the reset is kept";
+        EXPECT_TRUE(undoLit());
+        EXPECT_FALSE(redoLit()) << "the reset ends the branch that redo reached";
+        history->Undo();
+        EXPECT_EQ(look(), before);
+        EXPECT_EQ(shownState(), state);
+        EXPECT_TRUE(redoLit());
+        history->Redo();
+        EXPECT_EQ(look(), reset);
+    }
 }
 
 TEST_F(History, AStepIntoAStateWithoutAUsableFileChangesNothing) {
@@ -400,23 +423,49 @@ TEST_F(History, ALoadReadsItsSlotBeforeItTouchesTheStage) {
     }
 }
 
-TEST_F(History, UndoAfterALoadComesBackToTheLoadedLook) {
-    gatherButtons();
-    jeans->TurnItemOn();
-    coat->TurnItemOn();
-    copyOf(coat)->setPosition(Vec3{-3, 2, 0});
-    registry->ThingsThatUpdateEveryClick();
-    game::Player::SelectedSection = 2;
-    ASSERT_TRUE(player->SavePlayer());
-    const auto saved = look();
-    registry->ResetGame();
-    ASSERT_TRUE(player->LoadPlayer());
-    EXPECT_EQ(look(), saved);
-    EXPECT_FALSE(undoLit()) << "nothing lies behind the loaded look";
-    EXPECT_FALSE(redoLit());
-    balloon->TurnItemOn();
-    history->Undo();
-    EXPECT_EQ(look(), saved) << "not the default look of the reset the load began with";
+// A load over the look on the stage is one more change: one undo brings back the look she wore
+// before it, unsaved as it was, a redo the loaded look, and an undo from a change made after the
+// load the loaded look, not the default look of the reset the load begins with.
+TEST_F(History, ALoadIsOneUndoStateAfterTheLookBeforeIt) {
+    struct Case {
+        const char* name;
+        int slot;
+        bool holdsALook;  // else the slot is empty and loads the default look
+    };
+    const Case cases[] = {{"a saved look", 2, true}, {"an empty slot", 9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        looks = {look()};
+        gatherButtons();
+        jeans->TurnItemOn();
+        coat->TurnItemOn();
+        copyOf(coat)->setPosition(Vec3{-3, 2, 0});
+        registry->ThingsThatUpdateEveryClick();
+        game::Player::SelectedSection = 2;
+        ASSERT_TRUE(player->SavePlayer());
+        const auto loaded = c.holdsALook ? look() : looks[0];
+        // Changed since the save, and saved nowhere.
+        bow->TurnACCon();
+        copyOf(coat)->setPosition(Vec3{3, -1, 0});
+        registry->ThingsThatUpdateEveryClick();
+        const auto unsaved = look();
+        const int state = shownState();
+        game::Player::SelectedSection = c.slot;
+        EXPECT_EQ(player->LoadPlayer(), c.holdsALook);
+        EXPECT_EQ(look(), loaded);
+        EXPECT_EQ(shownState(), state + 1) << "one state for the load";
+        EXPECT_TRUE(undoLit());
+        EXPECT_FALSE(redoLit());
+        history->Undo();
+        EXPECT_EQ(look(), unsaved) << "one undo brings back the look before the load";
+        EXPECT_TRUE(redoLit());
+        history->Redo();
+        EXPECT_EQ(look(), loaded);
+        balloon->TurnItemOn();
+        history->Undo();
+        EXPECT_EQ(look(), loaded) << "not the default look of the reset the load began with";
+    }
 }
 
 // A load puts on the look the slot holds and nothing more: a default piece the look had taken off
