@@ -81,10 +81,13 @@ std::span<const Monkey::Action> Monkey::actionTable() {
         {"record the look, undo then redo", 3, &Monkey::undoThenRedo},
         {"save a slot then load it", 3, &Monkey::saveThenLoad},
         {"load a slot", 2, &Monkey::loadSlot},
+        {"load a slot over the look, then undo it", 1, &Monkey::loadThenUndo},
         {"move a slider", 3, &Monkey::moveSlider},
         {"press a key", 3, &Monkey::pressKey},
         {"type a name", 1, &Monkey::typeText},
         {"reset", 1, &Monkey::reset},
+        {"reset, then undo it", 1, &Monkey::resetThenUndo},
+        {"ask to reset, then keep the look", 1, &Monkey::keepLookAtReset},
         {"wait", 6, &Monkey::wait},
     };
     return kActions;
@@ -370,17 +373,100 @@ void Monkey::typeText() {
     play(std::string("type ") + names[pick(int(std::size(names)))]);
 }
 
-void Monkey::reset() {
+// Undo brings back `before`, the look on the stage before a step that changed it and was recorded.
+void Monkey::undoBringsBack(const Look& before, const std::string& step) {
+    game::ActiveItems* r = registry();
+    if (!r || !problem_.empty() || compareLooks(before, lookOnStage(*r)).empty()) return;
+    if (!lit(r->ButtonUndo)) {
+        problem_ = "undo stayed dark after " + step;
+        return;
+    }
+    if (typingIntoField(host_)) {
+        note("# Ctrl+Z would go to the name field being typed into");
+        return;
+    }
+    play("press Ctrl+Z");
+    play("frames 1");
+    if (std::string wrong = compareLooks(before, lookOnStage(*r)); !wrong.empty())
+        problem_ = "one undo did not bring back the look before " + step + ":" + wrong;
+}
+
+void Monkey::loadThenUndo() {
+    letTimedSlotsFinish();
+    game::ActiveItems* r = registry();
+    auto* player = r && r->PlayerwithScript ? r->PlayerwithScript->get<game::Player>() : nullptr;
+    if (!player) return wait();
+    play("call Player Player.Selectedslot" + std::to_string(pick(3) + 1));
+    const Look before = lookOnStage(*r);
+    callFor("call Player Player.LoadPlayer", [&] { return player->LoadPlayer(); });
+    undoBringsBack(before, "slot " + std::to_string(game::Player::SelectedSection) + " was loaded");
+}
+
+// Taps the reset button; true when the tap reached it and its card asks.
+bool Monkey::askToReset() {
     platform::Scene* scene = host_.engine().activeScene();
     SceneObject* clear = scene ? scene->find("ClearBTN") : nullptr;
-    if (!lit(clear)) return tapButton();
-    // Only a tap that reaches the button resets; one that lands on what covers it proves nothing.
-    const bool resets =
+    if (!lit(clear)) {
+        tapButton();
+        return false;
+    }
+    // Only a tap that reaches the button asks; one that lands on what covers it proves nothing.
+    const bool reaches =
         !targetOf(clear).empty() && tapRefusal(host_, clear, screenPointOf(host_, clear)).empty();
     tapOn(clear);
-    if (game::ActiveItems* r = resets ? registry() : nullptr)
+    if (!reaches) return false;
+    SceneObject* ask = scene->find("ResetAskCanvas");
+    if (!shown(ask) && problem_.empty()) problem_ = "the reset button did not ask first";
+    return shown(ask);
+}
+
+// "Yes" to the reset's card: everything off, and every copy button makes copies again.
+void Monkey::answerYes() {
+    play("tap ResetYesBTN");
+    if (game::ActiveItems* r = registry())
         if (std::string wrong = checkCopyButtonsAfterReset(*r); !wrong.empty() && problem_.empty())
             problem_ = "after a reset " + wrong;
+}
+
+void Monkey::reset() {
+    if (askToReset()) answerYes();
+}
+
+void Monkey::resetThenUndo() {
+    game::ActiveItems* r = registry();
+    if (!r) return wait();
+    const Look before = lookOnStage(*r);
+    if (!askToReset()) return;
+    answerYes();
+    undoBringsBack(before, "the reset");
+}
+
+// Every way to say no to the reset's card: its button, the back key, a touch beside the card.
+void Monkey::keepLookAtReset() {
+    game::ActiveItems* r = registry();
+    if (!r) return wait();
+    const Look before = lookOnStage(*r);
+    const int state = game::HistoryStates::HistoryStateVersion;
+    if (!askToReset()) return;
+    switch (pick(3)) {
+        case 0:
+            play("tap ResetNoBTN");
+            break;
+        case 1:
+            play("press Escape");
+            play("frames 1");
+            break;
+        default:
+            play("tapat " +
+                 point(whole({float(host_.config().width) / 2, float(host_.config().height) * 0.03f})));
+    }
+    if (!problem_.empty()) return;
+    if (shown(host_.engine().activeScene()->find("ResetAskCanvas")))
+        problem_ = "the reset's card stayed after its no";
+    else if (std::string wrong = compareLooks(before, lookOnStage(*r)); !wrong.empty())
+        problem_ = "a no to the reset changed her look:" + wrong;
+    else if (game::HistoryStates::HistoryStateVersion != state)
+        problem_ = "a no to the reset recorded an undo state";
 }
 
 void Monkey::wait() { play("frames " + std::to_string(1 + pick(90))); }

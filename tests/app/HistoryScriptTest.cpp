@@ -74,6 +74,9 @@ TEST(HistoryScript, TwentyOneChangesNineteenUndosARedoAndAResetThatUndoTakesBack
         expected.push_back({"undo " + std::to_string(n), s, true, n < 19, true, shoesOf(change)});
     }
     expected.push_back({"redo", 4, true, true, true, "Sneakers"});
+    // While the reset asks, and after a "No", the ring and her look are as they were.
+    expected.push_back({"the reset asks", 4, true, true, true, "Sneakers"});
+    expected.push_back({"no reset", 4, true, true, true, "Sneakers"});
     expected.push_back({"reset", 5, true, true, false, ""});
     expected.push_back({"undo of the reset", 4, true, true, true, "Sneakers"});
     ASSERT_EQ(states.size(), expected.size());
