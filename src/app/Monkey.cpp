@@ -292,6 +292,12 @@ bool lit(SceneObject* button) {
     return b && b->isInteractable() && shown(button);
 }
 
+// Her colour numbers: hair, second hair colour, eyes, skin and the four kinds of clothes.
+std::vector<int> coloursOf(const game::ActiveItems& r) {
+    return {r.SelectedColour,      r.SecondSelectedColour, r.SelectedEyeColour,   r.SelectedSkinColour,
+            r.SelectedShirtColour, r.SelectedJacketColour, r.SelectedDressColour, r.SelectedBottomColour};
+}
+
 }  // namespace
 
 // The look recorded now as an undo state comes back whole from it: a step back and forth again
@@ -308,6 +314,7 @@ void Monkey::undoThenRedo() {
         return;
     }
     const Look before = lookOnStage(*r);
+    const std::vector<int> colours = coloursOf(*r);
     play("press Ctrl+Z");
     play("frames 1");
     // The look just recorded lies ahead of the undo: redo must reach it.
@@ -319,6 +326,8 @@ void Monkey::undoThenRedo() {
     play("frames 1");
     if (std::string wrong = compareLooks(before, lookOnStage(*r)); !wrong.empty())
         problem_ = "the look recorded as an undo state did not come back from undo then redo:" + wrong;
+    else if (coloursOf(*r) != colours)
+        problem_ = "her colours did not come back with the look from undo then redo";
 }
 
 // A look saved into a slot and loaded at once is the look that was saved.
@@ -373,8 +382,10 @@ void Monkey::typeText() {
     play(std::string("type ") + names[pick(int(std::size(names)))]);
 }
 
-// Undo brings back `before`, the look on the stage before a step that changed it and was recorded.
-void Monkey::undoBringsBack(const Look& before, const std::string& step) {
+// Undo brings back `before` and her colours `coloursBefore`, as they were before a step that
+// changed the look and was recorded.
+void Monkey::undoBringsBack(const Look& before, const std::vector<int>& coloursBefore,
+                            const std::string& step) {
     game::ActiveItems* r = registry();
     if (!r || !problem_.empty() || compareLooks(before, lookOnStage(*r)).empty()) return;
     if (!lit(r->ButtonUndo)) {
@@ -389,6 +400,15 @@ void Monkey::undoBringsBack(const Look& before, const std::string& step) {
     play("frames 1");
     if (std::string wrong = compareLooks(before, lookOnStage(*r)); !wrong.empty())
         problem_ = "one undo did not bring back the look before " + step + ":" + wrong;
+    else if (const std::vector<int> now = coloursOf(*r); now != coloursBefore) {
+        auto numbers = [](const std::vector<int>& v) {
+            std::string out;
+            for (int n : v) out += (out.empty() ? "" : " ") + std::to_string(n);
+            return out;
+        };
+        problem_ = "one undo did not bring back her colours before " + step + ": " + numbers(now) + " for " +
+                   numbers(coloursBefore);
+    }
 }
 
 void Monkey::loadThenUndo() {
@@ -398,8 +418,9 @@ void Monkey::loadThenUndo() {
     if (!player) return wait();
     play("call Player Player.Selectedslot" + std::to_string(pick(3) + 1));
     const Look before = lookOnStage(*r);
+    const std::vector<int> colours = coloursOf(*r);
     callFor("call Player Player.LoadPlayer", [&] { return player->LoadPlayer(); });
-    undoBringsBack(before, "slot " + std::to_string(game::Player::SelectedSection) + " was loaded");
+    undoBringsBack(before, colours, "slot " + std::to_string(game::Player::SelectedSection) + " was loaded");
 }
 
 // Taps the reset button; true when the tap reached it and its card asks.
@@ -436,9 +457,10 @@ void Monkey::resetThenUndo() {
     game::ActiveItems* r = registry();
     if (!r) return wait();
     const Look before = lookOnStage(*r);
+    const std::vector<int> colours = coloursOf(*r);
     if (!askToReset()) return;
     answerYes();
-    undoBringsBack(before, "the reset");
+    undoBringsBack(before, colours, "the reset");
 }
 
 // Every way to say no to the reset's card: its button, the back key, a touch beside the card.
@@ -461,12 +483,21 @@ void Monkey::keepLookAtReset() {
                  point(whole({float(host_.config().width) / 2, float(host_.config().height) * 0.03f})));
     }
     if (!problem_.empty()) return;
+    const Look after = lookOnStage(*r);
+    auto names = [](const Look& look) {
+        std::vector<std::string> out;
+        for (const auto& [name, item] : look) out.push_back(name);
+        return out;
+    };
     if (shown(host_.engine().activeScene()->find("ResetAskCanvas")))
         problem_ = "the reset's card stayed after its no";
-    else if (std::string wrong = compareLooks(before, lookOnStage(*r)); !wrong.empty())
-        problem_ = "a no to the reset changed her look:" + wrong;
-    else if (game::HistoryStates::HistoryStateVersion != state)
-        problem_ = "a no to the reset recorded an undo state";
+    else if (names(after) != names(before))
+        problem_ = "a no to the reset changed what she wears:" + compareLooks(before, after);
+    // A step of an earlier tap may come due while the card asks and restack her, as its own undo
+    // state; with none recorded, nothing at all may have changed.
+    else if (std::string wrong = compareLooks(before, after);
+             !wrong.empty() && game::HistoryStates::HistoryStateVersion == state)
+        problem_ = "a no to the reset changed her look without an undo state:" + wrong;
 }
 
 void Monkey::wait() { play("frames " + std::to_string(1 + pick(90))); }

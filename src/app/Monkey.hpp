@@ -89,7 +89,7 @@ class Monkey {
     // Helpers of the reset's and the load's actions.
     bool askToReset();
     void answerYes();
-    void undoBringsBack(const Look& before, const std::string& step);
+    void undoBringsBack(const Look& before, const std::vector<int>& coloursBefore, const std::string& step);
 
     GameHost& host_;
     ScriptRunner runner_;

@@ -170,7 +170,10 @@ bool Player::LoadPlayer(int fileNumber) {
     r->ActivateDeactivateDelButton();
     // The reset's state holds this look, not the default one: undo goes back to the look she wore
     // before the load, and redo from there to this one.
-    if (auto* history = r->object()->get<HistoryStates>()) history->RecordOverCurrentState();
+    if (auto* history = r->object()->get<HistoryStates>()) {
+        history->RecordOverCurrentState();
+        history->keepColours();
+    }
     platform::Log::info("=================END LOADING====================");
     return true;
 }

@@ -21,6 +21,9 @@
 namespace game {
 
 void ActiveItems::ResetGame() {
+    LookHistory* history = lookHistory();
+    // Undo back to the look taken off brings back the colours she wore with it.
+    if (history) history->keepColoursOfLookLeft();
     for (platform::SceneObject* e : PlayerSelectedActiveItem) {
         if (!e || !e->activeInHierarchy()) continue;
         if (auto* drag = e->get<DragandDrop>())
@@ -57,7 +60,10 @@ void ActiveItems::ResetGame() {
     ActivateDeactivateDelButton();
     defaultShirtToggle = true;
     getDefaultShirt();
-    if (LookHistory* history = lookHistory()) history->recordLook();
+    if (history) {
+        history->recordLook();
+        history->keepColours();
+    }
 }
 
 // Every copy is off, so every copy button may make its full count again; one that refused a tap
