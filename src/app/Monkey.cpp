@@ -84,10 +84,13 @@ std::span<const Monkey::Action> Monkey::actionTable() {
         {"record the look, undo then redo", 3, &Monkey::undoThenRedo},
         {"save a slot then load it", 3, &Monkey::saveThenLoad},
         {"load a slot", 2, &Monkey::loadSlot},
+        {"load a slot over the look, then undo it", 1, &Monkey::loadThenUndo},
         {"move a slider", 3, &Monkey::moveSlider},
         {"press a key", 3, &Monkey::pressKey},
         {"type a name", 1, &Monkey::typeText},
         {"reset", 1, &Monkey::reset},
+        {"reset, then undo it", 1, &Monkey::resetThenUndo},
+        {"ask to reset, then keep the look", 1, &Monkey::keepLookAtReset},
         {"wait", 6, &Monkey::wait},
     };
     return kActions;
@@ -373,6 +376,12 @@ bool lit(SceneObject* button) {
     return b && b->isInteractable() && shown(button);
 }
 
+// Her colour numbers: hair, second hair colour, eyes, skin and the four kinds of clothes.
+std::vector<int> coloursOf(const game::ActiveItems& r) {
+    return {r.SelectedColour,      r.SecondSelectedColour, r.SelectedEyeColour,   r.SelectedSkinColour,
+            r.SelectedShirtColour, r.SelectedJacketColour, r.SelectedDressColour, r.SelectedBottomColour};
+}
+
 }  // namespace
 
 // The look recorded now as an undo state comes back whole from it: a step back and forth again
@@ -389,6 +398,7 @@ void Monkey::undoThenRedo() {
         return;
     }
     const Look before = lookOnStage(*r);
+    const std::vector<int> colours = coloursOf(*r);
     play("press Ctrl+Z");
     play("frames 1");
     // The look just recorded lies ahead of the undo: redo must reach it.
@@ -400,6 +410,8 @@ void Monkey::undoThenRedo() {
     play("frames 1");
     if (std::string wrong = compareLooks(before, lookOnStage(*r)); !wrong.empty())
         problem_ = "the look recorded as an undo state did not come back from undo then redo:" + wrong;
+    else if (coloursOf(*r) != colours)
+        problem_ = "her colours did not come back with the look from undo then redo";
 }
 
 // A look saved into a slot and loaded at once is the look that was saved.
@@ -454,16 +466,121 @@ void Monkey::typeText() {
     play(std::string("type ") + names[pick(int(std::size(names)))]);
 }
 
-void Monkey::reset() {
+// Undo brings back `before` and her colours `coloursBefore`, as they were before a step that
+// changed the look and was recorded.
+void Monkey::undoBringsBack(const Look& before, const std::vector<int>& coloursBefore,
+                            const std::string& step) {
+    game::ActiveItems* r = registry();
+    if (!r || !problem_.empty() || compareLooks(before, lookOnStage(*r)).empty()) return;
+    if (!lit(r->ButtonUndo)) {
+        problem_ = "undo stayed dark after " + step;
+        return;
+    }
+    if (typingIntoField(host_)) {
+        note("# Ctrl+Z would go to the name field being typed into");
+        return;
+    }
+    play("press Ctrl+Z");
+    play("frames 1");
+    if (std::string wrong = compareLooks(before, lookOnStage(*r)); !wrong.empty())
+        problem_ = "one undo did not bring back the look before " + step + ":" + wrong;
+    else if (const std::vector<int> now = coloursOf(*r); now != coloursBefore) {
+        auto numbers = [](const std::vector<int>& v) {
+            std::string out;
+            for (int n : v) out += (out.empty() ? "" : " ") + std::to_string(n);
+            return out;
+        };
+        problem_ = "one undo did not bring back her colours before " + step + ": " + numbers(now) + " for " +
+                   numbers(coloursBefore);
+    }
+}
+
+void Monkey::loadThenUndo() {
+    letTimedSlotsFinish();
+    game::ActiveItems* r = registry();
+    auto* player = r && r->PlayerwithScript ? r->PlayerwithScript->get<game::Player>() : nullptr;
+    if (!player) return wait();
+    play("call Player Player.Selectedslot" + std::to_string(pick(3) + 1));
+    const Look before = lookOnStage(*r);
+    const std::vector<int> colours = coloursOf(*r);
+    callFor("call Player Player.LoadPlayer", [&] { return player->LoadPlayer(); });
+    undoBringsBack(before, colours, "slot " + std::to_string(game::Player::SelectedSection) + " was loaded");
+}
+
+// Taps the reset button; true when the tap reached it and its card asks.
+bool Monkey::askToReset() {
     platform::Scene* scene = host_.engine().activeScene();
     SceneObject* clear = scene ? scene->find("ClearBTN") : nullptr;
-    if (!lit(clear)) return tapButton();
-    // Only a tap that reaches the button resets; one that lands on what covers it proves nothing.
-    const bool resets = tapReaches(clear);
+    if (!lit(clear)) {
+        tapButton();
+        return false;
+    }
+    // Only a tap that reaches the button asks; one that lands on what covers it proves nothing.
+    const bool reaches = tapReaches(clear);
     tapOn(clear);
-    if (game::ActiveItems* r = resets ? registry() : nullptr)
+    if (!reaches) return false;
+    SceneObject* ask = scene->find("ResetAskCanvas");
+    if (!shown(ask) && problem_.empty()) problem_ = "the reset button did not ask first";
+    return shown(ask);
+}
+
+// "Yes" to the reset's card: everything off, and every copy button makes copies again.
+void Monkey::answerYes() {
+    play("tap ResetYesBTN");
+    if (game::ActiveItems* r = registry())
         if (std::string wrong = checkCopyButtonsAfterReset(*r); !wrong.empty() && problem_.empty())
             problem_ = "after a reset " + wrong;
+}
+
+void Monkey::reset() {
+    if (askToReset()) answerYes();
+}
+
+void Monkey::resetThenUndo() {
+    game::ActiveItems* r = registry();
+    if (!r) return wait();
+    const Look before = lookOnStage(*r);
+    const std::vector<int> colours = coloursOf(*r);
+    if (!askToReset()) return;
+    answerYes();
+    undoBringsBack(before, colours, "the reset");
+}
+
+// Every way to say no to the reset's card: its button, the back key, a touch beside the card.
+void Monkey::keepLookAtReset() {
+    game::ActiveItems* r = registry();
+    if (!r) return wait();
+    const Look before = lookOnStage(*r);
+    const int state = game::HistoryStates::HistoryStateVersion;
+    if (!askToReset()) return;
+    switch (pick(3)) {
+        case 0:
+            play("tap ResetNoBTN");
+            break;
+        case 1:
+            play("press Escape");
+            play("frames 1");
+            break;
+        default:
+            play("tapat " +
+                 point(whole({float(host_.config().width) / 2, float(host_.config().height) * 0.03f})));
+    }
+    if (!problem_.empty()) return;
+    const Look after = lookOnStage(*r);
+    auto names = [](const Look& look) {
+        std::vector<std::string> out;
+        for (const auto& [name, item] : look) out.push_back(name);
+        return out;
+    };
+    if (shown(host_.engine().activeScene()->find("ResetAskCanvas")))
+        problem_ = "the reset's card stayed after its no";
+    else if (names(after) != names(before))
+        problem_ = "a no to the reset changed what she wears:" + compareLooks(before, after);
+    // A step of an earlier tap may come due while the card asks and restack her, as its own undo
+    // state; with none recorded, nothing at all may have changed.
+    else if (std::string wrong = compareLooks(before, after);
+             !wrong.empty() && game::HistoryStates::HistoryStateVersion == state)
+        problem_ = "a no to the reset changed her look without an undo state:" + wrong;
 }
 
 void Monkey::wait() { play("frames " + std::to_string(1 + pick(90))); }

@@ -87,7 +87,14 @@ class Monkey {
     void pressKey();
     void typeText();
     void reset();
+    void resetThenUndo();
+    void keepLookAtReset();
+    void loadThenUndo();
     void wait();
+    // Helpers of the reset's and the load's actions.
+    bool askToReset();
+    void answerYes();
+    void undoBringsBack(const Look& before, const std::vector<int>& coloursBefore, const std::string& step);
 
     GameHost& host_;
     ScriptRunner runner_;

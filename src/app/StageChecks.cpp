@@ -170,7 +170,8 @@ std::string checkFile(const fs::path& file, const std::vector<std::string>& logL
     }
     // Only the kinds of file the game reads back are read (not the log, which grows all run long).
     const bool known = endsWith(name, "player.fun") || name == "playerdatatext.fun" ||
-                       endsWith(name, "history.temp") || endsWith(name, ".png") || name == "prefs.json";
+                       endsWith(name, "history.temp") || endsWith(name, "history.colours") ||
+                       endsWith(name, ".png") || name == "prefs.json";
     if (!known) return "";
     const std::string bytes = readAll(file);
     const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
@@ -185,7 +186,7 @@ std::string checkFile(const fs::path& file, const std::vector<std::string>& logL
         ok = readsBack(span, why, game::historyDataFromBytes, game::historyDataFrom);
     else if (endsWith(name, ".png"))
         ok = platform::decodePng(span, &why).has_value();
-    else if (name == "prefs.json")
+    else if (name == "prefs.json" || endsWith(name, "history.colours"))
         ok = nlohmann::json::accept(bytes);
     return ok ? "" : file.string() + " does not read back: " + (why.empty() ? "bad JSON" : why);
 }

@@ -6,6 +6,7 @@
 #include "content/Texts.hpp"
 #include "content/UiBuilder.hpp"
 #include "menus/CloseWhenOutsideUI.hpp"
+#include "menus/EscapeCloses.hpp"
 #include "menus/FullScreenScript.hpp"
 #include "menus/PanelSideOpener.hpp"
 #include "menus/ToggleTrueFalse.hpp"
@@ -187,6 +188,50 @@ SceneObject* overlayWithBackdrop(UiBuilder& ui, const std::string& name, SceneOb
     return backdrop;
 }
 
+// The reset takes off everything she wears at one tap, so it asks first: yes resets, no (or
+// Escape, or a touch beside the card) keeps the look as it is.
+static SceneObject* buildResetCard(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
+    UiBuilder ui(scene, assets);
+    const Texts texts(assets.folder() / "texts.json");
+    SceneObject* canvas = scene.create("ResetAskCanvas");
+    auto* c = canvas->add<platform::Canvas>();
+    c->setScaleMode(platform::CanvasScale::Expand);
+    c->setSortOrder(44);
+    canvas->add<platform::RectTransform>();
+    SceneObject* dim = ui.rect("Dim", canvas, {0, 0}, {1, 1});
+    ui.image(dim, Color::bytes(60, 30, 50, 110));
+    ui.button(dim)->onClick.addListener(canvas, [](SceneObject* o) { o->setActive(false); });
+    // Answers a thumb finds at once: 150 reference pixels are 50 dp on a 1080 pixel wide phone.
+    SceneObject* card = ui.box("ResetCard", canvas, {0.5f, 0.55f}, {0, 0}, {800, 480});
+    ui.image(card, Color::bytes(255, 250, 253), "card");
+    giveSlot(ui.label(ui.rect("Question", card, {0, 1}, {1, 1}, {0, -120}, {-60, 120}), texts["ResetAsk"], 52,
+                      kInk),
+             "ResetAsk")
+        ->setBold(true);
+    auto answer = [&](const std::string& name, float x, const std::string& slot) {
+        SceneObject* o = ui.box(name, card, {0.5f, 0}, {x, 115}, {300, 150});
+        ui.image(o, Color::bytes(214, 112, 160), "card");
+        giveSlot(ui.label(ui.rect("Text", o, {0, 0}, {1, 1}, {}, {-20, -10}), texts[slot], 44,
+                          Color::bytes(255, 255, 255)),
+                 slot)
+            ->setRaycastTarget(false);
+        ui.button(o);
+        return o;
+    };
+    SceneObject* yes = answer("ResetYesBTN", -170, "ResetYes");
+    SceneObject* no = answer("ResetNoBTN", 170, "ResetNo");
+    yes->get<platform::Button>()->onClick.addListener(parts.scriptHolder,
+                                                      [canvas](SceneObject* holderObject) {
+                                                          canvas->setActive(false);
+                                                          if (auto* registry = game::registryOf(holderObject))
+                                                              registry->ResetGame();
+                                                      });
+    no->get<platform::Button>()->onClick.addListener(canvas, [](SceneObject* o) { o->setActive(false); });
+    canvas->add<game::EscapeCloses>()->closeButton = no;
+    canvas->setActive(false);
+    return canvas;
+}
+
 void buildSettings(platform::Scene& scene, const Assets& assets, const StageParts& parts) {
     UiBuilder ui(scene, assets);
     SceneObject* holder = ui.rect("Settings", parts.canvas, {0, 0}, {1, 1});
@@ -217,9 +262,8 @@ void buildSettings(platform::Scene& scene, const Assets& assets, const StagePart
     });
     holder->setActive(false);
     SceneObject* clear = roundButton(ui, "ClearBTN", parts.canvas, {0, 1}, {236, -90}, "\u21ba");
-    clear->get<platform::Button>()->onClick.addListener(parts.scriptHolder, [](SceneObject* holderObject) {
-        if (auto* registry = game::registryOf(holderObject)) registry->ResetGame();
-    });
+    SceneObject* ask = buildResetCard(scene, assets, parts);
+    clear->get<platform::Button>()->onClick.addListener(ask, [](SceneObject* a) { a->setActive(true); });
     SceneObject* gear = roundButton(ui, "SettingsBTN", parts.canvas, {0, 1}, {86, -90}, "\u2699");
     gear->add<game::ToggleTrueFalse>()->ObjectToToggle = holder;
     gear->get<platform::Button>()->onClick.addListener(gear, [](SceneObject* g) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -82,6 +83,7 @@ void HistoryStates::saveHistorystate() {
     ActiveItems* r = registry();
     if (!r) return;
     if (!runBegun_) beginRun();
+    if (!std::exchange(leftColoursKept_, false)) refreshKeptColours();
     const SaveFolder folder = SaveFolder::of(engine());
     if (HistoryStateVersion < MaxHistoryStateVersion) {
         HistoryStateVersion += 1;
@@ -90,6 +92,8 @@ void HistoryStates::saveHistorystate() {
         HistoryStateVersion = 1;
         SaveHistory::DeleteFile(folder);
     }
+    // Colours kept with an earlier look of this number are not this look's.
+    SaveHistory::DeleteColours(folder);
     fillFromStage(*r);
     // The new state overwrites the oldest of a full ring, and ends the branch that redo could reach.
     HistoryStatesBehind = shownStateKept_ ? std::min(HistoryStatesBehind + 1, MaxHistoryStateVersion - 1) : 0;
@@ -107,11 +111,32 @@ void HistoryStates::RecordOverCurrentState() {
         return;
     }
     fillFromStage(*r);
+    SaveHistory::DeleteColours(SaveFolder::of(engine()));
     shownStateKept_ = writeState();
     HistoryStatesAhead = 0;
     if (!shownStateKept_) HistoryStatesBehind = 0;
     HistoryCheckIfFileExists();
     lightByStates(*r);
+}
+
+void HistoryStates::keepColours() {
+    ActiveItems* r = registry();
+    if (!r || !shownStateKept_) return;
+    if (!SaveHistory::SaveColours(SaveFolder::of(engine()), *r))
+        platform::Log::error("The colours of undo state " + std::to_string(HistoryStateVersion) +
+                             " could not be kept; undo back to it keeps the colours she has then");
+}
+
+// A state with colours beside it keeps them as she leaves it: a colour chosen there since is no
+// state of its own, and a step back to the look must not take it from her.
+void HistoryStates::refreshKeptColours() {
+    leftColoursKept_ = false;
+    if (shownStateKept_ && SaveHistory::HasColours(SaveFolder::of(engine()))) keepColours();
+}
+
+void HistoryStates::keepColoursOfLookLeft() {
+    keepColours();
+    leftColoursKept_ = true;
 }
 
 void HistoryStates::refresh(ActiveItems& r) { r.ActivateDeactivateUndoButtons(); }
@@ -215,6 +240,7 @@ void HistoryStates::Undo() {
     int& R = HistoryRedoCount;
     int& RM = HistoryRedoMax;
     int& UM = HistoryUndoMemory;
+    refreshKeptColours();
     r.ThisisBeingLoadedHistory = true;
     // Steps back to `to` when the check lights undo there; a state whose file is gone is not
     // stepped into, and undo has nowhere left to go.
@@ -283,6 +309,7 @@ void HistoryStates::Redo() {
     int& s = HistoryStateVersion;
     int& U = HistoryUndoCount;
     int& R = HistoryRedoCount;
+    refreshKeptColours();
     r.ThisisBeingLoadedHistory = true;
     const int from = s;
     const bool stateAhead = HistoryStatesAhead > 0;
@@ -379,6 +406,11 @@ void HistoryStates::restore(const HistoryData& data, ActiveItems& r) {
         } else if (!o->get<DragandDrop>()) {
             platform::Log::info("Doesn't contain MoveSystem or DragandDrop Script.");
         }
+    }
+    // A state beside a reset or a slot load brings back the colours she had at it.
+    if (SaveHistory::LoadColours(SaveFolder::of(engine()), r)) {
+        r.GetSelectedHairColour();
+        r.GetSelectedColour();
     }
     // The plain shirt shows again when the look restored wears nothing over it.
     r.defaultShirtToggle = !shirtCovered(r);

@@ -2,8 +2,10 @@
 // HistoryStates: the undo controller on "ScriptHolder". After every change of the look the registry
 // asks it to record the look as the next undo state, one file each ("<s>history.temp"), in a ring
 // of MaxHistoryStateVersion states; the undo and redo buttons step back and forth through them and
-// rebuild the stage from their files. Its place in the ring and its counters live only in memory
-// and start afresh with every run.
+// rebuild the stage from their files. A reset and a slot load change colours that a state's
+// record does not hold, so the states on either side of one keep her colours beside their files
+// ("<s>history.colours"), as she last had them there, and a step onto such a state brings them
+// back. Its place in the ring and its counters live only in memory and start afresh with every run.
 //
 // Beside the counters that decide when the buttons light up, the controller keeps how many states
 // with a file lie behind and ahead of the one shown (HistoryStatesBehind, HistoryStatesAhead): a
@@ -49,8 +51,8 @@ class HistoryStates : public platform::BehaviourOf<HistoryStates>, public LookHi
 
     // Records the current look as the next state.
     void saveHistorystate();
-    // Writes the current look over the state shown, without moving: a slot load makes its look
-    // the first state of the history the reset before it started.
+    // Writes the current look over the state shown, without moving: a slot load puts its look in
+    // the state the reset it began with recorded, so one undo goes back to the look before it.
     void RecordOverCurrentState();
     void Undo();
     void Redo();
@@ -61,9 +63,13 @@ class HistoryStates : public platform::BehaviourOf<HistoryStates>, public LookHi
     bool LoadPrevious();
     void DeleteAllHistoryStates();
 
-    // The registry's asks: a state after each change of the look, none left at a reset.
+    // Keeps the registry's colours beside the state shown, for a restore of it to bring back.
+    void keepColours() override;
+    // The same, before a change that sets her colours anew: the next record leaves them be.
+    void keepColoursOfLookLeft() override;
+
+    // The registry's ask: a state after each change of the look, a reset's included.
     void recordLook() override { saveHistorystate(); }
-    void forgetLooks() override { DeleteAllHistoryStates(); }
 
     void start() override;
     void onQuit() override;
@@ -78,6 +84,8 @@ class HistoryStates : public platform::BehaviourOf<HistoryStates>, public LookHi
     bool writeState();
     // The buttons: lit by the counters' rules and with a state on their side.
     void lightByStates(ActiveItems& r);
+    // Keeps the colours again as she leaves a state that keeps them.
+    void refreshKeptColours();
     void refresh(ActiveItems& r);
     void steppedBack();
     void steppedForward();
@@ -86,7 +94,8 @@ class HistoryStates : public platform::BehaviourOf<HistoryStates>, public LookHi
     // What the counters' rules light; a button shows lit only with a state on its side as well.
     bool undoLit_ = false, redoLit_ = false;
     bool runBegun_ = false;
-    bool shownStateKept_ = false;  // the state shown has its file
+    bool shownStateKept_ = false;   // the state shown has its file
+    bool leftColoursKept_ = false;  // kept for the change the next record holds
 };
 
 }  // namespace game

@@ -170,8 +170,12 @@ bool Player::LoadPlayer(int fileNumber) {
     r->ActivateDeactivateFlipButton();
     r->ActivateDeactivateBringToTopButton();
     r->ActivateDeactivateDelButton();
-    // Undo from the next change comes back to this look, not to the reset's.
-    if (auto* history = r->object()->get<HistoryStates>()) history->RecordOverCurrentState();
+    // The reset's state holds this look, not the default one: undo goes back to the look she wore
+    // before the load, and redo from there to this one.
+    if (auto* history = r->object()->get<HistoryStates>()) {
+        history->RecordOverCurrentState();
+        history->keepColours();
+    }
     platform::Log::info("=================END LOADING====================");
     return true;
 }

@@ -1,4 +1,5 @@
-// The registry's reset: everything off, the default look and colours back, one fresh undo state.
+// The registry's reset: everything off, the default look and colours back, recorded as one more
+// undo state, so the look before it is one undo away.
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 namespace game {
 
 void ActiveItems::ResetGame() {
+    LookHistory* history = lookHistory();
+    // Undo back to the look taken off brings back the colours she wore with it.
+    if (history) history->keepColoursOfLookLeft();
     for (platform::SceneObject* e : PlayerSelectedActiveItem) {
         if (!e || !e->activeInHierarchy()) continue;
         if (auto* drag = e->get<DragandDrop>())
@@ -38,8 +42,6 @@ void ActiveItems::ResetGame() {
     }
     PlayerSelectedActiveItem.clear();
     giveCopiesBack();
-    LookHistory* history = lookHistory();
-    if (history) history->forgetLooks();
     JustPressedLoad = true;
     pressDefaultLook();
     JustPressedLoad = false;
@@ -59,7 +61,10 @@ void ActiveItems::ResetGame() {
     ActivateDeactivateDelButton();
     defaultShirtToggle = true;
     getDefaultShirt();
-    if (history) history->recordLook();
+    if (history) {
+        history->recordLook();
+        history->keepColours();
+    }
 }
 
 // Every copy is off, so every copy button may make its full count again; one that refused a tap

@@ -97,7 +97,7 @@ TEST(Reset, TheClearButtonBringsBackTheDefaultLookAndRestartsAccessoryNumbers) {
     const auto run = testsupport::runScript(
         "frames 2\ntap HairTab\ntap HairPageTab2\nwait 0.5\ntap CurlyTopBTN\ntap TopsTab\ntap TShirtBTN\ntap "
         "ExtrasTab\ntap StarClipBTN\n"
-        "tap StarClipBTN\ntap ClearBTN\nstate -\ntap StarClipBTN\nstate -\n",
+        "tap StarClipBTN\ntap ClearBTN\ntap ResetYesBTN\nstate -\ntap StarClipBTN\nstate -\n",
         dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string out = run.out;

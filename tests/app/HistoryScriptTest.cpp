@@ -53,7 +53,7 @@ TEST(HistoryScript, ATapThatPutsOnACompanionIsOneUndoState) {
 
 }  // namespace
 
-TEST(HistoryScript, TwentyOneChangesNineteenUndosARedoAndAReset) {
+TEST(HistoryScript, TwentyOneChangesNineteenUndosARedoAndAResetThatUndoTakesBack) {
     testsupport::TempDir dir;
     std::ifstream file(std::string(DRESSUP_E2E_DIR) + "/history.script");
     const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -74,7 +74,11 @@ TEST(HistoryScript, TwentyOneChangesNineteenUndosARedoAndAReset) {
         expected.push_back({"undo " + std::to_string(n), s, true, n < 19, true, shoesOf(change)});
     }
     expected.push_back({"redo", 4, true, true, true, "Sneakers"});
-    expected.push_back({"reset", 1, true, false, false, ""});
+    // While the reset asks, and after a "No", the ring and her look are as they were.
+    expected.push_back({"the reset asks", 4, true, true, true, "Sneakers"});
+    expected.push_back({"no reset", 4, true, true, true, "Sneakers"});
+    expected.push_back({"reset", 5, true, true, false, ""});
+    expected.push_back({"undo of the reset", 4, true, true, true, "Sneakers"});
     ASSERT_EQ(states.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Expected& e = expected[i];

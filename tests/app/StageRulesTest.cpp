@@ -54,7 +54,8 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
         {"a press on her mouth brings it forward as an undo state",
          "tap PaletteBTN\nwait 0.5\ntap SkinCol\ntap SkinColour5\ndrag DefaultMouth 498 271\n"},
         {"an accessory copy switched off by a redo stays off when the next copy is made",
-         "tap ExtrasTab\ntap StarClipBTN\ntap ClearBTN\ncall ScriptHolder HistoryStates.Undo\n"
+         "tap ExtrasTab\ntap StarClipBTN\ntap ClearBTN\ntap ResetYesBTN\ncall ScriptHolder "
+         "HistoryStates.Undo\n"
          "call ScriptHolder HistoryStates.Redo\ntap StarClipBTN\n"},
         {"a press on her worn hair's button brings it forward as an undo state", "tap DefaultHairBTN\n"},
         {"the front top dropped on the delete bar from its own place is an undo state",
@@ -67,7 +68,8 @@ TEST(StageRules, HoldAfterSequencesThatOnceBrokeThem) {
          "tap ShoesTab\ntap SandalsBTN\ndrag DefaultShort 272 631\ndrag DefaultMouth 498 271\n"
          "tap ShoesClearBTN\ndrag DefaultShort 272 631\n"},
         {"a mirrored copy taken off by the reset leaves no flip to the next copy of its name",
-         "tap ExtrasTab\ntap StarClipBTN\ntap ButtonFlip\ntap ClearBTN\ntap ExtrasTab\ntap StarClipBTN\n"},
+         "tap ExtrasTab\ntap StarClipBTN\ntap ButtonFlip\ntap ClearBTN\ntap ResetYesBTN\ntap ExtrasTab\ntap "
+         "StarClipBTN\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -142,7 +142,7 @@ std::string act(Stage& stage, const Step& s) {
             return stage.run(lines + "tap " + tab + "ClearBTN\n");
         }
         case Step::Reset:
-            return stage.run("tap ClearBTN\n");
+            return stage.run("tap ClearBTN\ntap ResetYesBTN\n");
     }
     return "";
 }
@@ -219,7 +219,7 @@ void checkEverySequence(const std::vector<std::vector<Step>>& sequences) {
     ASSERT_EQ(stage.run("frames 2\n"), "");
     ASSERT_EQ(checkArms(stage), "") << "the stage as it opens";
     for (const std::vector<Step>& seq : sequences) {
-        ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+        ASSERT_EQ(stage.run("tap ClearBTN\ntap ResetYesBTN\n"), "");
         std::string done;
         for (const Step& step : seq) {
             done += (done.empty() ? "" : ", ") + describe(step);
@@ -293,7 +293,7 @@ TEST(Arms, APoseItemTakenOffByAPoseGoesOnAgainAtTheNextTap) {
     for (const Case& c : {Case{{"Bouquet", "Wear"}, "PoseWave"}, Case{{"Balloon", "Wear"}, "PosePeace"},
                           Case{{"Bouquet", "Wear"}, "PoseBehind"}, Case{{"Balloon", "Wear"}, "PoseHips"}}) {
         SCOPED_TRACE(std::string(c.item.name) + " then " + c.pose);
-        ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+        ASSERT_EQ(stage.run("tap ClearBTN\ntap ResetYesBTN\n"), "");
         ASSERT_EQ(act(stage, {Step::PutOn, c.item}), "");
         ASSERT_TRUE(stage.worn(c.item.name));
         ASSERT_EQ(act(stage, {Step::Pose, {c.pose, "Poses"}}), "");
@@ -348,7 +348,7 @@ TEST(Arms, AnArmRegionDrawsOneArmNotTwo) {
     testsupport::TempDir dir;
     Stage stage(dir / "data");
     const auto picture = [&](const std::vector<Step>& steps, const std::string& file) {
-        EXPECT_EQ(stage.run("tap ClearBTN\n"), "");
+        EXPECT_EQ(stage.run("tap ClearBTN\ntap ResetYesBTN\n"), "");
         for (const Step& s : steps) EXPECT_EQ(act(stage, s), "") << describe(s);
         // A stage tap closes any colour bubble, then the picture as the window would show it.
         EXPECT_EQ(stage.run("tapat 60 600\nframes 2\nshot " + (dir / file).string() + "\n"), "");

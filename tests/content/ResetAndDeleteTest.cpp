@@ -1,6 +1,7 @@
 // The reset and the two ways of deleting on the real stage, played through the script runner as a
-// player taps and drags: after a reset every copy button makes its copies again and every item
-// put on again stands at home, and the delete bar leaves the girl as the delete button does.
+// player taps and drags: the reset asks first and one undo takes it back, after a reset every copy
+// button makes its copies again and every item put on again stands at home, and the delete bar
+// leaves the girl as the delete button does.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/input/PointerArea.hpp"
 #include "platform/render/Camera.hpp"
+#include "saving/HistoryStates.hpp"
 #include "stage/ActiveItems.hpp"
 #include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
@@ -81,6 +83,50 @@ struct Wardrobe {
 
 }  // namespace
 
+// The reset button asks before it takes anything off: only "Yes" resets, and what she wore comes
+// back with one undo; "No", the back key and a touch beside the card keep her look and its undo
+// states as they are.
+TEST(ResetOnStage, TheResetAsksFirstAndOneUndoTakesItBack) {
+    struct Case {
+        const char* name;
+        const char* answer;  // script lines
+        bool resets;
+    };
+    const Case cases[] = {
+        {"yes", "tap ResetYesBTN\n", true},
+        {"no", "tap ResetNoBTN\n", false},
+        {"the back key", "press Escape\nframes 1\n", false},
+        {"a touch beside the card", "tapat 270 60\n", false},
+    };
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    ASSERT_EQ(stage.run("frames 2\n"), "");
+    SceneObject* ask = stage.find("ResetAskCanvas");
+    ASSERT_NE(ask, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(stage.tapButton("Tops", "HoodieBTN"), "");
+        ASSERT_EQ(stage.tapButton("Extras", "FlowerBTN"), "");
+        const app::Look before = app::lookOnStage(stage.registry());
+        const int state = game::HistoryStates::HistoryStateVersion;
+        ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+        EXPECT_TRUE(ask->activeInHierarchy()) << "the card asks";
+        EXPECT_EQ(app::compareLooks(before, app::lookOnStage(stage.registry())), "") << "nothing off yet";
+        ASSERT_EQ(stage.run(c.answer), "");
+        EXPECT_FALSE(ask->activeInHierarchy()) << "the answer closes the card";
+        EXPECT_EQ(stage.worn("Hoodie").empty(), c.resets);
+        EXPECT_EQ(stage.worn("Flower").empty(), c.resets);
+        EXPECT_EQ(game::HistoryStates::HistoryStateVersion, c.resets ? state + 1 : state);
+        if (c.resets) {
+            ASSERT_EQ(stage.run("tap ButtonUndo\n"), "");
+            EXPECT_EQ(app::compareLooks(before, app::lookOnStage(stage.registry())), "")
+                << "one undo brings back the look before the reset";
+        }
+        EXPECT_EQ(app::compareLooks(before, app::lookOnStage(stage.registry())), "");
+        ASSERT_EQ(stage.run("tap ClearBTN\ntap ResetYesBTN\n"), "");
+    }
+}
+
 TEST(ResetOnStage, EveryCopyButtonMakesItsCopiesAgainAfterAReset) {
     struct Case {
         Wardrobe button;
@@ -96,13 +142,13 @@ TEST(ResetOnStage, EveryCopyButtonMakesItsCopiesAgainAfterAReset) {
         SCOPED_TRACE(c.button.item);
         for (int i = 0; i <= c.limit; ++i) ASSERT_EQ(stage.tapButton(c.button.tab, c.button.button()), "");
         ASSERT_EQ(stage.worn(c.button.item).size(), std::size_t(c.limit)) << "no copy past the limit";
-        ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+        ASSERT_EQ(stage.run("tap ClearBTN\ntap ResetYesBTN\n"), "");
         ASSERT_TRUE(stage.worn(c.button.item).empty()) << "the reset took them all off";
         for (int i = 1; i <= c.limit; ++i) {
             ASSERT_EQ(stage.tapButton(c.button.tab, c.button.button()), "");
             EXPECT_EQ(stage.worn(c.button.item).size(), std::size_t(i)) << "tap " << i << " after the reset";
         }
-        ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+        ASSERT_EQ(stage.run("tap ClearBTN\ntap ResetYesBTN\n"), "");
     }
 }
 
@@ -123,11 +169,11 @@ TEST(ResetOnStage, AnItemDraggedAwayComesBackHomeWhenPutOnAfterAReset) {
         ASSERT_EQ(stage.drag(item, kBeside), "");
         ASSERT_NE(item->localPosition(), home) << "the drag moved it";
         // The wardrobe slides away while an older item is carried and back after.
-        ASSERT_EQ(stage.run("tap ClearBTN\nwait 0.6\n"), "");
+        ASSERT_EQ(stage.run("tap ClearBTN\ntap ResetYesBTN\nwait 0.6\n"), "");
         ASSERT_EQ(stage.tapButton(w.tab, w.button()), "");
         ASSERT_EQ(stage.worn(w.item).size(), 1u);
         EXPECT_EQ(stage.worn(w.item).front()->localPosition(), home);
-        ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+        ASSERT_EQ(stage.run("tap ClearBTN\ntap ResetYesBTN\n"), "");
     }
 }
 
@@ -175,7 +221,8 @@ TEST(DeleteOnStage, TheDeleteBarLeavesHerPoseAsTheDeleteButtonDoes) {
         SCOPED_TRACE(std::string(c.pose) + " then " + c.item.item);
         PoseAfter after[2]{};
         for (int bar = 0; bar < 2; ++bar) {
-            ASSERT_EQ(stage.run("tap ClearBTN\ntap PosesTab\nwait 0.6\ntap " + std::string(c.pose) + "BTN\n"),
+            ASSERT_EQ(stage.run("tap ClearBTN\ntap ResetYesBTN\ntap PosesTab\nwait 0.6\ntap " +
+                                std::string(c.pose) + "BTN\n"),
                       "");
             ASSERT_EQ(stage.tapButton(c.item.tab, c.item.button()), "");
             ASSERT_EQ(stage.worn(c.item.item).size(), 1u);

@@ -206,6 +206,9 @@ TEST_F(Screens, EveryLabelFitsItsBoxInEveryLanguage) {
         find("LeaveGameCanvas")->setActive(true);
         check("question to leave");
         find("LeaveGameCanvas")->setActive(false);
+        find("ResetAskCanvas")->setActive(true);
+        check("question to reset");
+        find("ResetAskCanvas")->setActive(false);
         find("SaveCard")->setActive(true);
         find("DeleteAsk2")->setActive(true);
         check("save card");

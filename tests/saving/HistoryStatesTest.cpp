@@ -96,6 +96,25 @@ struct History : StageFixture {
     int shownState() const { return HistoryStates::HistoryStateVersion; }
 };
 
+// Her colours: those an undo state's record has no room for (the second hair colour, eyes, skin,
+// clothes), and her hair colour, which it holds as it was when the state was recorded.
+using Colours = std::vector<int>;
+constexpr int game::ActiveItems::*kColourFields[] = {
+    &game::ActiveItems::SelectedColour,      &game::ActiveItems::SecondSelectedColour,
+    &game::ActiveItems::SelectedEyeColour,   &game::ActiveItems::SelectedSkinColour,
+    &game::ActiveItems::SelectedShirtColour, &game::ActiveItems::SelectedJacketColour,
+    &game::ActiveItems::SelectedDressColour, &game::ActiveItems::SelectedBottomColour};
+Colours coloursOf(const game::ActiveItems& r) {
+    Colours out;
+    for (auto field : kColourFields) out.push_back(r.*field);
+    return out;
+}
+const Colours kDefaultColours{5, 0, 0, 0, 0, 0, 0, 0};
+// Her choices, made without an undo state as the palette and the colour bubble make them.
+void choose(game::ActiveItems& r, const Colours& colours) {
+    for (std::size_t i = 0; i < colours.size(); ++i) r.*kColourFields[i] = colours[i];
+}
+
 void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
@@ -189,18 +208,109 @@ TEST_F(History, TheRingOfStatesStepsBackAndForthAndWraps) {
     }
 }
 
-TEST_F(History, AResetLeavesOneStateAndNeitherButtonLit) {
-    changes(3);
+// A reset is one more change of the look: the states before it stay, one undo brings back the
+// look she wore and a redo the default look again, wherever the ring stood.
+TEST_F(History, AResetIsOneMoreStateAndOneUndoBringsBackTheLookBeforeIt) {
+    struct Case {
+        const char* name;
+        int changes, undos;
+    };
+    const Case cases[] = {
+        {"right after start", 0, 0},
+        {"after three changes", 3, 0},
+        {"after an undo, with a state ahead", 3, 1},
+        {"on a ring that has wrapped", 22, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        looks = {look()};
+        changes(c.changes);
+        for (int i = 0; i < c.undos; ++i) history->Undo();
+        choose(*registry, {9, 2, 3, 4, 5, 6, 7, 8});
+        const auto before = look();
+        const int state = shownState();
+        registry->ResetGame();
+        const auto reset = look();
+        EXPECT_EQ(reset, looks[0]) << "the default look";
+        EXPECT_EQ(coloursOf(*registry), kDefaultColours) << "the default colours";
+        EXPECT_EQ(shownState(), state % 20 + 1);
+        EXPECT_TRUE(std::filesystem::exists(stateFile(state))) << "the state before the reset is kept";
+        EXPECT_TRUE(undoLit());
+        EXPECT_FALSE(redoLit()) << "the reset ends the branch that redo reached";
+        history->Undo();
+        EXPECT_EQ(look(), before);
+        EXPECT_EQ(coloursOf(*registry), (Colours{9, 2, 3, 4, 5, 6, 7, 8})) << "and her colours";
+        EXPECT_EQ(shownState(), state);
+        EXPECT_TRUE(redoLit());
+        history->Redo();
+        EXPECT_EQ(look(), reset);
+        EXPECT_EQ(coloursOf(*registry), kDefaultColours);
+    }
+}
+
+// A colour choice is no undo state of its own: a step back or forth leaves her colours as they
+// are (but for her hair colour, which each state records), while a step across a reset, which
+// changes them all, brings back those she had on its far side, as she last had them there.
+TEST_F(History, ColoursComeBackAcrossAResetAsSheLastHadThem) {
+    const Colours first{5, 2, 3, 4, 5, 6, 7, 8}, second{1, 0, 6, 0, 2, 0, 3, 0},
+        third{2, 1, 1, 1, 1, 1, 1, 1};
+    changes(2);
+    choose(*registry, first);
     history->Undo();
+    EXPECT_EQ(coloursOf(*registry), first) << "no reset between";
+    history->Redo();
     registry->ResetGame();
-    EXPECT_EQ(shownState(), 1);
-    EXPECT_TRUE(HistoryStates::HistoryOverwriteHistory);
-    EXPECT_FALSE(undoLit()) << "the wrapped ring holds nothing behind";
-    EXPECT_FALSE(redoLit());
-    for (int s = 2; s <= 20; ++s) EXPECT_FALSE(std::filesystem::exists(stateFile(s))) << s;
-    EXPECT_TRUE(std::filesystem::exists(stateFile(1)));
+    const auto reset = look();
+    choose(*registry, second);  // at the default look
+    changes(1);
     history->Undo();
-    EXPECT_EQ(shownState(), 1) << "an undo with nothing behind stays";
+    EXPECT_EQ(look(), reset);
+    EXPECT_EQ(coloursOf(*registry), second) << "as she left the default look";
+    history->Undo();
+    EXPECT_EQ(look(), looks[2]);
+    EXPECT_EQ(coloursOf(*registry), first) << "across the reset";
+    choose(*registry, third);
+    history->Redo();
+    EXPECT_EQ(coloursOf(*registry), second);
+    history->Undo();
+    EXPECT_EQ(coloursOf(*registry), third) << "as she left the look before the reset";
+}
+
+// The colours kept beside the state before a reset come back with it only when their file reads;
+// without it the look comes back all the same, in the colours she has and the state's hair colour.
+TEST_F(History, ColoursBesideAStateComeBackOnlyWhenTheyRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> spoil;
+        bool comeBack;
+    };
+    const Case cases[] = {
+        {"whole", [](const std::filesystem::path&) {}, true},
+        {"missing", [](const std::filesystem::path& f) { std::filesystem::remove(f); }, false},
+        {"damaged", [](const std::filesystem::path& f) { writeBytes(f, "{\"SelectedSkinColour\": "); },
+         false},
+        {"a number missing",
+         [](const std::filesystem::path& f) { writeBytes(f, "{\"SelectedSkinColour\": 2}"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        changes(2);
+        choose(*registry, {9, 2, 3, 4, 5, 6, 7, 8});
+        const auto before = look();
+        const int state = shownState();
+        registry->ResetGame();
+        const std::filesystem::path colours =
+            storage.saveFolder() / (std::to_string(state) + "history.colours");
+        ASSERT_TRUE(std::filesystem::exists(colours));
+        c.spoil(colours);
+        choose(*registry, {1, 1, 1, 1, 1, 1, 1, 1});
+        history->Undo();
+        EXPECT_EQ(look(), before);
+        EXPECT_EQ(coloursOf(*registry),
+                  (c.comeBack ? Colours{9, 2, 3, 4, 5, 6, 7, 8} : (Colours{5, 1, 1, 1, 1, 1, 1, 1})));
+    }
 }
 
 TEST_F(History, AStepIntoAStateWithoutAUsableFileChangesNothing) {
@@ -400,23 +510,55 @@ TEST_F(History, ALoadReadsItsSlotBeforeItTouchesTheStage) {
     }
 }
 
-TEST_F(History, UndoAfterALoadComesBackToTheLoadedLook) {
-    gatherButtons();
-    jeans->TurnItemOn();
-    coat->TurnItemOn();
-    copyOf(coat)->setPosition(Vec3{-3, 2, 0});
-    registry->ThingsThatUpdateEveryClick();
-    game::Player::SelectedSection = 2;
-    ASSERT_TRUE(player->SavePlayer());
-    const auto saved = look();
-    registry->ResetGame();
-    ASSERT_TRUE(player->LoadPlayer());
-    EXPECT_EQ(look(), saved);
-    EXPECT_FALSE(undoLit()) << "nothing lies behind the loaded look";
-    EXPECT_FALSE(redoLit());
-    balloon->TurnItemOn();
-    history->Undo();
-    EXPECT_EQ(look(), saved) << "not the default look of the reset the load began with";
+// A load over the look on the stage is one more change: one undo brings back the look she wore
+// before it, unsaved as it was, a redo the loaded look, and an undo from a change made after the
+// load the loaded look, not the default look of the reset the load begins with.
+TEST_F(History, ALoadIsOneUndoStateAfterTheLookBeforeIt) {
+    struct Case {
+        const char* name;
+        int slot;
+        bool holdsALook;  // else the slot is empty and loads the default look
+    };
+    const Case cases[] = {{"a saved look", 2, true}, {"an empty slot", 9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        looks = {look()};
+        gatherButtons();
+        jeans->TurnItemOn();
+        coat->TurnItemOn();
+        copyOf(coat)->setPosition(Vec3{-3, 2, 0});
+        registry->ThingsThatUpdateEveryClick();
+        choose(*registry, {8, 1, 2, 3, 4, 5, 6, 7});
+        game::Player::SelectedSection = 2;
+        ASSERT_TRUE(player->SavePlayer());
+        const auto loaded = c.holdsALook ? look() : looks[0];
+        const Colours loadedColours = c.holdsALook ? coloursOf(*registry) : kDefaultColours;
+        // Changed since the save, and saved nowhere.
+        bow->TurnACCon();
+        copyOf(coat)->setPosition(Vec3{3, -1, 0});
+        registry->ThingsThatUpdateEveryClick();
+        choose(*registry, {2, 3, 1, 4, 1, 5, 9, 2});
+        const auto unsaved = look();
+        const int state = shownState();
+        game::Player::SelectedSection = c.slot;
+        EXPECT_EQ(player->LoadPlayer(), c.holdsALook);
+        EXPECT_EQ(look(), loaded);
+        EXPECT_EQ(coloursOf(*registry), loadedColours);
+        EXPECT_EQ(shownState(), state + 1) << "one state for the load";
+        EXPECT_TRUE(undoLit());
+        EXPECT_FALSE(redoLit());
+        history->Undo();
+        EXPECT_EQ(look(), unsaved) << "one undo brings back the look before the load";
+        EXPECT_EQ(coloursOf(*registry), (Colours{2, 3, 1, 4, 1, 5, 9, 2})) << "and her colours";
+        EXPECT_TRUE(redoLit());
+        history->Redo();
+        EXPECT_EQ(look(), loaded);
+        EXPECT_EQ(coloursOf(*registry), loadedColours);
+        balloon->TurnItemOn();
+        history->Undo();
+        EXPECT_EQ(look(), loaded) << "not the default look of the reset the load began with";
+    }
 }
 
 // A load puts on the look the slot holds and nothing more: a default piece the look had taken off
