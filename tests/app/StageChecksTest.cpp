@@ -135,7 +135,7 @@ TEST(TapRules, WhatATapTookOffAgainstTheRulesIsNamed) {
     ASSERT_EQ(stage.run("frames 2\n"), "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+        ASSERT_EQ(stage.run("tap ClearBTN\ntap ResetYesBTN\n"), "");
         ASSERT_EQ(stage.putOn(c.tab, c.wear), "");
         game::ActiveItems& r = stage.registry();
         const app::WornBefore before = app::wornNow(r);

@@ -375,7 +375,7 @@ TEST(Arms, APoseItemLetGoAwayFromHerGoesHomeWithItsArm) {
     for (const Thing& item : items)
         for (const char* place : places) {
             SCOPED_TRACE(std::string(item.name) + " let go at " + place);
-            ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+            ASSERT_EQ(act(stage, {Step::Reset, {}}), "");
             stage.registry().SnapOff();
             ASSERT_EQ(act(stage, {Step::PutOn, item}), "");
             ASSERT_EQ(stage.run("frames 1\n"), "");  // it takes its home before its first frame
@@ -463,7 +463,7 @@ TEST(Arms, AnUndoOrALoadShowsTheArmsTheLookHadWhenItWasRecorded) {
     for (const Case& c : cases)
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(c.what) + ", then " + way.lines);
-            ASSERT_EQ(stage.run("tap ClearBTN\n"), "");
+            ASSERT_EQ(act(stage, {Step::Reset, {}}), "");
             for (const Step& s : c.look) ASSERT_EQ(act(stage, s), "") << describe(s);
             const std::string recorded = armsShown(stage);
             if (way.oneMoreChange) {
