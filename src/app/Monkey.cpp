@@ -311,6 +311,8 @@ bool wears(game::ActiveItems& r, SceneObject* item) {
 // A button out of view is pressed by a call, as a script presses one; with nothing such worn, one
 // is put on first.
 void Monkey::takeOffFromBubble() {
+    // A slot load still running from an earlier tap would dress her again mid-check.
+    letTimedSlotsFinish();
     game::ActiveItems* r = registry();
     platform::Scene* scene = host_.engine().activeScene();
     auto* bubble =
