@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editing/BTN_Delete.hpp"
+#include "saving/ItemKeys.hpp"
 #include "saving/SaveRecords.hpp"
 #include "saving/SaveSystem.hpp"
 #include "stage/BTN_InstantiateACC.hpp"
@@ -846,4 +847,91 @@ TEST_F(History, RebuildingAnOlderCopyButtonsItemSaysTheButtonIsOld) {
         EXPECT_EQ(stickersWorn(), c.wearsSticker ? 1 : 0) << "the sticker comes back all the same";
         EXPECT_TRUE(isWorn(copyOf(jeans)));
     }
+}
+
+// Every copy of an older copy button comes back where it stood, through an undo of something
+// else, a redo, and a slot loaded in the same run or the next; a file of an older run, which
+// keyed its one copy by the template's name, loads that copy.
+TEST_F(History, EveryCopyOfTheOlderCopyButtonComesBackWhereItStood) {
+    game::BTN_InstantiateACC* sticker = nullptr;
+    const auto items = beforeLoad;
+    beforeLoad = [&] {
+        items();
+        SceneObject* templ = scene->create("Sticker", registry->AccessoryCategory);
+        templ->add<platform::SpriteRenderer>()->setSortingLayer("ACCESSORIES");
+        templ->add<game::DragandDrop>()->ScriptHolder = holder;
+        templ->setActive(false);
+        sticker = scene->create("StickerBTN", canvas)->add<game::BTN_InstantiateACC>();
+        sticker->ScriptHolder = holder;
+        sticker->attachedClothingItem = templ;
+        sticker->parent = scene->create("StickerCopies", registry->AccessoryCategory);
+        sticker->MaxTimesToInstantiate = 3;
+    };
+    const std::vector<Vec2> places = {{-2, 1}, {0.5f, 2}, {3, -1}};
+    auto stickersAt = [&] {
+        std::vector<Vec2> at;
+        for (SceneObject* o : registry->PlayerSelectedActiveItem)
+            if (o->parent() == sticker->parent && o->activeInHierarchy())
+                at.push_back(game::recordedPlace(*o).xy());
+        std::sort(at.begin(), at.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+        return at;
+    };
+    auto save = [](History& h) {
+        game::Player::SelectedSection = 7;
+        ASSERT_TRUE(h.player->SavePlayer());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(History&)> roundTrip;
+    };
+    const Case cases[] = {
+        {"an undo of another change",
+         [](History& h) {
+             h.vest->TurnItemOn();
+             h.history->Undo();
+         }},
+        {"an undo and a redo",
+         [](History& h) {
+             h.history->Undo();
+             h.history->Redo();
+         }},
+        {"a slot in the same run",
+         [&](History& h) {
+             save(h);
+             h.registry->ResetGame();
+             ASSERT_TRUE(h.player->LoadPlayer());
+         }},
+        {"a slot in the next run",
+         [&](History& h) {
+             save(h);
+             h.relaunch();
+             h.gatherButtons();
+             ASSERT_TRUE(h.player->LoadPlayer());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        gatherButtons();
+        for (const Vec2 at : places) {
+            sticker->TurnItemOn();
+            game::putAtRecordedPlace(*registry->PlayerSelectedActiveItem.front(), Vec3{at.x, at.y, 0});
+            registry->ThingsThatUpdateEveryClick();
+        }
+        ASSERT_EQ(stickersAt(), places);
+        c.roundTrip(*this);
+        EXPECT_EQ(stickersAt(), places);
+    }
+
+    SCOPED_TRACE("a file of an older run");
+    relaunch();
+    gatherButtons();
+    game::PlayerData older;
+    older.itemPos.set("Sticker", {0.5f, 2, 0});
+    older.storedValues.set("Sticker", 4);
+    const game::SaveFolder folder(storage);
+    ASSERT_TRUE(game::writeRecordFile(folder, game::SaveSystem::outfitPath(folder, 8), older));
+    game::Player::SelectedSection = 8;
+    ASSERT_TRUE(player->LoadPlayer());
+    EXPECT_EQ(stickersAt(), std::vector<Vec2>{places[1]});
 }
