@@ -63,6 +63,7 @@ void BTNHair::TurnItemOn() {
     ActiveItems* r = registryOf(ScriptHolder);
     platform::SceneObject* copy = copyUnder(attachedClothingItem, CategoryParent);
     if (auto* drag = copy->get<DragandDrop>()) {
+        drag->HomeIsHere();
         drag->ScriptHolder = ScriptHolder;
     } else if (auto* add = copy->get<AddToList>()) {
         add->ScriptHolder = ScriptHolder;

@@ -91,6 +91,7 @@ platform::SceneObject* BTN_Instantiate::makeCopy(ActiveItems& r) {
     n->setPosition(at);
     n->setRotation(0);
     if (drag) {
+        drag->HomeIsHere();
         drag->ScriptHolder = ScriptHolder;
     } else if (auto* add = n->get<AddToList>()) {
         add->ScriptHolder = ScriptHolder;

@@ -35,7 +35,10 @@ void BTN_InstantiateACC::TurnItemOn() {
     copy->setRotation(0);
     copy->setName(templ->name() + "(Clone)ACNumber" + std::to_string(number));
     auto* drag = copy->get<DragandDrop>();
-    if (drag) drag->ScriptHolder = ScriptHolder;
+    if (drag) {
+        drag->ScriptHolder = ScriptHolder;
+        drag->HomeIsHere();
+    }
     copy->setActive(true);
     r.PlayerSelectedActiveItem.insert(r.PlayerSelectedActiveItem.begin(), copy);
     if (Flippable && drag) {

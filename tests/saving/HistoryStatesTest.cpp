@@ -935,3 +935,61 @@ TEST_F(History, EveryCopyOfTheOlderCopyButtonComesBackWhereItStood) {
     ASSERT_TRUE(player->LoadPlayer());
     EXPECT_EQ(stickersAt(), std::vector<Vec2>{places[1]});
 }
+
+// An item a slot's look had dragged off her, loaded in a new run, has its home where its
+// template puts it, not where the load placed it: the magnet and a reset send it there.
+TEST_F(History, AnItemLoadedWhereItWasDroppedKeepsItsTemplatesHome) {
+    game::BTNHair* cap = nullptr;
+    game::BTN_InstantiateACC* sticker = nullptr;
+    const auto items = beforeLoad;
+    beforeLoad = [&] {
+        items();
+        cap = addHair("Cap", registry->HairCategory2, {.draggable = true});
+        SceneObject* templ = scene->create("Sticker", registry->AccessoryCategory);
+        templ->add<platform::SpriteRenderer>()->setSortingLayer("ACCESSORIES");
+        templ->add<game::DragandDrop>()->ScriptHolder = holder;
+        templ->setActive(false);
+        sticker = scene->create("StickerBTN", canvas)->add<game::BTN_InstantiateACC>();
+        sticker->ScriptHolder = holder;
+        sticker->attachedClothingItem = templ;
+        sticker->parent = scene->create("StickerCopies", registry->AccessoryCategory);
+        sticker->MaxTimesToInstantiate = 3;
+    };
+    struct Case {
+        const char* name;
+        std::function<SceneObject*(History&)> putOn;  // the item as its button makes it
+    };
+    const Case cases[] = {
+        {"a garment", [](History& h) { return (h.jeans->TurnItemOn(), copyOf(h.jeans)); }},
+        {"an accessory copy", [](History& h) { return (h.bow->TurnACCon(), copyOf(h.bow)); }},
+        {"a hair piece", [&](History&) { return (cap->ClickedOnItem(), cap->attachedClothingItemClone); }},
+        {"a copy of the older copy button",
+         [&](History& h) { return (sticker->TurnItemOn(), h.registry->PlayerSelectedActiveItem.front()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        gatherButtons();
+        SceneObject* item = c.putOn(*this);
+        ASSERT_NE(item, nullptr);
+        frames(1);
+        const Vec3 home = item->localPosition(), dropped = home + Vec3{2.5f, -1.5f, 0};
+        item->setLocalPosition(dropped);
+        registry->ThingsThatUpdateEveryClick();
+        const std::string holderName = item->parent()->name();
+        game::Player::SelectedSection = 9;
+        ASSERT_TRUE(player->SavePlayer());
+        relaunch();
+        gatherButtons();
+        ASSERT_TRUE(player->LoadPlayer());
+        frames(1);
+        SceneObject* loaded = nullptr;
+        for (SceneObject* o : registry->PlayerSelectedActiveItem)
+            if (o->parent() && o->parent()->name() == holderName && o->activeInHierarchy()) loaded = o;
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->localPosition(), dropped) << "it comes back where it was dropped";
+        EXPECT_EQ(loaded->get<game::DragandDrop>()->resetPosition, home) << "its home is the template's";
+        registry->ResetGame();
+        EXPECT_EQ(loaded->localPosition(), home) << "a reset sends it home";
+    }
+}
