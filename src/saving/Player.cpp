@@ -99,7 +99,10 @@ bool Player::SavePlayer(int fileNumber) {
     CustomPoseAndHandsLeft = r->CustomPoseAndHandsLeft;
     CustomPoseAndHandsRight = r->CustomPoseAndHandsRight;
     recordWornLook(*r, savedints, itemVector, savedflip);
-    const bool written = SaveSystem::SavePlayer(SaveFolder::of(engine()), *this, fileNumber);
+    const SaveFolder folder = SaveFolder::of(engine());
+    const bool written = SaveSystem::SavePlayer(folder, *this, fileNumber);
+    // Beside the record, which has no place for it: the face and hair kinds she wears nothing of.
+    if (written) SaveSystem::SaveBareKinds(folder, fileNumber, itemVector, r->BareFaceKinds());
     platform::Log::info("=================END SAVING====================");
     return written;
 }
@@ -158,10 +161,11 @@ bool Player::LoadPlayer(int fileNumber) {
     r->CheckCoverEyes();
     RefreshNameFields();
     RebuildItems(data->itemPos, data->storedValues, data->savedflip, tempObj);
-    // A record that names no item at all (edited, or from another writer) is no look the player
-    // made: she keeps her default face and hair. One that lacks a piece the player deleted keeps
-    // it deleted.
-    if (data->itemPos.empty() && data->storedValues.empty()) r->PutDefaultFaceBack();
+    // A face or hair kind the record has nothing of gets its default piece, as after a reset: a
+    // record edited, or from another writer, or naming no item at all, is never a girl without eyes
+    // or hair. Only a kind the file beside it says this very look left bare (a default piece the
+    // player deleted) stays bare.
+    r->PutDefaultFaceBack(SaveSystem::LoadBareKinds(SaveFolder::of(engine()), fileNumber, data->itemPos));
     r->GetSelectedColour();
     r->JustPressedLoad = false;
     r->ActivateDeactivateMagnetButton();

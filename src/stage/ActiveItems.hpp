@@ -143,9 +143,12 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     // the caller records it, so one undo brings back what came off.
     void PutDefaultShortsBack();
     // Each face and hair kind she wears nothing of gets its default piece, as after a reset (a look
-    // rebuilt from a record that names no item is never without eyes, mouth or hair). The caller
-    // records the change.
-    void PutDefaultFaceBack();
+    // rebuilt from a record that names no item, or lacks pieces, is never without eyes, mouth or
+    // hair), but for the kinds named in `leftBare` (by their holders' names), which the look took
+    // off on purpose. The caller records the change.
+    void PutDefaultFaceBack(const std::vector<std::string>& leftBare = {});
+    // The holders of the face and hair kinds she wears nothing of now, by name.
+    std::vector<std::string> BareFaceKinds() const;
     // Poses, arms, legs and eyes.
     void CheckBaseLegs();
     void CheckCoverEyes();

@@ -993,3 +993,74 @@ TEST_F(History, AnItemLoadedWhereItWasDroppedKeepsItsTemplatesHome) {
         EXPECT_EQ(loaded->localPosition(), home) << "a reset sends it home";
     }
 }
+
+// A slot record that lacks face or hair pieces (edited, from another writer, or naming no item)
+// loads her in the default ones of those kinds, as a reset would; only a kind the look itself left
+// bare, as the file written beside it says, stays bare.
+TEST_F(History, ALoadGivesEveryFaceAndHairKindTheRecordLacksItsDefaultPiece) {
+    game::BTNHair *eyes = nullptr, *fringe = nullptr, *smile = nullptr;
+    game::BTN_Delete* deleteButton = nullptr;
+    const auto items = beforeLoad;
+    beforeLoad = [&] {
+        items();
+        eyes = addHair("Eyes", registry->EyeCategory);
+        fringe = addHair("Fringe", registry->HairCategory1);
+        smile = addHair("Smile", registry->MouthCategory);
+        registry->DefaultEyeBTN = eyes->object();
+        registry->DefaultHairBTN = fringe->object();
+        registry->DefaultMouthBTN = smile->object();
+        deleteButton = registry->ButtonDelete->add<game::BTN_Delete>();
+        deleteButton->ScriptHolder = holder;
+    };
+    const game::SaveFolder folder(storage);
+    const std::string slot = game::SaveSystem::outfitPath(folder, 3);
+    auto written = [&](std::vector<std::string> keys) {
+        game::PlayerData record;
+        for (const std::string& key : keys) record.itemPos.set(key, {0, 0, 0});
+        ASSERT_TRUE(game::writeRecordFile(folder, slot, record));
+    };
+    auto deleteMouth = [&] {
+        smile->ClickedOnItem();  // to the front, where the delete button takes it
+        deleteButton->DeleteLatest();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> slotFile;
+        bool eyes, fringe, mouth;  // worn after the load
+    };
+    const Case cases[] = {
+        {"a record naming no item", [&] { written({}); }, true, true, true},
+        {"a record of the shorts alone", [&] { written({"Shorts"}); }, true, true, true},
+        {"a record without the mouth",
+         [&] {
+             written({"Shorts", "Eyes", "Fringe"});
+         },
+         true, true, true},
+        {"the player's look with the mouth deleted",
+         [&] {
+             deleteMouth();
+             ASSERT_TRUE(player->SavePlayer());
+         },
+         true, true, false},
+        {"that look's record edited to lack the eyes too",
+         [&] {
+             deleteMouth();
+             ASSERT_TRUE(player->SavePlayer());
+             written({"Shorts", "Fringe"});
+         },
+         true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        gatherButtons();
+        game::Player::SelectedSection = 3;
+        c.slotFile();
+        relaunch();
+        gatherButtons();
+        ASSERT_TRUE(player->LoadPlayer());
+        EXPECT_EQ(isWorn(eyes->attachedClothingItemClone), c.eyes);
+        EXPECT_EQ(isWorn(fringe->attachedClothingItemClone), c.fringe);
+        EXPECT_EQ(isWorn(smile->attachedClothingItemClone), c.mouth);
+    }
+}
