@@ -17,20 +17,6 @@
 
 namespace game {
 
-namespace {
-
-// Whether the garment holders hold a worn top, dress or under-garment.
-bool shirtCovered(const ActiveItems& r) {
-    for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
-        if (e && e->activeSelf() && e->parent() &&
-            (e->parent() == r.TopCategory || e->parent() == r.DressCategory ||
-             e->parent() == r.UnderGarmentCategory))
-            return true;
-    return false;
-}
-
-}  // namespace
-
 ActiveItems* HistoryStates::registry() const {
     if (ActiveItems* r = registryOf(ScriptHolder)) return r;
     return object() ? object()->get<ActiveItems>() : nullptr;
@@ -360,6 +346,11 @@ void HistoryStates::restore(const HistoryData& data, ActiveItems& r) {
     FlippedNames = data.FlippedNames;
     auto* player = Player ? Player->get<game::Player>() : nullptr;
     if (player) player->RebuildItems(data.itemPos, data.storedValues, data.savedflip, tempObj);
+    // The dye as a swatch puts it on the hair rebuilt, however the look was dyed; and the eyes
+    // covered as recorded, whichever piece the rebuild pressed last.
+    if (r.SecondHairOn) r.ShowDyeOnWornHair();
+    r.EyesCovered = data.EyesCovered;
+    r.CheckCoverEyes();
     // The older drag behaviour keeps its flip in the scale alone.
     for (const auto& [key, on] : data.savedflip) {
         platform::SceneObject* o = object()->scene() ? object()->scene()->find(key) : nullptr;
@@ -378,9 +369,7 @@ void HistoryStates::restore(const HistoryData& data, ActiveItems& r) {
             platform::Log::info("Doesn't contain MoveSystem or DragandDrop Script.");
         }
     }
-    // The plain shirt shows again when the look restored wears nothing over it.
-    r.defaultShirtToggle = !shirtCovered(r);
-    r.getDefaultShirt();
+    r.FitDefaultShirt();
     r.ActivateDeactivateMagnetButton();
     r.ActivateDeactivateFlipButton();
     r.ActivateDeactivateBringToTopButton();

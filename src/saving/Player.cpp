@@ -166,6 +166,10 @@ bool Player::LoadPlayer(int fileNumber) {
     // or hair. Only a kind the file beside it says this very look left bare (a default piece the
     // player deleted) stays bare.
     r->PutDefaultFaceBack(SaveSystem::LoadBareKinds(SaveFolder::of(engine()), fileNumber, data->itemPos));
+    if (r->SecondHairOn) r->ShowDyeOnWornHair();
+    // The eyes covered as recorded, whichever piece the rebuild pressed last.
+    r->EyesCovered = data->EyesCovered;
+    r->CheckCoverEyes();
     r->GetSelectedColour();
     r->JustPressedLoad = false;
     r->ActivateDeactivateMagnetButton();
@@ -588,8 +592,7 @@ void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedVa
     };
     for (const auto& [key, order] : storedValues)
         for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
-            if (e && isFor(e, key))
-                if (auto* s = spriteOf(e)) s->setSortingOrder(order);
+            if (e && isFor(e, key)) setSortingOrder(e, order);
     // A flip is the sign of the x scale as recorded: an instance shown again may be mirrored already.
     for (const auto& [key, o] : made) {
         auto* drag = o->get<DragandDrop>();

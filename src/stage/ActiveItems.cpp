@@ -264,6 +264,16 @@ void ActiveItems::BringToFront(platform::SceneObject* item) {
     setSortingOrder(item, std::max(static_cast<int>(list.size()), front));
 }
 
+void ActiveItems::FitDefaultShirt() {
+    defaultShirtToggle = std::none_of(
+        PlayerSelectedActiveItem.begin(), PlayerSelectedActiveItem.end(), [this](platform::SceneObject* e) {
+            return e && e->activeSelf() && e->parent() &&
+                   (e->parent() == TopCategory || e->parent() == DressCategory ||
+                    e->parent() == UnderGarmentCategory);
+        });
+    getDefaultShirt();
+}
+
 void ActiveItems::getDefaultShirt() {
     if (DefaultShirt) DefaultShirt->setActive(defaultShirtToggle);
 }

@@ -166,12 +166,19 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     void posePressed(BTNItemWHands* pose) { lastPose_ = pose; }
     // Takes off an item that brings an arm: off, out of the stage list and the pose lists.
     void takeOffArmItem(platform::SceneObject* item);
+    // The plain shirt shows whenever she wears no top, dress or under-garment, however the last one
+    // came off: a look restored from its record shows it by the same rule.
+    void FitDefaultShirt();
     // Colours.
     void GetSelectedColour();
     void GetSelectedHairColour();
     void ResetHairColour();
     void TurnSecondColourOn();
     void TurnSecondColourOff();
+    // The second colour on the hair she wears now, as a dye swatch puts it there: the dye copy of
+    // each hair piece worn shows and no other, the front mask by the front hair's length and the
+    // back mask by the back hair's. What a look restored shows, whatever way it was dyed.
+    void ShowDyeOnWornHair();
     // Save and load flows.
     void SaveActiveItems();
     // Takes the labels read from the slot labels file as SaveSection.
