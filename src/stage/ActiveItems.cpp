@@ -274,6 +274,11 @@ void ActiveItems::FitDefaultShirt() {
     getDefaultShirt();
 }
 
+void ActiveItems::FitToWhatSheWears() {
+    FitDefaultShirt();
+    if (SecondHairMask && SecondHairMask->activeSelf()) ShowDyeOnWornHair();
+}
+
 void ActiveItems::getDefaultShirt() {
     if (DefaultShirt) DefaultShirt->setActive(defaultShirtToggle);
 }

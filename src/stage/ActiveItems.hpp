@@ -169,6 +169,9 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     // The plain shirt shows whenever she wears no top, dress or under-garment, however the last one
     // came off: a look restored from its record shows it by the same rule.
     void FitDefaultShirt();
+    // After an item came off: the plain shirt, and the dye on the hair left (a piece taken off
+    // takes its dye along, and the masks stand by the hair left).
+    void FitToWhatSheWears();
     // Colours.
     void GetSelectedColour();
     void GetSelectedHairColour();

@@ -98,9 +98,7 @@ void takeOffWornItem(ActiveItems& r, platform::SceneObject* item) {
         setActive(r.ArmRight, true);
     }
     item->setActive(false);
-    r.FitDefaultShirt();
-    // A hair piece taken off takes its dye along, and the masks stand by the hair left.
-    if (r.SecondHairMask && r.SecondHairMask->activeSelf()) r.ShowDyeOnWornHair();
+    r.FitToWhatSheWears();
     auto* button = drag && drag->attachedBTN ? drag->attachedBTN->get<BTN_Instantiate>() : nullptr;
     if (!button) return;
     if (button->InstantiateCount > 0) button->InstantiateCount -= 1;

@@ -75,6 +75,10 @@ const Look kLooks[] = {
      "call HairColour3Dye ChangeSecondHairColour.ChangeColour\ncall LongStraightBTN BTNHair.ClickedOnItem\n"},
     {"long back hair, then a second colour",
      "call LongStraightBTN BTNHair.ClickedOnItem\ncall HairColour4Dye ChangeSecondHairColour.ChangeColour\n"},
+    {"a second colour, then the back hair deleted",
+     "call HairColour3Dye ChangeSecondHairColour.ChangeColour\ncall DefaultHairBackBTN "
+     "BTNHair.ClickedOnItem\n"
+     "call ButtonDelete BTN_Delete.DeleteLatest\n"},
     {"a second colour not kept, then other hair",
      "call HairColour3Dye ChangeSecondHairColour.ChangeColour\ncall BobBTN BTNHair.ClickedOnItem\n"},
     {"a second colour kept onto other hair",
