@@ -401,6 +401,7 @@ void Monkey::undoThenRedo() {
     }
     const Look before = lookOnStage(*r);
     const std::vector<int> colours = coloursOf(*r);
+    const platform::Image picture = stagePicture(*r);
     play("press Ctrl+Z");
     play("frames 1");
     // The look just recorded lies ahead of the undo: redo must reach it.
@@ -414,6 +415,8 @@ void Monkey::undoThenRedo() {
         problem_ = "the look recorded as an undo state did not come back from undo then redo:" + wrong;
     else if (coloursOf(*r) != colours)
         problem_ = "her colours did not come back with the look from undo then redo";
+    else if (std::string differ = comparePictures(picture, stagePicture(*r)); !differ.empty())
+        problem_ = "undo then redo did not draw the look as it was:" + differ;
 }
 
 // A look saved into a slot and loaded at once is the look that was saved.
@@ -424,6 +427,7 @@ void Monkey::saveThenLoad() {
     if (!player) return wait();
     play("call Player Player.Selectedslot" + std::to_string(pick(3) + 1));
     const Look before = lookOnStage(*r);
+    const platform::Image picture = stagePicture(*r);
     if (!callFor("call Player Player.SavePlayer", [&] { return player->SavePlayer(); })) {
         problem_ = "the slot could not be saved";
         return;
@@ -436,6 +440,9 @@ void Monkey::saveThenLoad() {
     if (std::string wrong = compareLooks(before, lookOnStage(*r)); !wrong.empty())
         problem_ = "slot " + std::to_string(game::Player::SelectedSection) +
                    " saved then loaded did not bring the look back:" + wrong;
+    else if (std::string differ = comparePictures(picture, stagePicture(*r)); !differ.empty())
+        problem_ = "slot " + std::to_string(game::Player::SelectedSection) +
+                   " saved then loaded did not draw the look as it was:" + differ;
 }
 
 void Monkey::loadSlot() {

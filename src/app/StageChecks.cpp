@@ -16,6 +16,7 @@
 #include "platform/ui/Button.hpp"
 #include "saving/HistoryStates.hpp"
 #include "saving/ItemKeys.hpp"
+#include "saving/PortraitCamera.hpp"
 #include "saving/SaveRecords.hpp"
 #include "stage/ActiveItems.hpp"
 #include "stage/BTNAccessories.hpp"
@@ -25,6 +26,7 @@
 #include "stage/BTN_ClearCategory.hpp"
 #include "stage/BTN_Instantiate.hpp"
 #include "stage/BTN_InstantiateACC.hpp"
+#include "stage/CopySparkle.hpp"
 #include "stage/DragandDrop.hpp"
 #include "stage/NoSortScript.hpp"
 #include "stage/StageObjects.hpp"
@@ -352,6 +354,50 @@ std::string compareLooks(const Look& expected, const Look& actual) {
     for (const auto& [key, item] : actual)
         if (!expected.count(key)) wrong += " " + key + " is there too;";
     return wrong;
+}
+
+platform::Image stagePicture(game::ActiveItems& r) {
+    auto* camera = r.SaveLoadCamera ? r.SaveLoadCamera->get<game::PortraitCamera>() : nullptr;
+    platform::Scene* scene = r.object()->scene();
+    if (!camera || !scene) return {};
+    // A sparkle goes by itself: it is no part of the look. Its sprites alone stop drawing, so its
+    // routine still hides it on time.
+    std::vector<platform::SpriteRenderer*> sparkles;
+    for (game::CopySparkle* sparkle : scene->findAll<game::CopySparkle>()) {
+        std::vector<SceneObject*> parts;
+        sparkle->object()->listDepthFirst(parts);
+        for (SceneObject* o : parts)
+            if (auto* sprite = o->get<platform::SpriteRenderer>(); sprite && sprite->enabled())
+                sparkles.push_back(sprite);
+    }
+    for (auto* sprite : sparkles) sprite->setEnabled(false);
+    // Her at rest, as a record places her items: the wardrobe's sliding raises and scales her,
+    // and a load slides it away.
+    SceneObject* girl = camera->Subject;
+    while (girl && girl->parent()) girl = girl->parent();
+    const platform::Vec3 at = girl ? girl->localPosition() : platform::Vec3{},
+                         scale = girl ? girl->localScale() : platform::Vec3{1, 1, 1};
+    if (girl) girl->setLocalPosition(platform::Vec3{}), girl->setLocalScale(platform::Vec3{1, 1, 1});
+    const auto picture = camera->Render();
+    if (girl) girl->setLocalPosition(at), girl->setLocalScale(scale);
+    for (auto* sprite : sparkles) sprite->setEnabled(true);
+    return picture ? *picture : platform::Image{};
+}
+
+std::string comparePictures(const platform::Image& expected, const platform::Image& actual) {
+    if (expected.width() != actual.width() || expected.height() != actual.height())
+        return " the pictures are " + std::to_string(expected.width()) + "x" +
+               std::to_string(expected.height()) + " and " + std::to_string(actual.width()) + "x" +
+               std::to_string(actual.height());
+    int differ = 0, firstX = 0, firstY = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        const std::uint32_t *a = expected.row(y), *b = actual.row(y);
+        for (int x = 0; x < expected.width(); ++x)
+            if (a[x] != b[x] && differ++ == 0) firstX = x, firstY = y;
+    }
+    if (differ == 0) return "";
+    return " " + std::to_string(differ) + " pixels differ, the first at (" + std::to_string(firstX) + ", " +
+           std::to_string(firstY) + ")";
 }
 
 std::string checkCopyButtonsAfterReset(game::ActiveItems& r) {

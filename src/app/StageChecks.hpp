@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
+#include "platform/render/Image.hpp"
 
 namespace game {
 class ActiveItems;
@@ -60,6 +61,12 @@ Look lookOnStage(game::ActiveItems& r);
 std::string checkShownState(game::ActiveItems& r, const std::filesystem::path& saveFolder);
 // What differs between two looks, or "".
 std::string compareLooks(const Look& expected, const Look& actual);
+
+// The stage as her portrait shows it (her and what she wears, none of the scenery or the
+// interface), with a copy's sparkle left out; empty when the stage has no portrait camera.
+platform::Image stagePicture(game::ActiveItems& r);
+// Where two pictures of the stage differ, or "" when they are the same pixel for pixel.
+std::string comparePictures(const platform::Image& expected, const platform::Image& actual);
 
 // Just after a reset every copy button makes copies again: none still counts one, and each
 // accessory button takes taps.

@@ -59,6 +59,8 @@ void ChangeSecondHairColour::ChangeColour() {
         }
         r.SecondSelectedColour = ColourNumber;
     }
+    // On the hair she wears and no other: a piece once worn in a layer may be off now.
+    r.ShowDyeOnWornHair();
 }
 
 void ChangeSecondHairColour::ChangeMaskPosition() {

@@ -72,7 +72,9 @@ void buildDyeSwitch(platform::Scene& scene, const Assets& assets, const StagePar
         auto* r = game::registryOf(holder);
         if (!r) return;
         if (r->SecondHairOn) {
+            // Off, the dye leaves her hair: an undo or a saved look does not bring it back.
             r->TurnSecondColourOff();
+            r->SecondSelectedColour = 0;
         } else {
             // With no dye chosen yet, the first dye swatch is the one kept.
             if (r->SecondSelectedColour <= 0)

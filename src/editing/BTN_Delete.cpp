@@ -45,6 +45,7 @@ void BTN_Delete::deleteOlder(platform::SceneObject* item) {
     }
     std::erase(r.PlayerSelectedActiveItem, item);
     item->setActive(false);
+    r.FitToWhatSheWears();
     platform::Log::info("ITEM SETACTIVEFALSE:" + item->name());
     r.ThingsThatUpdateEveryClick();
 }

@@ -18,20 +18,6 @@
 
 namespace game {
 
-namespace {
-
-// Whether the garment holders hold a worn top, dress or under-garment.
-bool shirtCovered(const ActiveItems& r) {
-    for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
-        if (e && e->activeSelf() && e->parent() &&
-            (e->parent() == r.TopCategory || e->parent() == r.DressCategory ||
-             e->parent() == r.UnderGarmentCategory))
-            return true;
-    return false;
-}
-
-}  // namespace
-
 ActiveItems* HistoryStates::registry() const {
     if (ActiveItems* r = registryOf(ScriptHolder)) return r;
     return object() ? object()->get<ActiveItems>() : nullptr;
@@ -389,6 +375,16 @@ void HistoryStates::restore(const HistoryData& data, ActiveItems& r) {
     if (player) player->RebuildItems(data.itemPos, data.storedValues, data.savedflip, tempObj);
     r.ArmsAsRecorded(data.CustomPoseButNoHandsLeft, data.CustomPoseButNoHandsRight,
                      data.CustomPoseAndHandsLeft, data.CustomPoseAndHandsRight);
+    // A state beside a reset or a slot load brings back the colours she had at it.
+    if (SaveHistory::LoadColours(SaveFolder::of(engine()), r)) {
+        r.GetSelectedHairColour();
+        r.GetSelectedColour();
+    }
+    // The dye as a swatch puts it on the hair rebuilt, however the look was dyed; and the eyes
+    // covered as recorded, whichever piece the rebuild pressed last.
+    if (r.SecondHairOn) r.ShowDyeOnWornHair();
+    r.EyesCovered = data.EyesCovered;
+    r.CheckCoverEyes();
     // The older drag behaviour keeps its flip in the scale alone.
     for (const auto& [key, on] : data.savedflip) {
         platform::SceneObject* o = object()->scene() ? object()->scene()->find(key) : nullptr;
@@ -407,14 +403,7 @@ void HistoryStates::restore(const HistoryData& data, ActiveItems& r) {
             platform::Log::info("Doesn't contain MoveSystem or DragandDrop Script.");
         }
     }
-    // A state beside a reset or a slot load brings back the colours she had at it.
-    if (SaveHistory::LoadColours(SaveFolder::of(engine()), r)) {
-        r.GetSelectedHairColour();
-        r.GetSelectedColour();
-    }
-    // The plain shirt shows again when the look restored wears nothing over it.
-    r.defaultShirtToggle = !shirtCovered(r);
-    r.getDefaultShirt();
+    r.FitDefaultShirt();
     r.ActivateDeactivateMagnetButton();
     r.ActivateDeactivateFlipButton();
     r.ActivateDeactivateBringToTopButton();

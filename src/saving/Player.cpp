@@ -99,7 +99,10 @@ bool Player::SavePlayer(int fileNumber) {
     CustomPoseAndHandsLeft = r->CustomPoseAndHandsLeft;
     CustomPoseAndHandsRight = r->CustomPoseAndHandsRight;
     recordWornLook(*r, savedints, itemVector, savedflip);
-    const bool written = SaveSystem::SavePlayer(SaveFolder::of(engine()), *this, fileNumber);
+    const SaveFolder folder = SaveFolder::of(engine());
+    const bool written = SaveSystem::SavePlayer(folder, *this, fileNumber);
+    // Beside the record, which has no place for it: the face and hair kinds she wears nothing of.
+    if (written) SaveSystem::SaveBareKinds(folder, fileNumber, itemVector, r->BareFaceKinds());
     platform::Log::info("=================END SAVING====================");
     return written;
 }
@@ -160,10 +163,15 @@ bool Player::LoadPlayer(int fileNumber) {
     RebuildItems(data->itemPos, data->storedValues, data->savedflip, tempObj);
     r->ArmsAsRecorded(data->CustomPoseButNoHandsLeft, data->CustomPoseButNoHandsRight,
                       data->CustomPoseAndHandsLeft, data->CustomPoseAndHandsRight);
-    // A record that names no item at all (edited, or from another writer) is no look the player
-    // made: she keeps her default face and hair. One that lacks a piece the player deleted keeps
-    // it deleted.
-    if (data->itemPos.empty() && data->storedValues.empty()) r->PutDefaultFaceBack();
+    // A face or hair kind the record has nothing of gets its default piece, as after a reset: a
+    // record edited, or from another writer, or naming no item at all, is never a girl without eyes
+    // or hair. Only a kind the file beside it says this very look left bare (a default piece the
+    // player deleted) stays bare.
+    r->PutDefaultFaceBack(SaveSystem::LoadBareKinds(SaveFolder::of(engine()), fileNumber, data->itemPos));
+    if (r->SecondHairOn) r->ShowDyeOnWornHair();
+    // The eyes covered as recorded, whichever piece the rebuild pressed last.
+    r->EyesCovered = data->EyesCovered;
+    r->CheckCoverEyes();
     r->GetSelectedColour();
     r->JustPressedLoad = false;
     r->ActivateDeactivateMagnetButton();
@@ -409,30 +417,43 @@ std::vector<WardrobeButton> wardrobeButtons(const std::vector<platform::SceneObj
     return out;
 }
 
-// A copy of an older copy button, which names its copies alike (a record keys them by the
-// template's name): one hidden under its holder shows again, or the button makes one while it may.
-platform::SceneObject* olderCopyFor(const std::string& key, const std::vector<WardrobeButton>& buttons,
-                                    ActiveItems& r) {
-    for (const WardrobeButton& button : buttons) {
-        BTN_InstantiateACC* b = button.copies;
-        platform::SceneObject* templ = b ? b->attachedClothingItem : nullptr;
-        if (!templ || templ->destroyed()) continue;
-        const std::string copyName = templ->name() + "(Clone)";
-        if (key != templ->name() && key != copyName) continue;
-        if (b->parent)
-            for (platform::SceneObject* c : b->parent->children())
-                if (c != templ && (c->name() == key || c->name() == copyName) && !c->activeSelf() &&
-                    !contains(r.PlayerSelectedActiveItem, c)) {
-                    c->setActive(true);
-                    r.BringToFront(c);
-                    return c;
-                }
-        const int before = b->InstantiateCount;
-        b->TurnItemOn();
-        if (b->InstantiateCount == before || r.PlayerSelectedActiveItem.empty()) return nullptr;
-        return r.PlayerSelectedActiveItem.front();
-    }
+// The older copy button whose template carries this name.
+BTN_InstantiateACC* olderCopyButton(const std::string& templ, const std::vector<WardrobeButton>& buttons) {
+    for (const WardrobeButton& button : buttons)
+        if (BTN_InstantiateACC* b = button.copies; b && b->attachedClothingItem &&
+                                                   !b->attachedClothingItem->destroyed() &&
+                                                   b->attachedClothingItem->name() == templ)
+            return b;
     return nullptr;
+}
+
+// A copy of an older copy button: the hidden copy of the key's name shows again, or the button
+// makes one while it may. Older files key every copy of a button by its template's name alone
+// (the copies shared one name then), so such a key takes any hidden copy of the template.
+platform::SceneObject* olderCopyFor(const std::string& key, BTN_InstantiateACC& b, ActiveItems& r) {
+    platform::SceneObject* templ = b.attachedClothingItem;
+    const bool numbered = classifyKey(key) == KeyKind::Copy;
+    const std::string copyName = templ->name() + "(Clone)";
+    auto isThatCopy = [&](const platform::SceneObject* c) {
+        return numbered ? c->name() == key : c->name() == templ->name() || c->name().starts_with(copyName);
+    };
+    if (b.parent)
+        for (platform::SceneObject* c : b.parent->children())
+            if (c != templ && isThatCopy(c) && !c->activeSelf() && !contains(r.PlayerSelectedActiveItem, c)) {
+                c->setActive(true);
+                r.BringToFront(c);
+                return c;
+            }
+    const int before = b.InstantiateCount;
+    b.TurnItemOn();
+    if (b.InstantiateCount == before || r.PlayerSelectedActiveItem.empty()) return nullptr;
+    return r.PlayerSelectedActiveItem.front();
+}
+
+// The template name an older file keys an older copy button's copy by: its own, or with "(Clone)".
+std::string olderCopyTemplate(const std::string& key) {
+    constexpr std::string_view kClone = "(Clone)";
+    return key.ends_with(kClone) ? key.substr(0, key.size() - kClone.size()) : key;
 }
 
 // The older buttons show their own item in place: it comes back as it is, with no press (a press
@@ -460,7 +481,7 @@ platform::SceneObject* pressFor(const std::string& key, const std::vector<Wardro
             button.copies->attachedClothingItem->name() == key) {
             // Looks still name items of the older copy button; the wardrobe should move them over.
             platform::Log::error("ObsoleteCSript, Change to BTN_Instantiate");
-            return olderCopyFor(key, buttons, r);
+            return olderCopyFor(key, *button.copies, r);
         }
         if (auto* hair = button.hair) {
             if (!hair->attachedClothingItem || hair->attachedClothingItem->name() != key) continue;
@@ -527,17 +548,26 @@ void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedVa
         switch (classifyKey(key)) {
             case KeyKind::Copy: {
                 const auto templ = copyTemplateName(key);
+                bool matched = false;
                 for (const WardrobeButton& button : buttons) {
                     BTN_Instantiate* b = button.item;
                     if (b && templ && templateName(*b) == *templ) {
                         current = copyFor(key, *b, r);
+                        matched = true;
                         break;
                     }
+                }
+                // The older copy button numbers its copies as accessory copies are numbered.
+                if (BTN_InstantiateACC* older =
+                        !matched && templ ? olderCopyButton(*templ, buttons) : nullptr) {
+                    platform::Log::error("ObsoleteCSript, Change to BTN_Instantiate");
+                    current = olderCopyFor(key, *older, r);
                 }
                 break;
             }
             case KeyKind::Stray:
-                current = olderCopyFor(key, buttons, r);
+                if (BTN_InstantiateACC* older = olderCopyButton(olderCopyTemplate(key), buttons))
+                    current = olderCopyFor(key, *older, r);
                 if (!current)
                     platform::Log::error(
                         "Shouldnt be saving a (Clone) without ACNumber. Fix the error in Save Player.");
@@ -568,8 +598,7 @@ void Player::RebuildItems(const PositionTable& itemPos, const IntTable& storedVa
     };
     for (const auto& [key, order] : storedValues)
         for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
-            if (e && isFor(e, key))
-                if (auto* s = spriteOf(e)) s->setSortingOrder(order);
+            if (e && isFor(e, key)) setSortingOrder(e, order);
     // A flip is the sign of the x scale as recorded: an instance shown again may be mirrored already.
     for (const auto& [key, o] : made) {
         auto* drag = o->get<DragandDrop>();

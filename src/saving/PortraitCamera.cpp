@@ -47,6 +47,17 @@ bool PortraitCamera::Capture(int fileNumber) {
     };
     auto* camera = Camera ? Camera->get<platform::Camera>() : nullptr;
     if (!camera || !camera->targetImage()) return noPortrait("there is no portrait camera");
+    const auto picture = Render();
+    if (!picture) return noPortrait("the camera drew nothing");
+    const std::vector<std::uint8_t> png = platform::encodeQuickPng(*picture);
+    if (png.empty()) return noPortrait("the picture could not be encoded");
+    if (!folder.storage()->writeFileSafely(path, png)) return noPortrait("the file could not be written");
+    return true;
+}
+
+std::shared_ptr<const platform::Image> PortraitCamera::Render() {
+    auto* camera = Camera ? Camera->get<platform::Camera>() : nullptr;
+    if (!camera || !camera->targetImage()) return nullptr;
     if (Subject) {
         const platform::Vec3 at = Subject->position(), scale = Subject->lossyScale();
         const float s = std::fabs(scale.y) > 0 ? std::fabs(scale.y) : 1.0f;
@@ -54,11 +65,8 @@ bool PortraitCamera::Capture(int fileNumber) {
             platform::Vec3{at.x + frameCentreX * s, at.y + frameCentreY * s, Camera->position().z});
         camera->setOrthographicSize(frameHalfHeight * s);
     }
-    if (!camera->renderToTarget()) return noPortrait("the camera drew nothing");
-    const std::vector<std::uint8_t> png = platform::encodeQuickPng(*camera->targetImage());
-    if (png.empty()) return noPortrait("the picture could not be encoded");
-    if (!folder.storage()->writeFileSafely(path, png)) return noPortrait("the file could not be written");
-    return true;
+    if (!camera->renderToTarget()) return nullptr;
+    return camera->targetImage();
 }
 
 bool PortraitCamera::CaptureSmallPortrait() {

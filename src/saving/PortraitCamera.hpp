@@ -1,7 +1,10 @@
 #pragma once
 // PortraitCamera: takes the selected slot's portrait, the world only, on a transparent background,
 // into the camera's own target image.
+#include <memory>
+
 #include "platform/core/Behaviour.hpp"
+#include "platform/render/Image.hpp"
 
 namespace game {
 
@@ -20,6 +23,9 @@ class PortraitCamera : public platform::BehaviourOf<PortraitCamera> {
     // The portrait of file number `fileNumber`; Capture() takes the selected slot's.
     bool Capture(int fileNumber);
     bool CaptureSmallPortrait();
+    // The stage as a portrait frames it, drawn into the camera's target and written nowhere; null
+    // without a camera to draw it.
+    std::shared_ptr<const platform::Image> Render();
 
     void references(platform::RefVisitor& v) override;
     platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;

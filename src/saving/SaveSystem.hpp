@@ -5,6 +5,7 @@
 // operations that take none use the selected one (Player::SelectedSection).
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "saving/SaveFiles.hpp"
 #include "saving/SaveRecords.hpp"
@@ -24,7 +25,15 @@ class SaveSystem {
     // The outfit file, then the picture; the first failure is logged and ends it.
     static void DeleteFile(const SaveFolder& folder, int n);
 
+    // The kinds (by their holders' names) the look in slot n left bare, read from beside it: none
+    // when that file is missing, unreadable, or was written with another look (other keys).
+    static bool SaveBareKinds(const SaveFolder& folder, int n, const PositionTable& itemPos,
+                              const std::vector<std::string>& bare);
+    static std::vector<std::string> LoadBareKinds(const SaveFolder& folder, int n,
+                                                  const PositionTable& itemPos);
+
     static std::string outfitPath(const SaveFolder& folder, int n);
+    static std::string barePath(const SaveFolder& folder, int n);
     static std::string picturePath(const SaveFolder& folder, int n);
 };
 

@@ -106,21 +106,43 @@ void ActiveItems::pressDefaultLook() {
         shorts->TurnItemOn();
 }
 
-void ActiveItems::PutDefaultFaceBack() {
+namespace {
+
+// The pieces the default look is made of, each in its own kind.
+std::vector<BTNHair*> defaultPieces(const ActiveItems& r) {
+    std::vector<BTNHair*> out;
     for (platform::SceneObject* b :
-         {DefaultEyeBTN, DefaultHairBTN, DefaultHairBackBTN, DefaultEyebrowsBTN, DefaultMouthBTN}) {
-        auto* piece = b ? b->get<BTNHair>() : nullptr;
-        if (!piece || !piece->CategoryParent) continue;
-        const bool worn = std::any_of(PlayerSelectedActiveItem.begin(), PlayerSelectedActiveItem.end(),
-                                      [&](platform::SceneObject* e) {
-                                          return e && e->activeSelf() && e->parent() == piece->CategoryParent;
-                                      });
-        if (worn) continue;
+         {r.DefaultEyeBTN, r.DefaultHairBTN, r.DefaultHairBackBTN, r.DefaultEyebrowsBTN, r.DefaultMouthBTN})
+        if (auto* piece = b ? b->get<BTNHair>() : nullptr; piece && piece->CategoryParent)
+            out.push_back(piece);
+    return out;
+}
+
+bool wearsAnyIn(const ActiveItems& r, const platform::SceneObject* holder) {
+    return std::any_of(
+        r.PlayerSelectedActiveItem.begin(), r.PlayerSelectedActiveItem.end(),
+        [&](platform::SceneObject* e) { return e && e->activeSelf() && e->parent() == holder; });
+}
+
+}  // namespace
+
+void ActiveItems::PutDefaultFaceBack(const std::vector<std::string>& leftBare) {
+    for (BTNHair* piece : defaultPieces(*this)) {
+        if (wearsAnyIn(*this, piece->CategoryParent)) continue;
+        if (std::find(leftBare.begin(), leftBare.end(), piece->CategoryParent->name()) != leftBare.end())
+            continue;
         const bool loading = JustPressedLoad;
         JustPressedLoad = true;
         piece->ClickedOnItem();
         JustPressedLoad = loading;
     }
+}
+
+std::vector<std::string> ActiveItems::BareFaceKinds() const {
+    std::vector<std::string> out;
+    for (BTNHair* piece : defaultPieces(*this))
+        if (!wearsAnyIn(*this, piece->CategoryParent)) out.push_back(piece->CategoryParent->name());
+    return out;
 }
 
 void ActiveItems::PutDefaultShortsBack() {
@@ -240,6 +262,21 @@ void ActiveItems::BringToFront(platform::SceneObject* item) {
     const int front = list.empty() ? 0 : sortingOrderOf(list.front()) + 1;
     list.insert(list.begin(), item);
     setSortingOrder(item, std::max(static_cast<int>(list.size()), front));
+}
+
+void ActiveItems::FitDefaultShirt() {
+    defaultShirtToggle = std::none_of(
+        PlayerSelectedActiveItem.begin(), PlayerSelectedActiveItem.end(), [this](platform::SceneObject* e) {
+            return e && e->activeSelf() && e->parent() &&
+                   (e->parent() == TopCategory || e->parent() == DressCategory ||
+                    e->parent() == UnderGarmentCategory);
+        });
+    getDefaultShirt();
+}
+
+void ActiveItems::FitToWhatSheWears() {
+    FitDefaultShirt();
+    if (SecondHairMask && SecondHairMask->activeSelf()) ShowDyeOnWornHair();
 }
 
 void ActiveItems::getDefaultShirt() {

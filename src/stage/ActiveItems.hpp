@@ -143,9 +143,12 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     // the caller records it, so one undo brings back what came off.
     void PutDefaultShortsBack();
     // Each face and hair kind she wears nothing of gets its default piece, as after a reset (a look
-    // rebuilt from a record that names no item is never without eyes, mouth or hair). The caller
-    // records the change.
-    void PutDefaultFaceBack();
+    // rebuilt from a record that names no item, or lacks pieces, is never without eyes, mouth or
+    // hair), but for the kinds named in `leftBare` (by their holders' names), which the look took
+    // off on purpose. The caller records the change.
+    void PutDefaultFaceBack(const std::vector<std::string>& leftBare = {});
+    // The holders of the face and hair kinds she wears nothing of now, by name.
+    std::vector<std::string> BareFaceKinds() const;
     // Poses, arms, legs and eyes.
     void CheckBaseLegs();
     void CheckCoverEyes();
@@ -172,12 +175,22 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     void posePressed(BTNItemWHands* pose) { lastPose_ = pose; }
     // Takes off an item that brings an arm: off, out of the stage list and the pose lists.
     void takeOffArmItem(platform::SceneObject* item);
+    // The plain shirt shows whenever she wears no top, dress or under-garment, however the last one
+    // came off: a look restored from its record shows it by the same rule.
+    void FitDefaultShirt();
+    // After an item came off: the plain shirt, and the dye on the hair left (a piece taken off
+    // takes its dye along, and the masks stand by the hair left).
+    void FitToWhatSheWears();
     // Colours.
     void GetSelectedColour();
     void GetSelectedHairColour();
     void ResetHairColour();
     void TurnSecondColourOn();
     void TurnSecondColourOff();
+    // The second colour on the hair she wears now, as a dye swatch puts it there: the dye copy of
+    // each hair piece worn shows and no other, the front mask by the front hair's length and the
+    // back mask by the back hair's. What a look restored shows, whatever way it was dyed.
+    void ShowDyeOnWornHair();
     // Save and load flows.
     void SaveActiveItems();
     // Takes the labels read from the slot labels file as SaveSection.

@@ -1,7 +1,6 @@
 #include "stage/BTNHair.hpp"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -20,27 +19,6 @@ void hideChildren(platform::SceneObject* holder) {
     if (holder)
         for (platform::SceneObject* c : std::vector<platform::SceneObject*>(holder->children()))
             c->setActive(false);
-}
-
-// Heights of the second colour's masks by the front hair's length class.
-struct MaskHeights {
-    float front, back;
-};
-
-std::optional<MaskHeights> maskHeights(const platform::SceneObject* hair) {
-    const auto* a = hair ? hair->get<AttachToHair>() : nullptr;
-    if (!a) return std::nullopt;
-    if (a->ThisIsBoyCutHair) return MaskHeights{0.5f, 0.5f};
-    if (a->ThisIsShortHair) return MaskHeights{5.02f, 4.67f};
-    if (a->ThisIsMediumHair) return MaskHeights{3.66f, 3.11f};
-    if (a->ThisIsLongHair) return MaskHeights{1.14f, 0.55f};
-    if (a->ThisIsSuperLongHair) return MaskHeights{0.95f, 0.25f};
-    return std::nullopt;
-}
-
-platform::SceneObject* dyeCloneOf(const platform::SceneObject* hair) {
-    const auto* a = hair ? hair->get<AttachToHair>() : nullptr;
-    return a ? a->HairCloneforDye : nullptr;
 }
 
 }  // namespace
@@ -63,6 +41,7 @@ void BTNHair::TurnItemOn() {
     ActiveItems* r = registryOf(ScriptHolder);
     platform::SceneObject* copy = copyUnder(attachedClothingItem, CategoryParent);
     if (auto* drag = copy->get<DragandDrop>()) {
+        drag->HomeIsHere();
         drag->ScriptHolder = ScriptHolder;
     } else if (auto* add = copy->get<AddToList>()) {
         add->ScriptHolder = ScriptHolder;
@@ -109,24 +88,17 @@ void BTNHair::copyLengthFlags() {
     a->ThisIsSuperLongHair |= AttachedIsSuperLongHair;
 }
 
-// The dye copies of the current front and back hair show while the second colour is on.
+// Kept, the second colour goes onto the new hair as a dye swatch would put it there; not kept, it
+// leaves her hair with the hair it was on, so neither an undo nor a saved look brings it back.
 void BTNHair::followSecondColour(ActiveItems& r) {
-    if (!r.SecondHairOn) return;
-    const auto heights = maskHeights(r.CurrentActiveHair);
-    for (platform::SceneObject* dye : r.secondhairToColour) {
-        if (r.SecondHairMask) r.SecondHairMask->setActive(true);
-        if (r.SecondHairBackMask) r.SecondHairBackMask->setActive(true);
-        if (dye && dye == dyeCloneOf(r.CurrentActiveHair)) {
-            dye->setActive(true);
-            if (heights && r.SecondHairMask)
-                r.SecondHairMask->setLocalPosition(platform::Vec3{-0.349f, heights->front, 0});
-        }
-        if (dye && dye == dyeCloneOf(r.CurrentActiveHairBack)) {
-            dye->setActive(true);
-            if (heights && r.SecondHairBackMask)
-                r.SecondHairBackMask->setLocalPosition(platform::Vec3{-0.349f, heights->back, 0});
-        }
+    if (r.SecondHairOn) {
+        setActive(r.SecondHairMask, true);
+        setActive(r.SecondHairBackMask, true);
+        return r.ShowDyeOnWornHair();
     }
+    if (r.SecondSelectedColour <= 0) return;
+    r.TurnSecondColourOff();
+    r.SecondSelectedColour = 0;
 }
 
 void BTNHair::bringToFront(ActiveItems& r) {

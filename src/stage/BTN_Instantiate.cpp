@@ -92,6 +92,7 @@ platform::SceneObject* BTN_Instantiate::makeCopy(ActiveItems& r) {
     n->setPosition(at);
     n->setRotation(0);
     if (drag) {
+        drag->HomeIsHere();
         drag->ScriptHolder = ScriptHolder;
     } else if (auto* add = n->get<AddToList>()) {
         add->ScriptHolder = ScriptHolder;
@@ -225,11 +226,6 @@ void BTN_Instantiate::TurnItemOn() {
     // A recorded look is rebuilt on a bare stage, in its own order: what it wore together (a
     // satchel beside a wand in hand) stays together.
     if (!ThisisAnAccessory && !r.RebuildingLook) takeOffCategory(r);
-    if (CategoryParent && (CategoryParent == r.TopCategory || CategoryParent == r.UnderGarmentCategory ||
-                           CategoryParent == r.DressCategory)) {
-        r.defaultShirtToggle = false;
-        r.getDefaultShirt();
-    }
     if (ThishasPosenumber) r.SelectedPose = PoseNumber;
     showOrMake(r);
     platform::SceneObject* x = attachedClothingItemClone;
@@ -289,6 +285,7 @@ void BTN_Instantiate::TurnItemOn() {
             top->setSortingOrder(spriteOf(x)->sortingOrder() + 1);
     if (auto* s = spriteOf(x); s && x != coloured) s->setMaterial(r.materialSpriteDefault);
     r.FitArms();
+    r.FitDefaultShirt();
     // A garment with colours stays on when pressed again and offers them: unless that brought it
     // forward, the look is as it was.
     const bool changed = stackingOf(r.PlayerSelectedActiveItem) != stackedBefore;

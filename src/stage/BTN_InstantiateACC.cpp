@@ -28,13 +28,17 @@ void BTN_InstantiateACC::TurnItemOn() {
     if (auto* older = templ->get<MoveSystem>()) older->ResetItemPosition();
     if (auto* drag = templ->get<DragandDrop>()) drag->ResetItemPosition();
     if (InstantiateCount >= MaxTimesToInstantiate) return;
+    const int number = nextCopyNumber();
     platform::SceneObject* copy = object()->scene()->instantiate(templ, parent);
     InstantiateCount += 1;
     copy->setLocalPosition(platform::Vec3{});
     copy->setRotation(0);
-    copy->setName(templ->name() + "(Clone)");
+    copy->setName(templ->name() + "(Clone)ACNumber" + std::to_string(number));
     auto* drag = copy->get<DragandDrop>();
-    if (drag) drag->ScriptHolder = ScriptHolder;
+    if (drag) {
+        drag->ScriptHolder = ScriptHolder;
+        drag->HomeIsHere();
+    }
     copy->setActive(true);
     r.PlayerSelectedActiveItem.insert(r.PlayerSelectedActiveItem.begin(), copy);
     if (Flippable && drag) {
@@ -43,6 +47,23 @@ void BTN_InstantiateACC::TurnItemOn() {
     }
     purgeAndRenumber(r, false);
     if (!r.ThisisBeingLoadedHistory) r.ThingsThatUpdateEveryClick();
+}
+
+// Above every copy there is, shown or not: a record keys each copy by its name, and a restore
+// shows a hidden copy again by it.
+int BTN_InstantiateACC::nextCopyNumber() const {
+    if (!attachedClothingItem || !parent) return 1;
+    const std::string prefix = attachedClothingItem->name() + "(Clone)ACNumber";
+    int highest = 0;
+    for (const platform::SceneObject* c : parent->children()) {
+        const std::string& name = c->name();
+        if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 9)
+            continue;
+        const std::string digits = name.substr(prefix.size());
+        if (std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '9'; }))
+            highest = std::max(highest, std::stoi(digits));
+    }
+    return highest + 1;
 }
 
 void BTN_InstantiateACC::TurnItemOff() {

@@ -1,6 +1,7 @@
 #pragma once
 // BTN_InstantiateACC: an older item button (see BTNItem). It makes one more copy of its template
-// on each press, up to a limit, all named alike.
+// on each press, up to a limit, each named as an accessory copy is, "<template>(Clone)ACNumber<n>",
+// with a number no other copy of its template has.
 #include "platform/core/Behaviour.hpp"
 #include "platform/render/Sprite.hpp"
 
@@ -24,6 +25,9 @@ class BTN_InstantiateACC : public platform::BehaviourOf<BTN_InstantiateACC> {
     // Hides the template and destroys it; the button does nothing afterwards.
     void TurnItemOff();
     void CheckCustomArms();
+
+    // The number the next copy is named with.
+    int nextCopyNumber() const;
 
     void references(platform::RefVisitor& v) override;
     platform::InvokeResult invoke(std::string_view operation, std::string_view argument) override;

@@ -22,12 +22,12 @@ namespace game {
 namespace {
 
 void setOrder(platform::SceneObject* o, int order) {
-    if (auto* s = o->get<platform::SpriteRenderer>()) s->setSortingOrder(order);
+    setSortingOrder(o, order);
     if (auto* g = o->get<platform::DrawGroup>()) g->setSortingOrder(order);
 }
 
 void lowerOrder(platform::SceneObject* o) {
-    if (auto* s = o->get<platform::SpriteRenderer>()) s->setSortingOrder(s->sortingOrder() - 1);
+    setSortingOrder(o, sortingOrderOf(o) - 1);
     if (auto* g = o->get<platform::DrawGroup>()) g->setSortingOrder(g->sortingOrder() - 1);
 }
 
@@ -98,6 +98,7 @@ void takeOffWornItem(ActiveItems& r, platform::SceneObject* item) {
         setActive(r.ArmRight, true);
     }
     item->setActive(false);
+    r.FitToWhatSheWears();
     auto* button = drag && drag->attachedBTN ? drag->attachedBTN->get<BTN_Instantiate>() : nullptr;
     if (!button) return;
     if (button->InstantiateCount > 0) button->InstantiateCount -= 1;

@@ -21,7 +21,14 @@
 
 namespace game {
 
-void DragandDrop::start() { resetPosition = object()->localPosition(); }
+void DragandDrop::start() {
+    if (!homeGiven_) resetPosition = object()->localPosition();
+}
+
+void DragandDrop::HomeIsHere() {
+    resetPosition = object()->localPosition();
+    homeGiven_ = true;
+}
 
 void DragandDrop::ResetItemPosition() {
     object()->setLocalPosition(resetPosition);

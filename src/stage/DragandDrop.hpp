@@ -35,8 +35,12 @@ class DragandDrop : public platform::BehaviourOf<DragandDrop> {
     platform::SceneObject* NewArmLeft = nullptr;
     platform::SceneObject* NewArmRight = nullptr;
 
-    // The home position is the place the item had before its first frame.
+    // The home position is the place the item had before its first frame, unless the button that
+    // made it gave it one (HomeIsHere).
     void start() override;
+    // Takes the place it stands now as its home: a button calls it where the template puts the item,
+    // before a load or a restore moves it to where it was dropped.
+    void HomeIsHere();
     void update() override;
     double updateDueIn() const override;
     void onPointerDown(const platform::PointerEvent& e) override;
@@ -51,6 +55,7 @@ class DragandDrop : public platform::BehaviourOf<DragandDrop> {
     void remove();
     void keep();
     bool movementTest();
+    bool homeGiven_ = false;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "stage/sortingLayerTopScript.hpp"
 
 namespace game {
 
@@ -25,8 +26,12 @@ inline int sortingOrderOf(platform::SceneObject* o) {
     return s ? s->sortingOrder() : 0;
 }
 
+// A part drawn just above its item (a hand over a pose item's arm) follows the item's new order.
 inline void setSortingOrder(platform::SceneObject* o, int order) {
-    if (auto* s = spriteOf(o)) s->setSortingOrder(order);
+    auto* s = spriteOf(o);
+    if (!s) return;
+    s->setSortingOrder(order);
+    keepTopPartsAbove(*o);
 }
 
 inline void setActive(platform::SceneObject* o, bool on) {

@@ -11,4 +11,13 @@ void sortingLayerTopScript::onEnable() {
     if (own && parent) own->setSortingOrder(parent->sortingOrder() + 1);
 }
 
+void keepTopPartsAbove(platform::SceneObject& item) {
+    auto* own = item.get<platform::SpriteRenderer>();
+    if (!own) return;
+    for (platform::SceneObject* c : item.children())
+        if (c->get<sortingLayerTopScript>())
+            if (auto* part = c->get<platform::SpriteRenderer>())
+                part->setSortingOrder(own->sortingOrder() + 1);
+}
+
 }  // namespace game

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editing/BTN_Delete.hpp"
+#include "saving/ItemKeys.hpp"
 #include "saving/SaveRecords.hpp"
 #include "saving/SaveSystem.hpp"
 #include "stage/BTN_InstantiateACC.hpp"
@@ -987,5 +988,221 @@ TEST_F(History, RebuildingAnOlderCopyButtonsItemSaysTheButtonIsOld) {
         EXPECT_EQ(said(), c.wearsSticker ? 1 : 0);
         EXPECT_EQ(stickersWorn(), c.wearsSticker ? 1 : 0) << "the sticker comes back all the same";
         EXPECT_TRUE(isWorn(copyOf(jeans)));
+    }
+}
+
+// Every copy of an older copy button comes back where it stood, through an undo of something
+// else, a redo, and a slot loaded in the same run or the next; a file of an older run, which
+// keyed its one copy by the template's name, loads that copy.
+TEST_F(History, EveryCopyOfTheOlderCopyButtonComesBackWhereItStood) {
+    game::BTN_InstantiateACC* sticker = nullptr;
+    const auto items = beforeLoad;
+    beforeLoad = [&] {
+        items();
+        SceneObject* templ = scene->create("Sticker", registry->AccessoryCategory);
+        templ->add<platform::SpriteRenderer>()->setSortingLayer("ACCESSORIES");
+        templ->add<game::DragandDrop>()->ScriptHolder = holder;
+        templ->setActive(false);
+        sticker = scene->create("StickerBTN", canvas)->add<game::BTN_InstantiateACC>();
+        sticker->ScriptHolder = holder;
+        sticker->attachedClothingItem = templ;
+        sticker->parent = scene->create("StickerCopies", registry->AccessoryCategory);
+        sticker->MaxTimesToInstantiate = 3;
+    };
+    const std::vector<Vec2> places = {{-2, 1}, {0.5f, 2}, {3, -1}};
+    auto stickersAt = [&] {
+        std::vector<Vec2> at;
+        for (SceneObject* o : registry->PlayerSelectedActiveItem)
+            if (o->parent() == sticker->parent && o->activeInHierarchy())
+                at.push_back(game::recordedPlace(*o).xy());
+        std::sort(at.begin(), at.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+        return at;
+    };
+    auto save = [](History& h) {
+        game::Player::SelectedSection = 7;
+        ASSERT_TRUE(h.player->SavePlayer());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(History&)> roundTrip;
+    };
+    const Case cases[] = {
+        {"an undo of another change",
+         [](History& h) {
+             h.vest->TurnItemOn();
+             h.history->Undo();
+         }},
+        {"an undo and a redo",
+         [](History& h) {
+             h.history->Undo();
+             h.history->Redo();
+         }},
+        {"a slot in the same run",
+         [&](History& h) {
+             save(h);
+             h.registry->ResetGame();
+             ASSERT_TRUE(h.player->LoadPlayer());
+         }},
+        {"a slot in the next run",
+         [&](History& h) {
+             save(h);
+             h.relaunch();
+             h.gatherButtons();
+             ASSERT_TRUE(h.player->LoadPlayer());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        gatherButtons();
+        for (const Vec2 at : places) {
+            sticker->TurnItemOn();
+            game::putAtRecordedPlace(*registry->PlayerSelectedActiveItem.front(), Vec3{at.x, at.y, 0});
+            registry->ThingsThatUpdateEveryClick();
+        }
+        ASSERT_EQ(stickersAt(), places);
+        c.roundTrip(*this);
+        EXPECT_EQ(stickersAt(), places);
+    }
+
+    SCOPED_TRACE("a file of an older run");
+    relaunch();
+    gatherButtons();
+    game::PlayerData older;
+    older.itemPos.set("Sticker", {0.5f, 2, 0});
+    older.storedValues.set("Sticker", 4);
+    const game::SaveFolder folder(storage);
+    ASSERT_TRUE(game::writeRecordFile(folder, game::SaveSystem::outfitPath(folder, 8), older));
+    game::Player::SelectedSection = 8;
+    ASSERT_TRUE(player->LoadPlayer());
+    EXPECT_EQ(stickersAt(), std::vector<Vec2>{places[1]});
+}
+
+// An item a slot's look had dragged off her, loaded in a new run, has its home where its
+// template puts it, not where the load placed it: the magnet and a reset send it there.
+TEST_F(History, AnItemLoadedWhereItWasDroppedKeepsItsTemplatesHome) {
+    game::BTNHair* cap = nullptr;
+    game::BTN_InstantiateACC* sticker = nullptr;
+    const auto items = beforeLoad;
+    beforeLoad = [&] {
+        items();
+        cap = addHair("Cap", registry->HairCategory2, {.draggable = true});
+        SceneObject* templ = scene->create("Sticker", registry->AccessoryCategory);
+        templ->add<platform::SpriteRenderer>()->setSortingLayer("ACCESSORIES");
+        templ->add<game::DragandDrop>()->ScriptHolder = holder;
+        templ->setActive(false);
+        sticker = scene->create("StickerBTN", canvas)->add<game::BTN_InstantiateACC>();
+        sticker->ScriptHolder = holder;
+        sticker->attachedClothingItem = templ;
+        sticker->parent = scene->create("StickerCopies", registry->AccessoryCategory);
+        sticker->MaxTimesToInstantiate = 3;
+    };
+    struct Case {
+        const char* name;
+        std::function<SceneObject*(History&)> putOn;  // the item as its button makes it
+    };
+    const Case cases[] = {
+        {"a garment", [](History& h) { return (h.jeans->TurnItemOn(), copyOf(h.jeans)); }},
+        {"an accessory copy", [](History& h) { return (h.bow->TurnACCon(), copyOf(h.bow)); }},
+        {"a hair piece", [&](History&) { return (cap->ClickedOnItem(), cap->attachedClothingItemClone); }},
+        {"a copy of the older copy button",
+         [&](History& h) { return (sticker->TurnItemOn(), h.registry->PlayerSelectedActiveItem.front()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        gatherButtons();
+        SceneObject* item = c.putOn(*this);
+        ASSERT_NE(item, nullptr);
+        frames(1);
+        const Vec3 home = item->localPosition(), dropped = home + Vec3{2.5f, -1.5f, 0};
+        item->setLocalPosition(dropped);
+        registry->ThingsThatUpdateEveryClick();
+        const std::string holderName = item->parent()->name();
+        game::Player::SelectedSection = 9;
+        ASSERT_TRUE(player->SavePlayer());
+        relaunch();
+        gatherButtons();
+        ASSERT_TRUE(player->LoadPlayer());
+        frames(1);
+        SceneObject* loaded = nullptr;
+        for (SceneObject* o : registry->PlayerSelectedActiveItem)
+            if (o->parent() && o->parent()->name() == holderName && o->activeInHierarchy()) loaded = o;
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->localPosition(), dropped) << "it comes back where it was dropped";
+        EXPECT_EQ(loaded->get<game::DragandDrop>()->resetPosition, home) << "its home is the template's";
+        registry->ResetGame();
+        EXPECT_EQ(loaded->localPosition(), home) << "a reset sends it home";
+    }
+}
+
+// A slot record that lacks face or hair pieces (edited, from another writer, or naming no item)
+// loads her in the default ones of those kinds, as a reset would; only a kind the look itself left
+// bare, as the file written beside it says, stays bare.
+TEST_F(History, ALoadGivesEveryFaceAndHairKindTheRecordLacksItsDefaultPiece) {
+    game::BTNHair *eyes = nullptr, *fringe = nullptr, *smile = nullptr;
+    game::BTN_Delete* deleteButton = nullptr;
+    const auto items = beforeLoad;
+    beforeLoad = [&] {
+        items();
+        eyes = addHair("Eyes", registry->EyeCategory);
+        fringe = addHair("Fringe", registry->HairCategory1);
+        smile = addHair("Smile", registry->MouthCategory);
+        registry->DefaultEyeBTN = eyes->object();
+        registry->DefaultHairBTN = fringe->object();
+        registry->DefaultMouthBTN = smile->object();
+        deleteButton = registry->ButtonDelete->add<game::BTN_Delete>();
+        deleteButton->ScriptHolder = holder;
+    };
+    const game::SaveFolder folder(storage);
+    const std::string slot = game::SaveSystem::outfitPath(folder, 3);
+    auto written = [&](std::vector<std::string> keys) {
+        game::PlayerData record;
+        for (const std::string& key : keys) record.itemPos.set(key, {0, 0, 0});
+        ASSERT_TRUE(game::writeRecordFile(folder, slot, record));
+    };
+    auto deleteMouth = [&] {
+        smile->ClickedOnItem();  // to the front, where the delete button takes it
+        deleteButton->DeleteLatest();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> slotFile;
+        bool eyes, fringe, mouth;  // worn after the load
+    };
+    const Case cases[] = {
+        {"a record naming no item", [&] { written({}); }, true, true, true},
+        {"a record of the shorts alone", [&] { written({"Shorts"}); }, true, true, true},
+        {"a record without the mouth",
+         [&] {
+             written({"Shorts", "Eyes", "Fringe"});
+         },
+         true, true, true},
+        {"the player's look with the mouth deleted",
+         [&] {
+             deleteMouth();
+             ASSERT_TRUE(player->SavePlayer());
+         },
+         true, true, false},
+        {"that look's record edited to lack the eyes too",
+         [&] {
+             deleteMouth();
+             ASSERT_TRUE(player->SavePlayer());
+             written({"Shorts", "Fringe"});
+         },
+         true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch();
+        gatherButtons();
+        game::Player::SelectedSection = 3;
+        c.slotFile();
+        relaunch();
+        gatherButtons();
+        ASSERT_TRUE(player->LoadPlayer());
+        EXPECT_EQ(isWorn(eyes->attachedClothingItemClone), c.eyes);
+        EXPECT_EQ(isWorn(fringe->attachedClothingItemClone), c.fringe);
+        EXPECT_EQ(isWorn(smile->attachedClothingItemClone), c.mouth);
     }
 }

@@ -228,53 +228,76 @@ TEST_F(HairPieces, EveryPressHidesTheDyeCopiesUnlessTheSecondColourShowsThem) {
     }
 }
 
-TEST_F(HairPieces, TheSecondColourMasksFollowTheFrontHairsLength) {
+// A hair press puts the masks where a dye swatch puts them, so a look rebuilt by presses shows its
+// dye as it was: the front mask by the front hair's length, the back mask by the back hair's.
+TEST_F(HairPieces, TheSecondColourMasksFollowTheFrontAndBackHairsLengths) {
     SceneObject* dyeFront = addChild("DyeFront", registry->HairCategoryDye);
     SceneObject* dyeBack = addChild("DyeBack", registry->HairCategoryDyeBack);
-    BTNHair* tail = addHair("Tail", registry->HairCategory4);
-    hairOf(tail->attachedClothingItem)->HairCloneforDye = dyeBack;
-    tail->ClickedOnItem();
     registry->SecondHairOn = true;
     registry->secondhairToColour = {dyeFront, dyeBack};
+    struct Length {
+        bool boy = false, shrt = false, medium = false, lng = false, superlong = false;
+    };
     struct Case {
         const char* name;
-        bool boy, shrt, medium, lng, superlong;
-        bool moves;
-        float front, back;
+        Length front, back;
+        bool moves, backMoves;
+        float frontY, backY;  // the back mask stands at the front's place when the back hair has no length
     };
     const Case cases[] = {
-        {"boy cut", true, false, false, false, false, true, 0.5f, 0.5f},
-        {"short", false, true, false, false, false, true, 5.02f, 4.67f},
-        {"medium", false, false, true, false, false, true, 3.66f, 3.11f},
-        {"long", false, false, false, true, false, true, 1.14f, 0.55f},
-        {"super long", false, false, false, false, true, true, 0.95f, 0.25f},
-        {"short and long: the shorter class counts", false, true, false, true, false, true, 5.02f, 4.67f},
-        {"no length class: the masks stay", false, false, false, false, false, false, 0, 0},
+        {"boy cut, back without a length", {true}, {}, true, false, 0.5f, 0.5f},
+        {"short, back without a length", {false, true}, {}, true, false, 5.02f, 5.02f},
+        {"medium, back without a length", {false, false, true}, {}, true, false, 3.66f, 3.66f},
+        {"long, back without a length", {false, false, false, true}, {}, true, false, 1.14f, 1.14f},
+        {"super long, back without a length",
+         {false, false, false, false, true},
+         {},
+         true,
+         false,
+         0.95f,
+         0.95f},
+        {"short and long: the shorter class counts",
+         {false, true, false, true},
+         {},
+         true,
+         false,
+         5.02f,
+         5.02f},
+        {"short, long back", {false, true}, {false, false, false, true}, true, true, 5.02f, 1.62f},
+        {"long, short back", {false, false, false, true}, {false, true}, true, true, 1.14f, 4.11f},
+        {"boy cut, super long back", {true}, {false, false, false, false, true}, true, true, 0.5f, 0.57f},
+        {"no length anywhere: the masks stay", {}, {}, false, false, 0, 0},
+        {"no front length, medium back", {}, {false, false, true}, false, true, 0, 3.24f},
+    };
+    auto give = [](BTNHair* b, const Length& l) {
+        b->AttachedIsBoyCutHair = l.boy;
+        b->AttachedIsShortHair = l.shrt;
+        b->AttachedIsMediumHair = l.medium;
+        b->AttachedIsLongHair = l.lng;
+        b->AttachedIsSuperLongHair = l.superlong;
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        BTNHair* tail = addHair("Tail" + std::to_string(n), registry->HairCategory4);
         BTNHair* fringe = addHair("Fringe" + std::to_string(n++), registry->HairCategory1);
+        hairOf(tail->attachedClothingItem)->HairCloneforDye = dyeBack;
         hairOf(fringe->attachedClothingItem)->HairCloneforDye = dyeFront;
-        fringe->AttachedIsBoyCutHair = c.boy;
-        fringe->AttachedIsShortHair = c.shrt;
-        fringe->AttachedIsMediumHair = c.medium;
-        fringe->AttachedIsLongHair = c.lng;
-        fringe->AttachedIsSuperLongHair = c.superlong;
+        give(tail, c.back);
+        give(fringe, c.front);
+        tail->ClickedOnItem();
         const Vec3 parked{7, 7, 1};
         registry->SecondHairMask->setLocalPosition(parked);
         registry->SecondHairBackMask->setLocalPosition(parked);
         fringe->ClickedOnItem();
         const Vec3 front = registry->SecondHairMask->localPosition();
         const Vec3 back = registry->SecondHairBackMask->localPosition();
-        if (c.moves) {
-            EXPECT_EQ(front, (Vec3{-0.349f, c.front, 0}));
-            EXPECT_EQ(back, (Vec3{-0.349f, c.back, 0}))
-                << "the back mask goes by the front hair's length too";
-        } else {
-            EXPECT_EQ(front, parked);
-            EXPECT_EQ(back, parked);
-        }
+        const Vec3 byFront = c.moves ? Vec3{-0.349f, c.frontY, 0} : parked;
+        EXPECT_EQ(front, byFront);
+        if (c.backMoves)
+            EXPECT_EQ(back, (Vec3{-0.31f, c.backY, 0})) << "the back mask goes by the back hair's length";
+        else
+            EXPECT_EQ(back, byFront);
         EXPECT_TRUE(dyeFront->activeSelf());
         EXPECT_TRUE(dyeBack->activeSelf());
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/DragRules.hpp"
 #include "stage/sortingLayerTopScript.hpp"
 #include "support/StageFixture.hpp"
 
@@ -113,14 +114,21 @@ TEST_F(Wardrobe, AnItemTakesOffTheRestOfItsHolderUnlessTheHolderKeepsThem) {
     EXPECT_TRUE(isWorn(copyOf(dog)));
 }
 
-TEST_F(Wardrobe, ATopHidesTheDefaultShirtForGood) {
+// The plain shirt shows exactly while nothing covers her, as a restored look shows it: a top hides
+// it, and taking that top off again, by its button or the delete bar, shows it again.
+TEST_F(Wardrobe, ThePlainShirtShowsWhileNoTopDressOrUnderGarmentIsWorn) {
     ASSERT_TRUE(registry->DefaultShirt->activeSelf());
     vest->TurnItemOn();
     EXPECT_FALSE(registry->DefaultShirt->activeSelf());
+    EXPECT_FALSE(registry->defaultShirtToggle);
     vest->TurnItemOn();
     ASSERT_FALSE(isWorn(copyOf(vest)));
-    EXPECT_FALSE(registry->DefaultShirt->activeSelf()) << "taking the top off again";
-    EXPECT_FALSE(registry->defaultShirtToggle);
+    EXPECT_TRUE(registry->DefaultShirt->activeSelf()) << "taking the top off again";
+    EXPECT_TRUE(registry->defaultShirtToggle);
+    vest->TurnItemOn();
+    ASSERT_TRUE(isWorn(copyOf(vest)));
+    game::takeOffWornItem(*registry, copyOf(vest));
+    EXPECT_TRUE(registry->DefaultShirt->activeSelf()) << "the delete bar taking it off";
 }
 
 TEST_F(Wardrobe, AccessoryCopiesAreNumberedUpToTheLimit) {

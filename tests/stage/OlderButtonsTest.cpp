@@ -102,7 +102,7 @@ TEST_F(OlderButtons, PressingTwiceListsTheLegsItemAndTheFlippableAccessoryTwice)
     EXPECT_TRUE(tail->activeSelf()) << "an accessory hides nothing";
 }
 
-TEST_F(OlderButtons, ACopyButtonMakesCopiesNamedAlikeUpToItsLimitAndNeverGivesOneBack) {
+TEST_F(OlderButtons, ACopyButtonMakesCopiesNamedApartUpToItsLimitAndNeverGivesOneBack) {
     SceneObject* stickers = scene->create("Stickers");
     stickers->setLocalPosition(Vec3{2, 3, 0});
     SceneObject* templ = piece("Star", nullptr, false);
@@ -113,7 +113,8 @@ TEST_F(OlderButtons, ACopyButtonMakesCopiesNamedAlikeUpToItsLimitAndNeverGivesOn
     copies->Flippable = true;
     copies->TurnItemOn();
     copies->TurnItemOn();
-    ASSERT_EQ(stage(), (std::vector<std::string>{"Star(Clone)", "Star(Clone)"}));
+    ASSERT_EQ(stage(), (std::vector<std::string>{"Star(Clone)ACNumber2", "Star(Clone)ACNumber1"}))
+        << "each copy keeps a name of its own in a record";
     SceneObject *later = registry->PlayerSelectedActiveItem[0],
                 *first = registry->PlayerSelectedActiveItem[1];
     EXPECT_NE(later, first);

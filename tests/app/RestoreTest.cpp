@@ -1,0 +1,159 @@
+// A look restored on the real stage is drawn exactly as it was: undo then redo, and a slot saved
+// then loaded, leave her portrait the same pixel for pixel, whatever colours and pieces she wears.
+// And the picture rule the monkey keeps around those steps names a change that only shows.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "app/GameHost.hpp"
+#include "app/ScriptRunner.hpp"
+#include "app/ScriptTargets.hpp"
+#include "app/StageChecks.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/Png.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "saving/Player.hpp"
+#include "stage/ActiveItems.hpp"
+#include "support/ScriptRun.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+using platform::SceneObject;
+
+class Stage {
+   public:
+    explicit Stage(const std::filesystem::path& data) : host_(testsupport::stageConfig(data)) {
+        host_.start();
+    }
+
+    // Runs script lines on the stage; an error is the runner's message.
+    std::string run(const std::string& lines) {
+        std::ostringstream out, err;
+        std::istringstream in(lines);
+        return app::ScriptRunner(host_, out, err).run(in, "restore.script") == 0 ? "" : err.str();
+    }
+    SceneObject* find(const std::string& name) { return app::resolveTarget(host_, name, true); }
+    game::ActiveItems& registry() { return *find("ScriptHolder")->get<game::ActiveItems>(); }
+    // The hand drawn over the worn balloon's arm (its template shares its path).
+    platform::SpriteRenderer* balloonHand() {
+        for (SceneObject* e : registry().PlayerSelectedActiveItem)
+            if (e->activeInHierarchy() && e->name().starts_with("Balloon") && e->childCount() > 0)
+                return e->child(0)->get<platform::SpriteRenderer>();
+        return nullptr;
+    }
+
+   private:
+    app::GameHost host_;
+};
+
+// The round trips: each leaves the look on the stage as it found it.
+const char* const kUndoRedo =
+    "call ScriptHolder ActiveItems.ThingsThatUpdateEveryClick\n"
+    "press Ctrl+Z\nframes 1\npress Ctrl+Y\nframes 1\n";
+const char* const kSaveLoad =
+    "call Player Player.Selectedslot1\ncall Player Player.SavePlayer\n"
+    "call Player Player.LoadPlayer\nframes 1\n";
+
+struct Look {
+    const char* name;
+    const char* dress;  // script lines that dress her
+};
+
+const Look kLooks[] = {
+    {"a held balloon after a skin change",
+     "call BalloonBTN BTN_Instantiate.TurnItemOn\ncall SkinColour3 ChangeSkinColour.ChangeToSkinColour\n"},
+    {"a skin change, then a held balloon",
+     "call SkinColour5 ChangeSkinColour.ChangeToSkinColour\ncall BalloonBTN BTN_Instantiate.TurnItemOn\n"},
+    {"a top put on and taken off again",
+     "call StripedTopBTN BTN_Instantiate.TurnItemOn\ncall StripedTopBTN BTN_Instantiate.TurnItemOn\n"},
+    {"a second colour on the default hair", "call HairColour3Dye ChangeSecondHairColour.ChangeColour\n"},
+    {"a second colour, then long back hair",
+     "call HairColour3Dye ChangeSecondHairColour.ChangeColour\ncall LongStraightBTN BTNHair.ClickedOnItem\n"},
+    {"long back hair, then a second colour",
+     "call LongStraightBTN BTNHair.ClickedOnItem\ncall HairColour4Dye ChangeSecondHairColour.ChangeColour\n"},
+    {"a second colour, then the back hair deleted",
+     "call HairColour3Dye ChangeSecondHairColour.ChangeColour\ncall DefaultHairBackBTN "
+     "BTNHair.ClickedOnItem\n"
+     "call ButtonDelete BTN_Delete.DeleteLatest\n"},
+    {"a second colour not kept, then other hair",
+     "call HairColour3Dye ChangeSecondHairColour.ChangeColour\ncall BobBTN BTNHair.ClickedOnItem\n"},
+    {"a second colour kept onto other hair",
+     "call HairColour3Dye ChangeSecondHairColour.ChangeColour\ncall ScriptHolder "
+     "ActiveItems.TurnSecondColourOn\n"
+     "call BraidsBTN BTNHair.ClickedOnItem\n"
+     "call LongWavesBTN BTNHair.ClickedOnItem\ncall SideBraidBTN BTNHair.ClickedOnItem\n"},
+};
+
+}  // namespace
+
+TEST(Restore, UndoThenRedoAndASlotSavedThenLoadedDrawHerAsSheWas) {
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    ASSERT_EQ(stage.run("frames 2\n"), "");
+    for (const Look& look : kLooks)
+        for (const char* trip : {kUndoRedo, kSaveLoad}) {
+            SCOPED_TRACE(std::string(look.name) +
+                         (trip == kUndoRedo ? ", undo then redo" : ", save then load"));
+            ASSERT_EQ(stage.run("tap ClearBTN\ntap ResetYesBTN\nframes 1\n"), "");
+            ASSERT_EQ(stage.run(look.dress), "");
+            ASSERT_EQ(stage.run("frames 1\n"), "");
+            const platform::Image before = app::stagePicture(stage.registry());
+            ASSERT_FALSE(before.empty());
+            ASSERT_EQ(stage.run(trip), "");
+            const platform::Image after = app::stagePicture(stage.registry());
+            EXPECT_EQ(app::comparePictures(before, after), "");
+            if (getenv("DUMP")) {
+                auto a = platform::encodeQuickPng(before);
+                auto b = platform::encodeQuickPng(after);
+                std::ofstream("/tmp/rs/t1.png", std::ios::binary).write((const char*)a.data(), a.size());
+                std::ofstream("/tmp/rs/t2.png", std::ios::binary).write((const char*)b.data(), b.size());
+            }
+        }
+}
+
+// The monkey's picture rule around undo and redo: an honest round trip passes, and a fault planted
+// after it that only shows (no name, place, order or flip of the look changes) is named.
+TEST(Restore, ThePictureRuleNamesAFaultThatOnlyShows) {
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    ASSERT_EQ(stage.run("frames 2\n"), "");
+    struct Case {
+        const char* name;
+        std::function<void(Stage&)> plant;  // after the round trip; nothing for an honest one
+    };
+    const Case cases[] = {
+        {"an honest undo and redo", [](Stage&) {}},
+        {"the held balloon's hand under its arm", [](Stage& s) { s.balloonHand()->setSortingOrder(0); }},
+        {"the dye's mask a little lower",
+         [](Stage& s) {
+             SceneObject* mask = s.registry().SecondHairMask;
+             mask->setLocalPosition(mask->localPosition() + platform::Vec3{0, -0.5f, 0});
+         }},
+        {"the skin of the balloon's hand in its own colours",
+         [](Stage& s) { s.balloonHand()->setMaterial(s.registry().materialSpriteDefault); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(stage.run("tap ClearBTN\ntap ResetYesBTN\nframes 1\n"), "");
+        ASSERT_EQ(stage.run("call BalloonBTN BTN_Instantiate.TurnItemOn\n"
+                            "call SkinColour3 ChangeSkinColour.ChangeToSkinColour\n"
+                            "call HairColour3Dye ChangeSecondHairColour.ChangeColour\nframes 1\n"),
+                  "");
+        const app::Look look = app::lookOnStage(stage.registry());
+        const platform::Image before = app::stagePicture(stage.registry());
+        ASSERT_EQ(stage.run(kUndoRedo), "");
+        ASSERT_NE(stage.balloonHand(), nullptr);
+        c.plant(stage);
+        EXPECT_EQ(app::compareLooks(look, app::lookOnStage(stage.registry())), "")
+            << "the look's record is the same";
+        const std::string differ = app::comparePictures(before, app::stagePicture(stage.registry()));
+        if (c.name == cases[0].name)
+            EXPECT_EQ(differ, "");
+        else
+            EXPECT_NE(differ.find("pixels differ"), std::string::npos) << differ;
+    }
+}
