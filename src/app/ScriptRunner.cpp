@@ -65,7 +65,7 @@ int ScriptRunner::run(std::istream& script, const std::string& scriptName) {
         }
         std::string rest;
         const auto words = splitWords(line, &rest);
-        if (words.empty() || words[0].front() == '#') continue;
+        if (words.empty() || (!words[0].empty() && words[0].front() == '#')) continue;
         try {
             runLine(words, rest);
         } catch (const std::exception& e) {
@@ -81,7 +81,7 @@ int ScriptRunner::run(std::istream& script, const std::string& scriptName) {
 void ScriptRunner::step(const std::string& line) {
     std::string rest;
     const auto words = splitWords(line, &rest);
-    if (words.empty() || words[0].front() == '#') return;
+    if (words.empty() || (!words[0].empty() && words[0].front() == '#')) return;
     runLine(words, rest);
 }
 

@@ -25,6 +25,7 @@ TEST(ScriptRunner, BadLinesStopTheRunNamingTheLineAndTheReason) {
         {"wait soon\n", "test.script:1: SECONDS: soon is not a number from 0 to 3600"},
         {"frames 2.5\n", "test.script:1: N: 2.5 is not a whole number from 0 to 216000"},
         {"tapat 10\n", "test.script:1: expected 'tapat X Y'"},
+        {"\"\" 5\n", "test.script:1: unknown command ''"},
         {"swipe 400 834 100\n", "test.script:1: expected 'swipe X1 Y1 X2 Y2'"},
         {"swipe 400 834 left 834\n", "test.script:1: X2: left is not a number from -100000 to 100000"},
         {"call MainCamera Camera.Fly\n",
