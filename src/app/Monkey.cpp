@@ -1,6 +1,8 @@
 #include "app/Monkey.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -102,12 +104,21 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
     int total = 0;
     const auto table = actionTable();
     for (const Action& a : table) total += a.weight;
-    play("frames 2");
+    // True when the trace is written (or none was asked for); otherwise the run says so and fails.
     auto writeTrace = [&] {
-        if (tracePath.empty()) return;
+        if (tracePath.empty()) return true;
         std::ofstream file(tracePath);
         for (const std::string& line : trace_) file << line << "\n";
+        file.close();
+        if (file) return true;
+        const int err = errno;
+        err_ << "monkey: cannot write the trace to '" << tracePath.string() << "': " << std::strerror(err)
+             << "\n";
+        return false;
     };
+    // Tried first, so a long run into a missing folder stops before it starts, not after.
+    if (!writeTrace()) return 1;
+    play("frames 2");
     for (int n = 1; n <= actions; ++n) {
         int roll = pick(total);
         const Action* chosen = &table[0];
@@ -132,7 +143,7 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
             return 1;
         }
     }
-    writeTrace();
+    if (!writeTrace()) return 1;
     out_ << "monkey: seed " << seed_ << ", " << actions << " actions, every check held\n";
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "app/GameHost.hpp"
+#include "app/Numbers.hpp"
+#include "app/ScriptLines.hpp"
 #include "app/ScriptTargets.hpp"
 #include "app/StageChecks.hpp"
 #include "app/StateDump.hpp"
@@ -24,14 +26,20 @@ namespace {
 constexpr int kPointer = 0;
 constexpr int kDragSteps = 12;
 
-float number(const std::string& word, const char* what) {
-    try {
-        std::size_t used = 0;
-        const float v = std::stof(word, &used);
-        if (used == word.size() && std::isfinite(v)) return v;
-    } catch (...) {
-    }
-    throw std::invalid_argument(std::string(what) + " must be a number, not '" + word + "'");
+// Picture pixels: the largest frame is 8192 on a side, and a swipe may start or end off it.
+constexpr double kMostCoordinate = 100000;
+// An hour of the game's time, at 60 frames a second.
+constexpr double kMostSeconds = 3600;
+constexpr std::uint64_t kMostFrames = 216000;
+
+float coordinate(const std::string& word, const char* what) {
+    return static_cast<float>(decimalNumber(word, -kMostCoordinate, kMostCoordinate, what));
+}
+
+void expectText(const std::string& text, const char* command) {
+    if (text.size() > kMaxTextBytes)
+        throw std::invalid_argument(std::string(command) + ": the text is " + std::to_string(text.size()) +
+                                    " bytes; at most " + std::to_string(kMaxTextBytes) + " go in one line");
 }
 
 void expectWords(const std::vector<std::string>& words, std::size_t min, std::size_t max, const char* form) {
@@ -41,44 +49,29 @@ void expectWords(const std::vector<std::string>& words, std::size_t min, std::si
 
 }  // namespace
 
-std::vector<std::string> splitWords(const std::string& line, std::string* rest) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        if (i >= line.size()) break;
-        if (words.size() == 1 && rest) *rest = line.substr(i);
-        std::string word;
-        if (line[i] == '"') {
-            const std::size_t end = line.find('"', i + 1);
-            word = line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-            i = end == std::string::npos ? line.size() : end + 1;
-        } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
-        }
-        words.push_back(word);
-    }
-    if (rest && words.size() < 2) rest->clear();
-    return words;
-}
-
 ScriptRunner::ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err)
     : host_(host), out_(out), err_(err) {}
 
 int ScriptRunner::run(std::istream& script, const std::string& scriptName) {
+    ScriptLines lines(script);
     std::string line;
-    int number = 0;
     // A quit asked for by the game ends the run as it would close the window.
-    while (!quit_ && !host_.engine().quitRequested() && std::getline(script, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (!quit_ && !host_.engine().quitRequested()) {
+        try {
+            if (!lines.next(line)) break;
+        } catch (const std::length_error& e) {
+            err_ << scriptName << ":" << lines.number() + 1 << ": " << e.what() << "\n";
+            return 1;
+        }
         std::string rest;
         const auto words = splitWords(line, &rest);
-        if (words.empty() || words[0].front() == '#') continue;
+        if (words.empty() || (!words[0].empty() && words[0].front() == '#')) continue;
         try {
             runLine(words, rest);
         } catch (const std::exception& e) {
-            err_ << scriptName << ":" << number << ": " << e.what() << "\n  in: " << line << "\n";
+            // Both cut: a reason may quote a word of the line, and the line may be a megabyte.
+            err_ << scriptName << ":" << lines.number() << ": " << excerpt(e.what(), 400)
+                 << "\n  in: " << excerpt(line, 200) << "\n";
             return 1;
         }
     }
@@ -88,7 +81,7 @@ int ScriptRunner::run(std::istream& script, const std::string& scriptName) {
 void ScriptRunner::step(const std::string& line) {
     std::string rest;
     const auto words = splitWords(line, &rest);
-    if (words.empty() || words[0].front() == '#') return;
+    if (words.empty() || (!words[0].empty() && words[0].front() == '#')) return;
     runLine(words, rest);
 }
 
@@ -104,7 +97,7 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         tapAt(p.x, p.y);
     } else if (cmd == "tapat") {
         expectWords(w, 3, 3, "tapat X Y");
-        tapAt(number(w[1], "X"), number(w[2], "Y"));
+        tapAt(coordinate(w[1], "X"), coordinate(w[2], "Y"));
     } else if (cmd == "drag" && w.size() == 4 && w[2] == "onto") {
         const platform::Vec2 p = screenPointOf(host_, resolveTarget(host_, w[1]));
         platform::SceneObject* onto = resolveTarget(host_, w[3], true);
@@ -112,10 +105,11 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
     } else if (cmd == "drag") {
         expectWords(w, 4, 4, "drag TARGET X Y");
         const platform::Vec2 p = screenPointOf(host_, resolveTarget(host_, w[1]));
-        drag(p, {number(w[2], "X"), number(w[3], "Y")});
+        drag(p, {coordinate(w[2], "X"), coordinate(w[3], "Y")});
     } else if (cmd == "swipe") {
         expectWords(w, 5, 5, "swipe X1 Y1 X2 Y2");
-        drag({number(w[1], "X1"), number(w[2], "Y1")}, {number(w[3], "X2"), number(w[4], "Y2")});
+        drag({coordinate(w[1], "X1"), coordinate(w[2], "Y1")},
+             {coordinate(w[3], "X2"), coordinate(w[4], "Y2")});
     } else if (cmd == "press") {
         expectWords(w, 2, 2, "press KEY");
         // The undo and redo keys go where the window sends them: to the buttons, unless a field is typed
@@ -129,11 +123,13 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         frames(1);
     } else if (cmd == "type") {
         if (w.size() < 2) throw std::invalid_argument("expected 'type TEXT'");
+        expectText(rest, "type");
         host_.input().textInput(rest);
         frames(1);
     } else if (cmd == "compose") {
         // As an input method composes: the text shows in the field, not yet typed.
         if (w.size() < 2) throw std::invalid_argument("expected 'compose TEXT'");
+        expectText(rest, "compose");
         composing_ = rest;
         host_.input().composition(rest);
         frames(1);
@@ -145,14 +141,11 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         frames(1);
     } else if (cmd == "wait") {
         expectWords(w, 2, 2, "wait SECONDS");
-        const float s = number(w[1], "SECONDS");
-        if (s < 0) throw std::invalid_argument("SECONDS must not be negative");
-        frames(static_cast<int>(std::ceil(s * 60.0f - 1e-4f)));
+        const double s = decimalNumber(w[1], 0, kMostSeconds, "SECONDS");
+        frames(static_cast<int>(std::ceil(s * 60.0 - 1e-4)));
     } else if (cmd == "frames") {
         expectWords(w, 2, 2, "frames N");
-        const float n = number(w[1], "N");
-        if (n < 0 || n != std::floor(n)) throw std::invalid_argument("N must be a whole number of frames");
-        frames(static_cast<int>(n));
+        frames(static_cast<int>(wholeNumber(w[1], 0, kMostFrames, "N")));
     } else if (cmd == "shot") {
         expectWords(w, 2, 2, "shot FILE.png");
         shot(w[1]);
@@ -181,7 +174,7 @@ void ScriptRunner::runLine(const std::vector<std::string>& w, const std::string&
         quit_ = true;
     } else {
         throw std::invalid_argument(
-            "unknown command '" + cmd +
+            "unknown command '" + excerpt(cmd) +
             "' (known: tap, tapat, drag, swipe, press, type, wait, frames, shot, state, "
             "query, check, call, quit)");
     }
@@ -235,7 +228,7 @@ void ScriptRunner::call(const std::vector<std::string>& w) {
     platform::SceneObject* target = resolveTarget(host_, w[1], true);
     const auto dot = w[2].find('.');
     if (dot == std::string::npos)
-        throw std::invalid_argument("expected Behaviour.Operation, not '" + w[2] + "'");
+        throw std::invalid_argument("expected Behaviour.Operation, not '" + excerpt(w[2]) + "'");
     const std::string type = w[2].substr(0, dot), op = w[2].substr(dot + 1);
     const std::string argument = w.size() > 3 ? w[3] : std::string();
     std::string types;
@@ -248,7 +241,7 @@ void ScriptRunner::call(const std::vector<std::string>& w) {
                 return;
             case platform::InvokeResult::BadArgument:
                 throw std::invalid_argument(type + "." + op + " on '" + target->path() +
-                                            "' cannot take the argument '" + argument + "'");
+                                            "' cannot take the argument '" + excerpt(argument) + "'");
             case platform::InvokeResult::UnknownOperation:
                 throw std::invalid_argument("'" + target->path() + "' has no behaviour " + type +
                                             " with an operation " + op);

@@ -2,11 +2,13 @@
 // Runs a script of player actions against a headless game, one command a line (see README.md).
 // Taps and drags go through the same input path as the window, so hit testing decides who gets
 // them. The first line that fails stops the run: the message names the line and says why, and
-// run() returns 1.
+// run() returns 1. Lines, typed text and numbers each have their bound (ScriptLines.hpp, and the
+// ranges in ScriptRunner.cpp); what goes past it is refused, not cut or wrapped round.
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "app/ScriptLines.hpp"
 #include "platform/core/Math.hpp"
 
 namespace platform {
@@ -43,9 +45,5 @@ class ScriptRunner {
     std::string composing_;
     bool quit_ = false;
 };
-
-// Splits a line into words; quotes group words ("My look"), and `rest` keeps the text after the
-// command word as it was typed (for `type`).
-std::vector<std::string> splitWords(const std::string& line, std::string* rest);
 
 }  // namespace app

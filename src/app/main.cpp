@@ -65,6 +65,12 @@ int runHeadless(const app::Options& o) {
     std::ifstream file;
     std::istream* script = &std::cin;
     if (o.script != "-") {
+        // A folder opens as a file would and reads as empty: the run would do nothing and succeed.
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.script, ec)) {
+            std::cerr << "dressup: the script '" << o.script << "' is a folder; give a script file or -\n";
+            return 1;
+        }
         file.open(o.script);
         if (!file) {
             std::cerr << "dressup: cannot read the script '" << o.script << "'\n";

@@ -77,6 +77,9 @@ platform::InputField* textField(Build& b, const std::string& name, SceneObject* 
     SceneObject* o = b.ui.box(name, parent, {0.5f, 0.5f}, at, size);
     b.ui.image(o, kWhite, "card");
     auto* field = o->add<platform::InputField>();
+    // A name longer than the field (from a labels file written elsewhere) is cut at its edge,
+    // not run on over the next slot.
+    o->add<platform::RectClip>();
     SceneObject* text = b.ui.rect("Text", o, {0, 0}, {1, 1}, {}, {-24, 0});
     b.ui.label(text, "", fontSize, kInk);
     SceneObject* placeholder = b.ui.rect("Placeholder", o, {0, 0}, {1, 1}, {}, {-24, 0});

@@ -192,6 +192,42 @@ TEST(DressupBinary, BadCommandLinesAndScriptsExitWithStatusOne) {
     EXPECT_NE(err.find("cannot read the script"), std::string::npos) << err;
 }
 
+// What cannot be used is refused with a message and status 1, where it once ran nothing, wrote
+// nothing, or wrote into the folder the game was started from, and exited 0.
+TEST(DressupBinary, AFolderOrFileThatCannotBeUsedIsRefusedWithStatusOne) {
+    testsupport::TempDir dir;
+    const auto here = dir / "started-here";
+    std::filesystem::create_directories(here);
+    std::filesystem::create_directories(dir / "scripts");
+    const auto script = dir / "one-frame.script";
+    std::ofstream(script) << "frames 1\n";
+    const std::string data = " --data '" + (dir / "data").string() + "'";
+    struct Case {
+        const char* what;
+        std::string args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"an empty data folder", "--headless --scene Stage --data '' --script " + script.string(),
+         "dressup: --data needs a folder, not an empty name (the current folder)"},
+        {"a folder as the script",
+         "--headless --scene Stage" + data + " --script " + (dir / "scripts").string(),
+         "dressup: the script '" + (dir / "scripts").string() + "' is a folder; give a script file or -"},
+        {"a trace into a missing folder",
+         "--headless --scene Stage" + data + " --monkey 3 --trace " + (dir / "no" / "trace.script").string(),
+         "monkey: cannot write the trace to '" + (dir / "no" / "trace.script").string() +
+             "': No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        EXPECT_EQ(runDressup(c.args, dir, &err, "cd '" + here.string() + "' &&"), 1);
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_TRUE(std::filesystem::is_empty(here)) << "nothing written where it was started";
+    }
+    EXPECT_EQ(sizeOf(dir / "stdout.txt"), 0u) << "the monkey played no action";
+}
+
 TEST(DressupBinary, ABadWardrobeStopsTheStartWithStatusOne) {
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir / "content");

@@ -14,6 +14,12 @@
 #include "app/GameHost.hpp"
 #include "app/SaveFileTools.hpp"
 #include "app/ScriptRunner.hpp"
+#include "app/ScriptTargets.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/render/Image.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/ui/InputField.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
@@ -184,3 +190,36 @@ TEST(SaveCardEndToEnd, ARecordWithoutItemsLoadsTheDefaultFaceAndHair) {
 }
 
 }  // namespace
+
+// A name far longer than a player can type (a labels file written elsewhere) shows in its field
+// and nowhere else: drawn small to fit, it once ran on across the other slots' names.
+TEST(SaveCardEndToEnd, ANameTooLongForItsFieldStaysInsideIt) {
+    testsupport::TempDir dir;
+    app::GameHost host(testsupport::stageConfig(dir.path() / "data"));
+    ASSERT_FALSE(host.start());
+    std::ostringstream out, err;
+    app::ScriptRunner runner(host, out, err);
+    for (const char* line : {"frames 2", "tap TutorialClose", "tap SaveBTN", "wait 1"}) runner.step(line);
+    auto picture = [&] {
+        host.renderer().forceCompose();
+        return platform::Image(host.renderer().frame());
+    };
+    const platform::Image before = picture();
+    platform::SceneObject* field = app::resolveTarget(host, "SlotName1");
+    field->get<platform::InputField>()->setTextWithoutNotify(std::string(1024, 'W'));
+    runner.step("frames 1");
+    const platform::Image after = picture();
+    const platform::Rect r = field->get<platform::RectTransform>()->screenRect();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            const auto a = before.pixel(x, y), b = after.pixel(x, y);
+            if (a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) continue;
+            // A pixel the field's edge crosses counts as the field's.
+            const bool in = x + 1 > r.x && x < r.x + r.w && y + 1 > r.y && y < r.y + r.h;
+            ++(in ? inside : outside);
+        }
+    EXPECT_GT(inside, 200) << "the name shows in its field";
+    EXPECT_EQ(outside, 0) << "and nowhere else; the field is " << r.x << ", " << r.y << ", " << r.w << " x "
+                          << r.h;
+}

@@ -198,12 +198,25 @@ void Label::drawKept(cairo_t* cr, const UiDrawContext& context, float pixels, Co
     double x = 0, y = 0;
     place(kept_.layout, r, x, y);
     const long originX = std::lround(x + user.x0), originY = std::lround(y + user.y0);
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(kept_.layout, &ink, nullptr);
+    // A pixel to spare around the ink for antialiasing.
+    const int w = ink.width > 0 ? ink.width + 2 : 0, h = ink.height > 0 ? ink.height + 2 : 0;
+    // cairo takes no image wider or taller than this: a surface past it is one in error, which
+    // draws nothing, puts the frame's context in error (nothing after it draws either) and makes
+    // cairo leak the pattern it wraps it in. Such text (a name a megabyte long) is drawn as it is
+    // shaped, clipped to the frame, and kept as no picture.
+    constexpr int kMostPictureSide = 32767;
+    if (w > kMostPictureSide || h > kMostPictureSide) {
+        picture_ = Image();
+        painted_ = {};
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_layout(cr, kept_.layout);
+        return;
+    }
     const Painted paint{c.r, c.g, c.b};
     if (!(paint == painted_)) {
-        PangoRectangle ink;
-        pango_layout_get_pixel_extents(kept_.layout, &ink, nullptr);
-        // A pixel to spare around the ink for antialiasing.
-        const int w = ink.width > 0 ? ink.width + 2 : 0, h = ink.height > 0 ? ink.height + 2 : 0;
         if (w != picture_.width() || h != picture_.height())
             picture_ = Image(w, h);
         else if (!picture_.empty())

@@ -25,14 +25,15 @@ void expectRect(const Rect& actual, const Rect& expected, const std::string& wha
     EXPECT_NEAR(actual.h, expected.h, 0.01f) << what;
 }
 
-// Draws the UI alone into a transparent frame.
-Image drawUi(Engine& engine, int width, int height) {
+// Draws the UI alone into a transparent frame; `status` gets the cairo context's at the end.
+Image drawUi(Engine& engine, int width, int height, cairo_status_t* status = nullptr) {
     Image image(width, height);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bytes(), CAIRO_FORMAT_ARGB32, width,
                                                                    height, image.stride());
     cairo_t* cr = cairo_create(surface);
     UiRenderer ui(engine);
     ui.drawOverlay(cr, width, height);
+    if (status) *status = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
@@ -223,6 +224,41 @@ TEST_F(UiFixture, LabelReportsCharactersNoFontCanShow) {
     EXPECT_TRUE(log->contains("no glyph", LogLevel::Error));
     EXPECT_EQ(log->lines().size(), 1u);  // once per text, not once per frame
     EXPECT_EQ(log->lines()[0].text.find("apt install"), std::string::npos) << "no font is meant to have it";
+}
+
+// A name far longer than a field shows (as a labels file can hold) still draws what fits, and the
+// elements after it still draw: a text wider than cairo's largest image once put the frame's
+// context in error, drew nothing more and leaked the pattern cairo made for the failed picture.
+TEST_F(UiFixture, ALabelTooLongForOnePictureDrawsAndSoDoesWhatFollowsIt) {
+    struct Case {
+        const char* what;
+        std::size_t letters;
+    };
+    const Case cases[] = {
+        {"a name a player types", 20},
+        {"a name wider than the largest picture", 5000},
+        {"a name of a megabyte", std::size_t(1) << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* o = scene->create("Name", canvas);
+        auto* rect = o->add<RectTransform>();
+        rect->setSizeDelta({700, 76});  // centred on the canvas
+        auto* label = o->add<Label>();
+        label->setText(std::string(c.letters, 'W'));
+        label->setFontSize(34);
+        label->setFit(true);
+        label->setColor({0, 0, 0, 1});
+        SceneObject* after = box("After", 0, 1600, 200, 200);  // frame (0, 800) to (100, 900)
+        cairo_status_t status = CAIRO_STATUS_SUCCESS;
+        const Image frame = drawUi(engine, 540, 960, &status);
+        EXPECT_EQ(status, CAIRO_STATUS_SUCCESS) << cairo_status_to_string(status);
+        EXPECT_GT(inkIn(frame, rect->screenRect()).count, 100) << "the name shows";
+        EXPECT_EQ(frame.pixel(50, 850).a, 255) << "the element drawn after it shows";
+        scene->destroy(o);
+        scene->destroy(after);
+        engine.frame();
+    }
 }
 
 // The line names the characters' fonts from the boxes pango drew, not from the whole text.
