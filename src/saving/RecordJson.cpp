@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/core/SeededHash.hpp"
 #include "platform/nrbf/Budget.hpp"
 #include "platform/nrbf/Collections.hpp"
 #include "saving/RecordFormat.hpp"
@@ -169,7 +170,8 @@ Value floatsFrom(const ordered_json& j, const std::string& where) {
 nrbf::Entries entriesFrom(const ordered_json& j, const std::string& where, auto&& valueOf) {
     if (!j.is_object()) throw Bad{where + " must be an object or null"};
     nrbf::Entries out;
-    std::unordered_map<std::string_view, std::size_t> index;  // views of the JSON's own keys
+    // Views of the JSON's own keys, hashed so that keys chosen to collide cannot share a bucket.
+    std::unordered_map<std::string_view, std::size_t, platform::SeededHash> index;
     for (auto it = j.begin(); it != j.end(); ++it) {
         Value v = valueOf(it.value(), where + "[\"" + it.key() + "\"]");
         auto [same, isNew] = index.try_emplace(std::string_view(it.key()), out.size());

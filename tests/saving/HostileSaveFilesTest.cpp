@@ -21,6 +21,7 @@
 #include "saving/RecordJson.hpp"
 #include "saving/SaveFiles.hpp"
 #include "saving/SaveRecords.hpp"
+#include "support/CollidingKeys.hpp"
 #include "support/NrbfBytes.hpp"
 #include "support/TempDir.hpp"
 
@@ -261,4 +262,53 @@ TEST(HostileSaveFiles, TheGameLoadsWithTheBudgetOfTheFilesSize) {
     EXPECT_FALSE(PersistentSaveSystem::LoadPersistantSave(saves));
     EXPECT_TRUE(log->contains("needs more than 5 MiB", platform::LogLevel::Error));
     EXPECT_EQ(std::filesystem::file_size(path), bytes.size());
+}
+
+// A slot whose 100,000 keys all share one std::hash loads through either reader into tables whose
+// every look-up stays a few steps, and a key it repeats among them is still found and refused.
+TEST(HostileSaveFiles, KeysThatShareOneStdHashLoadWithShortSearches) {
+    const std::vector<std::string> keys = testsupport::collidingKeys(100000);
+    PlayerData look;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        look.storedValues.addNew(keys[i], static_cast<int>(i));
+        if (i % 10 == 0) look.savedflip.addNew(keys[i], true);
+    }
+    const std::vector<std::uint8_t> bytes = recordBytes(look, kSaveLibrary);
+    ASSERT_FALSE(bytes.empty());
+
+    struct Case {
+        const char* name;
+        std::function<std::optional<PlayerData>(const std::vector<std::uint8_t>&)> read;
+    };
+    const Case cases[] = {
+        {"the game's own decoder", [](const auto& b) { return playerDataFromBytes(b); }},
+        {"the general reader, as for inspect and any other layout",
+         [](const auto& b) -> std::optional<PlayerData> {
+             nrbf::Reader reader;
+             auto root = reader.read(b);
+             if (!root) return std::nullopt;
+             std::string why;
+             auto read = playerDataFrom(*root, &why, reader.budget());
+             EXPECT_TRUE(read) << why;
+             return read;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = c.read(bytes);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, look);
+        EXPECT_LE(read->storedValues.longestSearch(), 64u);
+        EXPECT_LE(read->savedflip.longestSearch(), 64u);
+    }
+
+    nrbf::Entries repeated;
+    for (std::size_t i = 0; i < keys.size(); ++i) repeated.emplace_back(keys[i], nrbf::Value(int(i)));
+    repeated.emplace_back(keys[5], nrbf::Value(5));
+    const auto twice = lookWithEntries(std::move(repeated));
+    EXPECT_FALSE(playerDataFromBytes(twice));
+    std::optional<PlayerData> none;
+    std::optional<PersistentData> noLabels;
+    EXPECT_EQ(readAsTheGameDoes(twice, {}, &none, &noLabels),
+              "table 'PlayerData.storedValues' repeats key '" + keys[5] + "'");
 }
