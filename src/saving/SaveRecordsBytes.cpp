@@ -1140,6 +1140,7 @@ class Decoder {
             std::size_t keptHere = k >= kept ? 0 : std::min(run + 1, kept - k);
             copyCost_ += keptHere * nrbf::textCost(s.size());
             if (bad_ || copyCost_ > budget_) return void(bad_ = true);
+            if constexpr (std::is_same_v<Record, PersistentData>) s = keptLabel(s);
             if (!s.empty())
                 for (std::size_t r = 0; r < keptHere; ++r) out[k + r].assign(s);
             k += run + 1;
