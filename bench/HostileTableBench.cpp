@@ -22,10 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Keys as a game's names are: a word and a number.
+// Keys as a game's names are, a word and a number, as long as the colliding ones (16 bytes: past
+// the strings' inline room, so both kinds are allocated alike).
 std::vector<std::string> ordinaryKeys(std::size_t n) {
     std::vector<std::string> keys;
-    for (std::size_t k = 0; k < n; ++k) keys.push_back("Item" + std::to_string(k * 7919 % 1000003));
+    for (std::size_t k = 0; k < n; ++k) {
+        std::string number = std::to_string(k * 7919 % 1000003);
+        keys.push_back("Item" + std::string(12 - number.size(), '0') + number);
+    }
     return keys;
 }
 
