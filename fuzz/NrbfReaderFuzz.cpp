@@ -133,6 +133,13 @@ struct Draw {
             std::size_t n = byte() % 12;
             for (std::size_t i = 0; i < n; ++i) pool[k] += static_cast<char>(byte());
         }
+        // Now and then (every 32nd record: they are written and read eight times each) a text past
+        // the longest label kept, a letter of any width across the cut.
+        if (byte() < 8) {
+            const std::string unit = pool[4].empty() ? "\xC3\x84" : pool[4];
+            const std::size_t n = game::kLongestLabel - 32 + byte() % 64;
+            while (pool[5].size() < n) pool[5] += unit;
+        }
     }
     std::uint8_t byte() { return at < end ? *at++ : 0; }
     // Mostly a few, sometimes up to `most`.

@@ -80,12 +80,12 @@ int packSaveFile(const std::string& jsonFile, const std::string& outFile, std::o
             << at << "\n";
         return 1;
     }
-    auto json = nlohmann::ordered_json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (json.is_discarded()) {
+    auto json = game::readJson(*bytes, &why);
+    if (!json) {
         err << "dressup pack: " << jsonFile << " is not valid JSON\n";
         return 1;
     }
-    auto root = game::recordFromJson(json, &why);
+    auto root = game::recordFromJson(*json, &why);
     if (!root) {
         err << "dressup pack: " << jsonFile << ": " << why << "\n";
         return 1;

@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_set>
 
+#include "platform/core/SeededHash.hpp"
+
 namespace game {
 
 namespace nrbf = platform::nrbf;
@@ -163,7 +165,7 @@ const std::string* repeatedKey(const nrbf::DictionaryView& table) {
                 if (table.key(i) == table.key(j)) return &table.key(i);
         return nullptr;
     }
-    std::unordered_set<std::string_view> seen;
+    std::unordered_set<std::string_view, platform::SeededHash> seen;
     seen.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
         if (!seen.insert(table.key(i)).second) return &table.key(i);
@@ -204,7 +206,7 @@ std::string checkValue(const Value& v, MemberKind kind, const std::string& where
             if (v.isNull()) return "";
             auto entries = nrbf::hashtableEntries(v);
             if (!entries) return where + " is not a hash table";
-            std::unordered_set<std::string_view> seen;
+            std::unordered_set<std::string_view, platform::SeededHash> seen;
             for (const auto& e : *entries) {
                 if (!textOrNull(e.second)) return where + " holds a value other than text";
                 if (!seen.insert(e.first).second)

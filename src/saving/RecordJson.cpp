@@ -8,8 +8,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/core/SeededHash.hpp"
 #include "platform/nrbf/Budget.hpp"
 #include "platform/nrbf/Collections.hpp"
+#include "saving/KeyedTable.hpp"
 #include "saving/RecordFormat.hpp"
 
 namespace game {
@@ -169,7 +171,8 @@ Value floatsFrom(const ordered_json& j, const std::string& where) {
 nrbf::Entries entriesFrom(const ordered_json& j, const std::string& where, auto&& valueOf) {
     if (!j.is_object()) throw Bad{where + " must be an object or null"};
     nrbf::Entries out;
-    std::unordered_map<std::string_view, std::size_t> index;  // views of the JSON's own keys
+    std::unordered_map<std::string_view, std::size_t, platform::SeededHash>
+        index;  // views of the JSON's own keys
     for (auto it = j.begin(); it != j.end(); ++it) {
         Value v = valueOf(it.value(), where + "[\"" + it.key() + "\"]");
         auto [same, isNew] = index.try_emplace(std::string_view(it.key()), out.size());
@@ -253,6 +256,86 @@ void print(const ordered_json& j, std::string& out) {
     }
 }
 
+// Builds the tree of a JSON text as the library's own builder does, but places an object's members
+// through an index of their keys: the library's ordered object finds a key by comparing it with
+// every member before it, which makes a table of n entries take n * n / 2 comparisons.
+class TreeBuilder {
+   public:
+    ordered_json root;
+    std::string error;
+    std::size_t longestSearch = 0;
+
+    bool null() { return value(nullptr); }
+    bool boolean(bool b) { return value(b); }
+    bool number_integer(ordered_json::number_integer_t n) { return value(n); }
+    bool number_unsigned(ordered_json::number_unsigned_t n) { return value(n); }
+    bool number_float(ordered_json::number_float_t n, const std::string&) { return value(n); }
+    bool string(std::string& s) { return value(std::move(s)); }
+    bool binary(ordered_json::binary_t& b) { return value(ordered_json::binary(std::move(b))); }
+    bool start_object(std::size_t) {
+        open(ordered_json::object());
+        keys_.emplace_back();
+        return true;
+    }
+    bool key(std::string& k) {
+        auto& members =
+            static_cast<ordered_json::object_t::Container&>(open_.back()->get_ref<ordered_json::object_t&>());
+        KeyedTable<std::size_t>& keys = keys_.back();
+        if (const std::size_t* at = keys.find(k)) {
+            member_ = &members[*at].second;  // given again: its last value, in its first place
+            return true;
+        }
+        keys.addNew(k, members.size());
+        members.emplace_back(std::move(k), nullptr);
+        member_ = &members.back().second;
+        return true;
+    }
+    bool end_object() {
+        longestSearch = std::max(longestSearch, keys_.back().longestSearch());
+        keys_.pop_back();
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        open(ordered_json::array());
+        return true;
+    }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        error = e.what();
+        return false;
+    }
+
+   private:
+    // Where a value goes: the root, the end of the open array, or the member just named.
+    ordered_json* place(ordered_json v) {
+        if (open_.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        if (open_.back()->is_array()) {
+            auto& items = open_.back()->get_ref<ordered_json::array_t&>();
+            items.push_back(std::move(v));
+            return &items.back();
+        }
+        *member_ = std::move(v);
+        return member_;
+    }
+    bool value(ordered_json v) {
+        place(std::move(v));
+        return true;
+    }
+    // A container stays where it is placed while it is open: nothing is added to its parent meanwhile.
+    void open(ordered_json container) { open_.push_back(place(std::move(container))); }
+
+    std::vector<ordered_json*> open_;
+    std::vector<KeyedTable<std::size_t>> keys_;  // of each open object
+    ordered_json* member_ = nullptr;
+};
+
 }  // namespace
 
 std::optional<ordered_json> recordToJson(const Value& root, std::string* why, std::size_t budgetBytes) {
@@ -308,6 +391,22 @@ std::optional<Value> recordFromJson(const ordered_json& json, std::string* why) 
         if (why) *why = bad.what;
         return std::nullopt;
     }
+}
+
+std::optional<ordered_json> readJson(std::span<const std::uint8_t> text, std::string* why,
+                                     std::size_t* longestKeySearch) {
+    TreeBuilder builder;
+    try {
+        if (!ordered_json::sax_parse(text.begin(), text.end(), &builder)) {
+            if (why) *why = builder.error;
+            return std::nullopt;
+        }
+    } catch (const std::bad_alloc&) {
+        if (why) *why = "out of memory while reading the JSON";
+        return std::nullopt;
+    }
+    if (longestKeySearch) *longestKeySearch = builder.longestSearch;
+    return std::move(builder.root);
 }
 
 std::string printRecordJson(const ordered_json& json) {

@@ -62,6 +62,13 @@ HistoryData::HistoryData(const HistoryStates& h)
 
 PersistentData::PersistentData(const ActiveItems& a) : SavedFileText(a.SaveSection) {}
 
+std::string_view keptLabel(std::string_view label) {
+    if (label.size() <= kLongestLabel) return label;
+    std::size_t end = kLongestLabel;
+    while (end > 0 && (static_cast<unsigned char>(label[end]) & 0xC0) == 0x80) --end;  // inside a character
+    return label.substr(0, end);
+}
+
 namespace {
 
 template <class Record>
@@ -143,6 +150,7 @@ struct Reading {
     const nrbf::Object& in;
     nrbf::Budget& budget;
     std::size_t maxItems;  // of a list or array; the rest is dropped
+    bool labels;           // texts are slot labels, kept as keptLabel() keeps them
     std::size_t index = 0;
 
     void spend(std::size_t bytes) {
@@ -157,10 +165,11 @@ struct Reading {
         }
         return out;
     }
+    // Charged whole, as the file gives it: a file that asks for too much is refused, cut or not.
     std::string textOf(const Value& v) {
         if (!v.asString()) return {};
         spend(nrbf::textCost(v.asString()->size()));
-        return *v.asString();
+        return labels ? std::string(keptLabel(*v.asString())) : *v.asString();
     }
 
     const Value& next() { return in.values[index++]; }
@@ -212,10 +221,11 @@ std::optional<Record> read(const Value& root, std::string* why, std::size_t budg
     if (!checkRecord(root, *recordSchema(classOf<Record>()), why)) return std::nullopt;
     nrbf::Budget budget(budgetBytes);
     // Only the labels the save pages show are kept.
-    std::size_t maxItems = std::is_same_v<Record, PersistentData> ? kSlotLabels : SIZE_MAX;
+    constexpr bool labels = std::is_same_v<Record, PersistentData>;
+    std::size_t maxItems = labels ? kSlotLabels : SIZE_MAX;
     try {
         Record data;
-        Reading r{*root.object(), budget, maxItems};
+        Reading r{*root.object(), budget, maxItems, labels};
         members(data, r);
         return data;
     } catch (const OverBudget&) {

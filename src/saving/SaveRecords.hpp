@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/nrbf/Budget.hpp"
@@ -112,6 +113,12 @@ platform::nrbf::Value toNrbf(const PersistentData& data);
 
 // The labels the save pages show: 999 pages of three slots. A longer labels file is cut to it.
 constexpr std::size_t kSlotLabels = 999 * 3;
+// The longest label kept from a file, in bytes: the name field takes 20 letters, which in UTF-8 and
+// with marks and emoji sequences rarely pass a few hundred bytes; this leaves room for what an
+// older writer let through. A longer label is cut to it, at the end of a character.
+constexpr std::size_t kLongestLabel = 1024;
+// `label` as a labels file is read: whole, or cut to kLongestLabel bytes. The label is UTF-8.
+std::string_view keptLabel(std::string_view label);
 
 // Nothing (and the reason in `why`) when `root` is not a record of that class, or when copying it
 // out would take more than `budget` bytes (pass the file's budget, Reader::budget()).

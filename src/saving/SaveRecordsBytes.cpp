@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/SeededHash.hpp"
 #include "platform/nrbf/Collections.hpp"
 #include "platform/nrbf/Records.hpp"
 #include "platform/nrbf/Utf8.hpp"
@@ -261,37 +262,8 @@ class StringIds {
         std::uint32_t entry = 0;  // 1 + index in entries_; 0: empty
     };
 
-    static std::uint32_t hash(std::string_view s) {
-        const std::size_t n = s.size();
-        std::uint64_t h = 0x9E3779B97F4A7C15u ^ n;
-        std::uint64_t a = 0, b = 0;
-        // Up to 16 bytes (every label and key) as two overlapping words, without a loop whose end
-        // the processor would have to guess for each length.
-        if (n > 16) {
-            std::size_t i = 0;
-            for (; i + 8 < n; i += 8) {
-                h = (h ^ word<std::uint64_t>(s, i)) * 0xBF58476D1CE4E5B9u;
-                h ^= h >> 31;
-            }
-            a = word<std::uint64_t>(s, n - 8);
-        } else if (n >= 8) {
-            a = word<std::uint64_t>(s, 0);
-            b = word<std::uint64_t>(s, n - 8);
-        } else if (n >= 4) {
-            a = word<std::uint32_t>(s, 0);
-            b = word<std::uint32_t>(s, n - 4);
-        } else if (n != 0) {
-            a = static_cast<std::uint8_t>(s[0]) |
-                static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[n / 2])) << 8 |
-                static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[n - 1])) << 16;
-        }
-        // The full mix after: labels differ in a digit or two, and the table's index is the low
-        // bits, which a single product leaves to the last characters alone ("Look 10", "Look 20").
-        h = (h ^ a) * 0x94D049BB133111EBu + b;
-        h ^= h >> 31;
-        h *= 0xBF58476D1CE4E5B9u;
-        return static_cast<std::uint32_t>(h ^ (h >> 32));
-    }
+    // Seeded: the strings are a loaded file's keys and labels, which could be chosen to collide.
+    std::uint32_t hash(std::string_view s) const { return static_cast<std::uint32_t>(seeded_(s)); }
     std::int32_t remember(const Known& k) {
         // Member by member, from registers: a copy of the whole would go through the stack and
         // its wide read wait on the narrow writes just made. k may be one of recent_.
@@ -320,6 +292,7 @@ class StringIds {
     Known recent_[2];
     std::vector<Known> entries_;
     std::vector<Slot> slots_;
+    platform::SeededHash seeded_;
 };
 
 template <class Record>
@@ -1060,19 +1033,21 @@ class Decoder {
             if (!classRecord(pair, -numbers_.next++)) return;
             std::string_view key = string();
             copyCost_ += nrbf::textCost(key.size());
-            // A key given twice is refused, as the record check refuses it.
-            if (bad_ || copyCost_ > budget_ || t.find(key)) return void(bad_ = true);
+            if (bad_ || copyCost_ > budget_) return void(bad_ = true);
+            bool isNew;
             if constexpr (std::is_same_v<T, int>) {
-                t.addNew(std::string(key), i32());
+                isNew = t.addIfNew(std::string(key), i32());
             } else if constexpr (std::is_same_v<T, float>) {
-                t.addNew(std::string(key), f32());
+                isNew = t.addIfNew(std::string(key), f32());
             } else if constexpr (std::is_same_v<T, bool>) {
-                t.addNew(std::string(key), boolean());
+                isNew = t.addIfNew(std::string(key), boolean());
             } else {
                 // A position's values come after the table: its entry goes in now, filled in place.
-                t.addNew(std::string(key), {});
-                reference(Kind::FloatList, &t.valueAt(t.size() - 1), 0, 3);
+                isNew = t.addIfNew(std::string(key), {});
+                if (isNew) reference(Kind::FloatList, &t.valueAt(t.size() - 1), 0, 3);
             }
+            // A key given twice is refused, as the record check refuses it.
+            if (!isNew) return void(bad_ = true);
         }
     }
 
@@ -1165,6 +1140,7 @@ class Decoder {
             std::size_t keptHere = k >= kept ? 0 : std::min(run + 1, kept - k);
             copyCost_ += keptHere * nrbf::textCost(s.size());
             if (bad_ || copyCost_ > budget_) return void(bad_ = true);
+            if constexpr (std::is_same_v<Record, PersistentData>) s = keptLabel(s);
             if (!s.empty())
                 for (std::size_t r = 0; r < keptHere; ++r) out[k + r].assign(s);
             k += run + 1;

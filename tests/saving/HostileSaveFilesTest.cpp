@@ -21,6 +21,7 @@
 #include "saving/RecordJson.hpp"
 #include "saving/SaveFiles.hpp"
 #include "saving/SaveRecords.hpp"
+#include "support/CollidingKeys.hpp"
 #include "support/NrbfBytes.hpp"
 #include "support/TempDir.hpp"
 
@@ -261,4 +262,120 @@ TEST(HostileSaveFiles, TheGameLoadsWithTheBudgetOfTheFilesSize) {
     EXPECT_FALSE(PersistentSaveSystem::LoadPersistantSave(saves));
     EXPECT_TRUE(log->contains("needs more than 5 MiB", platform::LogLevel::Error));
     EXPECT_EQ(std::filesystem::file_size(path), bytes.size());
+}
+
+// A slot whose 100,000 keys all share one std::hash loads through either reader into tables whose
+// every look-up stays a few steps, and a key it repeats among them is still found and refused.
+TEST(HostileSaveFiles, KeysThatShareOneStdHashLoadWithShortSearches) {
+    const std::vector<std::string> keys = testsupport::collidingKeys(100000);
+    PlayerData look;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        look.storedValues.addNew(keys[i], static_cast<int>(i));
+        if (i % 10 == 0) look.savedflip.addNew(keys[i], true);
+    }
+    const std::vector<std::uint8_t> bytes = recordBytes(look, kSaveLibrary);
+    ASSERT_FALSE(bytes.empty());
+
+    struct Case {
+        const char* name;
+        std::function<std::optional<PlayerData>(const std::vector<std::uint8_t>&)> read;
+    };
+    const Case cases[] = {
+        {"the game's own decoder", [](const auto& b) { return playerDataFromBytes(b); }},
+        {"the general reader, as for inspect and any other layout",
+         [](const auto& b) -> std::optional<PlayerData> {
+             nrbf::Reader reader;
+             auto root = reader.read(b);
+             if (!root) return std::nullopt;
+             std::string why;
+             auto read = playerDataFrom(*root, &why, reader.budget());
+             EXPECT_TRUE(read) << why;
+             return read;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = c.read(bytes);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, look);
+        EXPECT_LE(read->storedValues.longestSearch(), 64u);
+        EXPECT_LE(read->savedflip.longestSearch(), 64u);
+    }
+
+    nrbf::Entries repeated;
+    for (std::size_t i = 0; i < keys.size(); ++i) repeated.emplace_back(keys[i], nrbf::Value(int(i)));
+    repeated.emplace_back(keys[5], nrbf::Value(5));
+    const auto twice = lookWithEntries(std::move(repeated));
+    EXPECT_FALSE(playerDataFromBytes(twice));
+    std::optional<PlayerData> none;
+    std::optional<PersistentData> noLabels;
+    EXPECT_EQ(readAsTheGameDoes(twice, {}, &none, &noLabels),
+              "table 'PlayerData.storedValues' repeats key '" + keys[5] + "'");
+}
+
+// A label longer than a player can type (and than an older writer let through) is cut on reading
+// to the longest kept, at the end of a character, by both readers and the game's own load: three
+// names of a megabyte each no longer reach the save card whole.
+TEST(HostileSaveFiles, LongLabelsAreCutAtACharactersEnd) {
+    struct Case {
+        const char* name;
+        std::string label;
+        std::string kept;
+    };
+    const std::string megabyte((1u << 20) - 64, 'x');
+    const Case cases[] = {
+        {"a name as typed", "Ünïcödé ñame 20 long", "Ünïcödé ñame 20 long"},
+        {"the longest kept", std::string(kLongestLabel, 'a'), std::string(kLongestLabel, 'a')},
+        {"one byte more", std::string(kLongestLabel + 1, 'a'), std::string(kLongestLabel, 'a')},
+        {"a two-byte letter across the end", std::string(kLongestLabel - 1, 'a') + "é",
+         std::string(kLongestLabel - 1, 'a')},
+        {"a four-byte emoji across the end", std::string(kLongestLabel - 2, 'a') + "\U0001F457",
+         std::string(kLongestLabel - 2, 'a')},
+        {"two-byte letters only",
+         [] {
+             std::string s;
+             for (int k = 0; k < 700; ++k) s += "Ä";
+             return s;
+         }(),
+         [] {
+             std::string s;
+             for (std::size_t k = 0; k < kLongestLabel / 2; ++k) s += "Ä";
+             return s;
+         }()},
+        {"a megabyte", megabyte, std::string(kLongestLabel, 'x')},
+        {"another megabyte", megabyte + "y", std::string(kLongestLabel, 'x')},
+        {"and a third", "z" + megabyte, "z" + std::string(kLongestLabel - 1, 'x')},
+        {"no name", "", ""},
+    };
+    PersistentData file;
+    for (const Case& c : cases) file.SavedFileText.push_back(c.label);
+    const std::vector<std::uint8_t> bytes = recordBytes(file, kSaveLibrary);
+    ASSERT_FALSE(bytes.empty());
+
+    std::optional<PlayerData> noLook;
+    std::optional<PersistentData> general;
+    ASSERT_EQ(readAsTheGameDoes(bytes, {}, &noLook, &general), "");
+    const std::optional<PersistentData> direct = persistentDataFromBytes(bytes);
+    for (const auto& read : {direct, general}) {
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->SavedFileText.size(), std::size(cases));
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            SCOPED_TRACE(cases[k].name);
+            EXPECT_EQ(read->SavedFileText[k], cases[k].kept);
+        }
+    }
+
+    // The crafted file in the repository, as the game loads it at start.
+    testsupport::TempDir dir;
+    platform::Storage storage{dir.path()};
+    storage.ensureFolders();
+    const SaveFolder saves{storage};
+    std::filesystem::copy_file(std::string(DRESSUP_TEST_DATA) + "/hostile/labels-long-names.bin",
+                               PersistentSaveSystem::labelsPath(saves));
+    const auto loaded = PersistentSaveSystem::LoadPersistantSave(saves);
+    ASSERT_TRUE(loaded);
+    const std::vector<std::string> want = {
+        "Beach day",   "Ünïcödé ñame 20 long",          std::string(1023, 'a'),
+        cases[5].kept, std::string(kLongestLabel, 'x'), ""};
+    EXPECT_EQ(loaded->SavedFileText, want);
 }

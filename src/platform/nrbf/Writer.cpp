@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/SeededHash.hpp"
 #include "platform/nrbf/Budget.hpp"
 #include "platform/nrbf/Records.hpp"
 #include "platform/nrbf/Utf8.hpp"
@@ -432,11 +433,12 @@ class Emitter {
     bool misfit_ = false;  // a value that does not fit its declared type
     std::int32_t nextId_ = kRootId;
     const void* previous_ = nullptr;
-    std::unordered_map<std::string, std::int32_t> shapes_;
+    std::unordered_map<std::string, std::int32_t, SeededHash> shapes_;
     std::unordered_map<const Layout*, std::int32_t*> layoutIds_;
     const Layout* lastLayout_ = nullptr;
     std::int32_t* lastShape_ = nullptr;
-    std::unordered_map<std::string_view, std::int32_t> strings_;  // views of the written value's strings
+    // Views of the written value's strings, hashed so that strings chosen to collide cannot share a bucket.
+    std::unordered_map<std::string_view, std::int32_t, SeededHash> strings_;
     const std::string* lastText_ = nullptr;
     std::pair<const std::string_view, std::int32_t>* lastString_ = nullptr;  // stays put as the map grows
     std::unordered_map<const void*, std::int32_t> ids_;
