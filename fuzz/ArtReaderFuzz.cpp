@@ -14,15 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "FuzzAssert.hpp"
 #include "platform/render/ArtEntry.hpp"
-
-#define FUZZ_ASSERT(ok)                                                           \
-    do {                                                                          \
-        if (!(ok)) {                                                              \
-            std::fprintf(stderr, "fuzz: broken at line %d: %s\n", __LINE__, #ok); \
-            __builtin_trap();                                                     \
-        }                                                                         \
-    } while (0)
 
 namespace {
 

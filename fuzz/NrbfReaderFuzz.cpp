@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "FuzzAssert.hpp"
 #include "platform/nrbf/Collections.hpp"
 #include "platform/nrbf/Reader.hpp"
 #include "platform/nrbf/Writer.hpp"
@@ -20,15 +21,6 @@
 #include "saving/SaveRecordsMembers.hpp"
 
 using namespace platform::nrbf;
-
-// A broken promise: which one, then the crash libFuzzer keeps the input for.
-#define FUZZ_ASSERT(ok)                                                           \
-    do {                                                                          \
-        if (!(ok)) {                                                              \
-            std::fprintf(stderr, "fuzz: broken at line %d: %s\n", __LINE__, #ok); \
-            __builtin_trap();                                                     \
-        }                                                                         \
-    } while (0)
 
 namespace {
 

@@ -8,15 +8,8 @@
 #include <span>
 #include <string>
 
+#include "FuzzAssert.hpp"
 #include "platform/render/Png.hpp"
-
-#define FUZZ_ASSERT(ok)                                                           \
-    do {                                                                          \
-        if (!(ok)) {                                                              \
-            std::fprintf(stderr, "fuzz: broken at line %d: %s\n", __LINE__, #ok); \
-            __builtin_trap();                                                     \
-        }                                                                         \
-    } while (0)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string why;

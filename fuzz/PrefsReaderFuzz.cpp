@@ -12,17 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "FuzzAssert.hpp"
 #include "platform/system/Prefs.hpp"
 
 namespace fs = std::filesystem;
-
-#define FUZZ_ASSERT(ok)                                                           \
-    do {                                                                          \
-        if (!(ok)) {                                                              \
-            std::fprintf(stderr, "fuzz: broken at line %d: %s\n", __LINE__, #ok); \
-            __builtin_trap();                                                     \
-        }                                                                         \
-    } while (0)
 
 namespace {
 

@@ -17,17 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzAssert.hpp"
 #include "app/Numbers.hpp"
 #include "app/Options.hpp"
 #include "app/ScriptLines.hpp"
-
-#define FUZZ_ASSERT(ok)                                                           \
-    do {                                                                          \
-        if (!(ok)) {                                                              \
-            std::fprintf(stderr, "fuzz: broken at line %d: %s\n", __LINE__, #ok); \
-            __builtin_trap();                                                     \
-        }                                                                         \
-    } while (0)
 
 namespace {
 

@@ -36,19 +36,6 @@ void fail(const std::filesystem::path& path, const std::string& why) {
 
 constexpr std::size_t kMaxSvgBytes = 64u << 20;
 
-std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t n) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 0x100000001b3ull;
-        h ^= h >> 29;
-    }
-    for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
-    return h;
-}
-
 std::uint64_t entryKey(const std::vector<std::uint8_t>& svg, const std::string& size) {
     const std::string tag = rasteriserVersion() + " " + size;
     std::uint64_t h = hashBytes(0xcbf29ce484222325ull, tag.data(), tag.size());

@@ -26,19 +26,6 @@ constexpr double kSvgUnitsPerWorldUnit = 100;
 // The rasteriser rounds the canvas out to whole pixels and crops inside it; a pixel either way.
 constexpr double kEdgeSlack = 2;
 
-std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t n) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 0x100000001b3ull;
-        h ^= h >> 29;
-    }
-    for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
-    return h;
-}
-
 // The pixels' checksum in four independent lanes, since entries run to megabytes and one chain of
 // multiplies would be slower than the read; on the way it notes whether every pixel is opaque.
 class PixelHash {
@@ -227,6 +214,19 @@ struct FileCloser {
 };
 
 }  // namespace
+
+std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
 
 std::optional<ArtShape> ArtShape::bodyGrid(std::span<const std::uint8_t> svg, float pixelsPerUnit) {
     const auto box = viewBoxOf(std::string_view(reinterpret_cast<const char*>(svg.data()), svg.size()));

@@ -51,6 +51,8 @@ struct ArtEntryHeader {
 inline constexpr char kArtEntryMagic[8] = {'d', 'u', 'a', 'r', 't', 0, 0, 2};
 
 std::vector<std::uint8_t> encodeArtEntry(std::uint64_t key, const PlacedSprite& piece);
+// The 64-bit hash of entry keys and checksums, going on from `h` over `n` bytes.
+std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t n);
 // The checksum a header (its own checksum field ignored) and its pixels should carry.
 std::uint64_t artEntryChecksum(const ArtEntryHeader& header, std::span<const std::uint8_t> pixels);
 
