@@ -53,6 +53,7 @@ void HistoryStates::fillFromStage(ActiveItems& r) {
     HistoryCustomPoseAndHandsRight = r.CustomPoseAndHandsRight;
     ThereHasBeenMovement = r.ThereHasBeenMovement;
     recordWornLook(r, savedints, itemVector, savedflip);
+    underPoseOfState_[HistoryStateVersion] = keysUnderPose(r);
 }
 
 // A state that could not be written must not be restored later with an older look in its file.
@@ -373,6 +374,8 @@ void HistoryStates::restore(const HistoryData& data, ActiveItems& r) {
     FlippedNames = data.FlippedNames;
     auto* player = Player ? Player->get<game::Player>() : nullptr;
     if (player) player->RebuildItems(data.itemPos, data.storedValues, data.savedflip, tempObj);
+    if (const auto under = underPoseOfState_.find(HistoryStateVersion); under != underPoseOfState_.end())
+        putUnderPoseAgain(r, under->second);
     r.ArmsAsRecorded(data.CustomPoseButNoHandsLeft, data.CustomPoseButNoHandsRight,
                      data.CustomPoseAndHandsLeft, data.CustomPoseAndHandsRight);
     // A state beside a reset or a slot load brings back the colours she had at it.

@@ -12,6 +12,7 @@
 // button lights only when a state waits on its side, so after a reset, a slot load or a new change
 // there is nothing stale to step into. A restore reads its file before it clears the stage: a
 // missing or damaged file changes nothing, puts the state number back and unlights that button.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ class HistoryStates : public platform::BehaviourOf<HistoryStates>, public LookHi
     bool runBegun_ = false;
     bool shownStateKept_ = false;   // the state shown has its file
     bool leftColoursKept_ = false;  // kept for the change the next record holds
+    // By state number, the keys of the items under the pose at that state, which its record cannot
+    // hold; a state lives only as long as the run.
+    std::map<int, std::vector<std::string>> underPoseOfState_;
 };
 
 }  // namespace game

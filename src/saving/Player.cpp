@@ -101,8 +101,10 @@ bool Player::SavePlayer(int fileNumber) {
     recordWornLook(*r, savedints, itemVector, savedflip);
     const SaveFolder folder = SaveFolder::of(engine());
     const bool written = SaveSystem::SavePlayer(folder, *this, fileNumber);
-    // Beside the record, which has no place for it: the face and hair kinds she wears nothing of.
-    if (written) SaveSystem::SaveBareKinds(folder, fileNumber, itemVector, r->BareFaceKinds());
+    // Beside the record, which has no place for them: the face and hair kinds she wears nothing
+    // of, and the items whose arm the pose pressed after them hides.
+    if (written)
+        SaveSystem::SaveBareKinds(folder, fileNumber, itemVector, r->BareFaceKinds(), keysUnderPose(*r));
     platform::Log::info("=================END SAVING====================");
     return written;
 }
@@ -161,6 +163,7 @@ bool Player::LoadPlayer(int fileNumber) {
     r->CheckCoverEyes();
     RefreshNameFields();
     RebuildItems(data->itemPos, data->storedValues, data->savedflip, tempObj);
+    putUnderPoseAgain(*r, SaveSystem::LoadUnderPose(SaveFolder::of(engine()), fileNumber, data->itemPos));
     r->ArmsAsRecorded(data->CustomPoseButNoHandsLeft, data->CustomPoseButNoHandsRight,
                       data->CustomPoseAndHandsLeft, data->CustomPoseAndHandsRight);
     // A face or hair kind the record has nothing of gets its default piece, as after a reset: a

@@ -25,11 +25,16 @@ class SaveSystem {
     // The outfit file, then the picture; the first failure is logged and ends it.
     static void DeleteFile(const SaveFolder& folder, int n);
 
-    // The kinds (by their holders' names) the look in slot n left bare, read from beside it: none
-    // when that file is missing, unreadable, or was written with another look (other keys).
+    // What the record of slot n has no place for, in a file beside it: the kinds (by their
+    // holders' names) the look left bare, and the keys of the items whose arm lies under the pose.
+    // Each reads as none when that file is missing, unreadable, or was written with another look
+    // (other keys).
     static bool SaveBareKinds(const SaveFolder& folder, int n, const PositionTable& itemPos,
-                              const std::vector<std::string>& bare);
+                              const std::vector<std::string>& bare,
+                              const std::vector<std::string>& underPose);
     static std::vector<std::string> LoadBareKinds(const SaveFolder& folder, int n,
+                                                  const PositionTable& itemPos);
+    static std::vector<std::string> LoadUnderPose(const SaveFolder& folder, int n,
                                                   const PositionTable& itemPos);
 
     static std::string outfitPath(const SaveFolder& folder, int n);

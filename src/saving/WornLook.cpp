@@ -30,4 +30,21 @@ void recordWornLook(ActiveItems& r, IntTable& orders, PositionTable& places, Boo
     }
 }
 
+std::vector<std::string> keysUnderPose(const ActiveItems& r) {
+    std::vector<std::string> keys;
+    for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
+        if (e && e->activeSelf() &&
+            std::find(r.itemsUnderPose().begin(), r.itemsUnderPose().end(), e) != r.itemsUnderPose().end())
+            keys.push_back(recordingKey(*e));
+    return keys;
+}
+
+void putUnderPoseAgain(ActiveItems& r, const std::vector<std::string>& keys) {
+    // Keying an item names it as recorded: leave a look with nothing under the pose untouched.
+    if (keys.empty()) return;
+    for (platform::SceneObject* e : r.PlayerSelectedActiveItem)
+        if (e && e->activeSelf() && std::find(keys.begin(), keys.end(), recordingKey(*e)) != keys.end())
+            r.putUnderPose(e);
+}
+
 }  // namespace game

@@ -166,6 +166,8 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     // The item's next tap puts it over the pose again.
     void putUnderPose(platform::SceneObject* item);
     void takeFromUnderPose(platform::SceneObject* item) { std::erase(underPose_, item); }
+    // What a record keeps beside the look, as it says nothing of which arm was pressed last.
+    const ObjectList& itemsUnderPose() const { return underPose_; }
     // After a look is rebuilt from its record (the pose pressed first, then the items): a pose item
     // whose side the record's pose flags did not give it lies under the pose again, as it did when
     // recorded. Then the arms are fitted to the rebuilt stage list.

@@ -86,6 +86,10 @@ const Look kLooks[] = {
      "ActiveItems.TurnSecondColourOn\n"
      "call BraidsBTN BTNHair.ClickedOnItem\n"
      "call LongWavesBTN BTNHair.ClickedOnItem\ncall SideBraidBTN BTNHair.ClickedOnItem\n"},
+    {"the peace pose pressed over the shopping jacket's bag arm",
+     "call ShoppingJacketBTN BTN_Instantiate.TurnItemOn\ncall PosePeaceBTN BTNItemWHands.ClickedOnItem\n"},
+    {"the shopping jacket put on over the peace pose",
+     "call PosePeaceBTN BTNItemWHands.ClickedOnItem\ncall ShoppingJacketBTN BTN_Instantiate.TurnItemOn\n"},
 };
 
 }  // namespace
