@@ -3,7 +3,6 @@
 // And the picture rule the monkey keeps around those steps names a change that only shows.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -13,7 +12,6 @@
 #include "app/ScriptTargets.hpp"
 #include "app/StageChecks.hpp"
 #include "platform/core/SceneObject.hpp"
-#include "platform/render/Png.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "saving/Player.hpp"
 #include "stage/ActiveItems.hpp"
@@ -110,12 +108,6 @@ TEST(Restore, UndoThenRedoAndASlotSavedThenLoadedDrawHerAsSheWas) {
             ASSERT_EQ(stage.run(trip), "");
             const platform::Image after = app::stagePicture(stage.registry());
             EXPECT_EQ(app::comparePictures(before, after), "");
-            if (getenv("DUMP")) {
-                auto a = platform::encodeQuickPng(before);
-                auto b = platform::encodeQuickPng(after);
-                std::ofstream("/tmp/rs/t1.png", std::ios::binary).write((const char*)a.data(), a.size());
-                std::ofstream("/tmp/rs/t2.png", std::ios::binary).write((const char*)b.data(), b.size());
-            }
         }
 }
 
