@@ -6,6 +6,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/GameHost.hpp"
 #include "app/ScriptTargets.hpp"
@@ -128,10 +129,7 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
                 break;
             }
         note("# " + std::to_string(n) + ": " + chosen->name);
-        lastTap_.button = nullptr;
-        (this->*chosen->act)();
-        std::string wrong = problem_.empty() ? checkAll() : problem_;
-        if (host_.engine().quitRequested()) wrong = "the game quit";
+        const std::string wrong = perform(*chosen);
         if (!wrong.empty()) {
             writeTrace();
             if (!tracePath.empty())
@@ -146,6 +144,23 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
     if (!writeTrace()) return 1;
     out_ << "monkey: seed " << seed_ << ", " << actions << " actions, every check held\n";
     return 0;
+}
+
+std::string Monkey::perform(const Action& action) {
+    lastTap_.button = nullptr;
+    (this->*action.act)();
+    std::string wrong = problem_.empty() ? checkAll() : problem_;
+    if (host_.engine().quitRequested()) wrong = "the game quit";
+    return wrong;
+}
+
+std::string Monkey::act(std::string_view name) {
+    for (const Action& a : actionTable())
+        if (name == a.name) {
+            note(std::string("# ") + a.name);
+            return perform(a);
+        }
+    throw std::invalid_argument("the monkey has no action '" + std::string(name) + "'");
 }
 
 std::string Monkey::checkAll() {
