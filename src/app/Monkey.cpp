@@ -571,7 +571,10 @@ void Monkey::reset() {
     if (askToReset()) answerYes();
 }
 
+// A slot load tapped earlier lands when its timer says: within the check it would be one more
+// change after the reset, and one undo would stop at the reset's look.
 void Monkey::resetThenUndo() {
+    letTimedSlotsFinish();
     game::ActiveItems* r = registry();
     if (!r) return wait();
     const Look before = lookOnStage(*r);
@@ -583,6 +586,8 @@ void Monkey::resetThenUndo() {
 
 // Every way to say no to the reset's card: its button, the back key, a touch beside the card.
 void Monkey::keepLookAtReset() {
+    // A slot load landing while the card asks would dress her without any yes.
+    letTimedSlotsFinish();
     game::ActiveItems* r = registry();
     if (!r) return wait();
     const Look before = lookOnStage(*r);
