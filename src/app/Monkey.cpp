@@ -6,6 +6,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/GameHost.hpp"
 #include "app/ScriptTargets.hpp"
@@ -128,10 +129,7 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
                 break;
             }
         note("# " + std::to_string(n) + ": " + chosen->name);
-        lastTap_.button = nullptr;
-        (this->*chosen->act)();
-        std::string wrong = problem_.empty() ? checkAll() : problem_;
-        if (host_.engine().quitRequested()) wrong = "the game quit";
+        const std::string wrong = perform(*chosen);
         if (!wrong.empty()) {
             writeTrace();
             if (!tracePath.empty())
@@ -146,6 +144,23 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
     if (!writeTrace()) return 1;
     out_ << "monkey: seed " << seed_ << ", " << actions << " actions, every check held\n";
     return 0;
+}
+
+std::string Monkey::perform(const Action& action) {
+    lastTap_.button = nullptr;
+    (this->*action.act)();
+    std::string wrong = problem_.empty() ? checkAll() : problem_;
+    if (host_.engine().quitRequested()) wrong = "the game quit";
+    return wrong;
+}
+
+std::string Monkey::act(std::string_view name) {
+    for (const Action& a : actionTable())
+        if (name == a.name) {
+            note(std::string("# ") + a.name);
+            return perform(a);
+        }
+    throw std::invalid_argument("the monkey has no action '" + std::string(name) + "'");
 }
 
 std::string Monkey::checkAll() {
@@ -556,7 +571,10 @@ void Monkey::reset() {
     if (askToReset()) answerYes();
 }
 
+// A slot load tapped earlier lands when its timer says: within the check it would be one more
+// change after the reset, and one undo would stop at the reset's look.
 void Monkey::resetThenUndo() {
+    letTimedSlotsFinish();
     game::ActiveItems* r = registry();
     if (!r) return wait();
     const Look before = lookOnStage(*r);
@@ -568,6 +586,8 @@ void Monkey::resetThenUndo() {
 
 // Every way to say no to the reset's card: its button, the back key, a touch beside the card.
 void Monkey::keepLookAtReset() {
+    // A slot load landing while the card asks would dress her without any yes.
+    letTimedSlotsFinish();
     game::ActiveItems* r = registry();
     if (!r) return wait();
     const Look before = lookOnStage(*r);
