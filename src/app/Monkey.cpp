@@ -6,6 +6,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/GameHost.hpp"
 #include "app/ScriptTargets.hpp"
@@ -128,11 +129,7 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
                 break;
             }
         note("# " + std::to_string(n) + ": " + chosen->name);
-        lastTap_.button = nullptr;
-        (this->*chosen->act)();
-        std::string wrong = problem_.empty() ? checkAll() : problem_;
-        if (host_.engine().quitRequested()) wrong = "the game quit";
-        if (!wrong.empty()) {
+        if (const std::string wrong = playAndCheck(*chosen); !wrong.empty()) {
             writeTrace();
             if (!tracePath.empty())
                 std::ofstream(tracePath.string() + ".state.json") << gameState(host_).dump(2);
@@ -146,6 +143,22 @@ int Monkey::run(int actions, const std::filesystem::path& tracePath) {
     if (!writeTrace()) return 1;
     out_ << "monkey: seed " << seed_ << ", " << actions << " actions, every check held\n";
     return 0;
+}
+
+std::string Monkey::playAndCheck(const Action& action) {
+    lastTap_.button = nullptr;
+    (this->*action.act)();
+    if (host_.engine().quitRequested()) return "the game quit";
+    return problem_.empty() ? checkAll() : problem_;
+}
+
+std::string Monkey::act(std::string_view name) {
+    for (const Action& a : actionTable())
+        if (a.name == name) {
+            note("# " + std::string(name));
+            return playAndCheck(a);
+        }
+    throw std::invalid_argument("the monkey has no action \"" + std::string(name) + "\"");
 }
 
 std::string Monkey::checkAll() {

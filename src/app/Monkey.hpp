@@ -16,6 +16,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ScriptRunner.hpp"
@@ -40,6 +41,9 @@ class Monkey {
     ~Monkey();
     // Runs `actions` actions; the trace of the run goes to `tracePath` when it is not empty.
     int run(int actions, const std::filesystem::path& tracePath = {});
+    // Plays the action of the table named `name` once, then checks the rules: what broke, or ""
+    // (a first broken rule stays the answer). Throws std::invalid_argument for a name not there.
+    std::string act(std::string_view name);
 
     // One entry of the action table: its name, how often it is drawn, and what it does.
     struct Action {
@@ -50,6 +54,8 @@ class Monkey {
 
    private:
     static std::span<const Action> actionTable();
+    // Plays one action and checks the rules after it: what broke, or "".
+    std::string playAndCheck(const Action& action);
     game::ActiveItems* registry();
     std::string checkAll();
     int pick(int n);
