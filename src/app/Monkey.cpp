@@ -570,6 +570,7 @@ void Monkey::reset() {
 }
 
 void Monkey::resetThenUndo() {
+    letTimedSlotsFinish();
     game::ActiveItems* r = registry();
     if (!r) return wait();
     const Look before = lookOnStage(*r);
@@ -581,6 +582,7 @@ void Monkey::resetThenUndo() {
 
 // Every way to say no to the reset's card: its button, the back key, a touch beside the card.
 void Monkey::keepLookAtReset() {
+    letTimedSlotsFinish();
     game::ActiveItems* r = registry();
     if (!r) return wait();
     const Look before = lookOnStage(*r);
