@@ -111,6 +111,39 @@ TEST(Restore, UndoThenRedoAndASlotSavedThenLoadedDrawHerAsSheWas) {
         }
 }
 
+// Her picture just after an edit that mirrors an item is the picture of the look, as a picture
+// taken a moment later or after undo then redo is: not one drawn as if the item were still moving.
+TEST(Restore, HerPictureRightAfterAFlipIsThePictureOfTheLook) {
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    ASSERT_EQ(stage.run("frames 2\n"), "");
+    struct Case {
+        const char* name;
+        const char* dress;  // script lines that dress her; her picture is taken before the edit
+        const char* edit;
+    };
+    const Case cases[] = {
+        {"a heart sticker flipped", "call HeartStickerBTN BTN_Instantiate.TurnItemOn\n", "tap ButtonFlip\n"},
+        {"a star clip flipped", "call StarClipBTN BTN_Instantiate.TurnItemOn\n", "tap ButtonFlip\n"},
+        {"a sticker flipped back", "call HeartStickerBTN BTN_Instantiate.TurnItemOn\ntap ButtonFlip\n",
+         "tap ButtonFlip\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(stage.run("tap ClearBTN\ntap ResetYesBTN\nframes 1\n"), "");
+        ASSERT_EQ(stage.run(std::string(c.dress) + "frames 1\n"), "");
+        ASSERT_FALSE(app::stagePicture(stage.registry()).empty());
+        ASSERT_EQ(stage.run(c.edit), "");
+        const platform::Image justAfter = app::stagePicture(stage.registry());
+        ASSERT_EQ(stage.run("frames 1\n"), "");
+        EXPECT_EQ(app::comparePictures(justAfter, app::stagePicture(stage.registry())), "")
+            << "a moment later";
+        ASSERT_EQ(stage.run(kUndoRedo), "");
+        EXPECT_EQ(app::comparePictures(justAfter, app::stagePicture(stage.registry())), "")
+            << "after undo then redo";
+    }
+}
+
 // The monkey's picture rule around undo and redo: an honest round trip passes, and a fault planted
 // after it that only shows (no name, place, order or flip of the look changes) is named.
 TEST(Restore, ThePictureRuleNamesAFaultThatOnlyShows) {

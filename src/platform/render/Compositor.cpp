@@ -42,7 +42,11 @@ Compositor::~Compositor() {
 
 void Compositor::compose(cairo_surface_t* target, int width, int height, const Affine& worldToPixel,
                          const DrawList& list, Color background) {
+    // A picture drawn whole on its own (a portrait, a photo) is a still: what the last one showed
+    // is no animation, and the same scene must give the same pixels whatever was drawn before it.
+    still_ = true;
     prepare(width, height, worldToPixel, list);
+    still_ = false;
     draw(target, background, nullptr);
 }
 
@@ -211,6 +215,7 @@ bool Compositor::coversFrame(const DrawItem& item) const {
 bool Compositor::wantsResample(const Image& image, int width, int height, bool mirrorX, bool mirrorY) {
     // Far larger than the target (a close zoom) is cheaper drawn directly than copied whole.
     if (double(width) * height > 4.0 * width_ * height_ + 65536.0) return false;
+    if (still_) return true;
     const std::uint64_t size = std::uint64_t(std::uint32_t(width)) << 32 |
                                std::uint64_t(std::uint32_t(height)) << 2 | std::uint64_t(mirrorX) << 1 |
                                std::uint64_t(mirrorY);

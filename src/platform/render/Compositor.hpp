@@ -14,11 +14,11 @@
 // in the engine's DerivedImages (a compositor made without one keeps its own), so a still scene
 // recomposes with plain pixel copies. A sprite whose on-screen size changed since the last composition (it is
 // being scaled) is drawn directly with a bilinear filter instead, so an animation does not fill the cache
-// with sizes seen once. Masks are drawn once per composition for each distinct set of masks that applies (an
-// A8 surface each, kept from one composition to the next while the target size stays) and applied with
-// cairo_mask. prepare() settles every one of those choices, so two preparations that record the same
-// image, place and choices for a sprite draw it the same; findDamage() compares them. The list given to
-// prepare() must outlive the draw() that follows it.
+// with sizes seen once; compose() draws a still, every sprite as at rest. Masks are drawn once per
+// composition for each distinct set of masks that applies (an A8 surface each, kept from one composition to
+// the next while the target size stays) and applied with cairo_mask. prepare() settles every one of those
+// choices, so two preparations that record the same image, place and choices for a sprite draw it the same;
+// findDamage() compares them. The list given to prepare() must outlive the draw() that follows it.
 #include <cairo.h>
 
 #include <cstdint>
@@ -43,7 +43,8 @@ class Compositor {
     Compositor& operator=(const Compositor&) = delete;
     ~Compositor();
 
-    // Clears `target` (ARGB32, width x height) to `background`, then draws the items back to front.
+    // Clears `target` (ARGB32, width x height) to `background`, then draws the items back to front,
+    // each as at rest: a picture composed on its own does not depend on the one composed before it.
     void compose(cairo_surface_t* target, int width, int height, const Affine& worldToPixel,
                  const DrawList& list, Color background);
 
@@ -110,6 +111,7 @@ class Compositor {
     std::vector<std::uint32_t> scratch_;
     // Last on-screen size each image was asked for: a change means it is being animated.
     std::unordered_map<const Image*, std::uint64_t> lastSize_;
+    bool still_ = false;  // preparing for compose(): every sprite is drawn as at rest
     std::unique_ptr<DerivedImages> ownCache_;
     DerivedImages* cache_ = nullptr;
 };
