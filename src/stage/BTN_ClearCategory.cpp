@@ -65,10 +65,9 @@ void BTN_ClearCategory::ClearCategory() {
         clearLightly(r, Category3);
         showHidden(Category3);
     }
-    if (r.TopCategory && (Category == r.TopCategory || Category2 == r.TopCategory)) {
-        r.defaultShirtToggle = true;
-        r.getDefaultShirt();
-    }
+    // The plain shirt by what is left on her, as a restored look shows it: not over an
+    // under-garment the tops' clear leaves on.
+    r.FitDefaultShirt();
     // The default piece is part of the clear, which records one undo state for all of it.
     if (auto* hair = DefaultBTNToTurnOn ? DefaultBTNToTurnOn->get<BTNHair>() : nullptr) {
         hair->turneveryclickupdateoff = true;

@@ -88,6 +88,9 @@ const Look kLooks[] = {
      "call ShoppingJacketBTN BTN_Instantiate.TurnItemOn\ncall PosePeaceBTN BTNItemWHands.ClickedOnItem\n"},
     {"the shopping jacket put on over the peace pose",
      "call PosePeaceBTN BTNItemWHands.ClickedOnItem\ncall ShoppingJacketBTN BTN_Instantiate.TurnItemOn\n"},
+    {"the tops cleared over a worn under-garment",
+     "call SportsTopBTN BTN_Instantiate.TurnItemOn\ncall BlouseBTN BTN_Instantiate.TurnItemOn\n"
+     "call TopsClearBTN BTN_ClearCategory.ClearCategory\n"},
 };
 
 }  // namespace
