@@ -88,6 +88,12 @@ const Look kLooks[] = {
      "call ShoppingJacketBTN BTN_Instantiate.TurnItemOn\ncall PosePeaceBTN BTNItemWHands.ClickedOnItem\n"},
     {"the shopping jacket put on over the peace pose",
      "call PosePeaceBTN BTNItemWHands.ClickedOnItem\ncall ShoppingJacketBTN BTN_Instantiate.TurnItemOn\n"},
+    {"the ball gown taken off from the bubble over the mermaid tail",
+     "call MermaidTailBTN BTN_Instantiate.TurnItemOn\ncall BallGownBTN BTN_Instantiate.TurnItemOn\n"
+     "wait 0.5\ntap TakeOffBTN\nwait 0.5\n"},
+    {"the ball gown deleted over the mermaid tail",
+     "call MermaidTailBTN BTN_Instantiate.TurnItemOn\ncall BallGownBTN BTN_Instantiate.TurnItemOn\n"
+     "call ButtonDelete BTN_Delete.DeleteLatest\n"},
 };
 
 }  // namespace
