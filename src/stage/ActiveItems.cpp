@@ -172,11 +172,23 @@ void ActiveItems::ThingsThatUpdateEveryClick() {
     ActivateDeactivateBringToTopButton();
     ActivateDeactivateDelButton();
     CheckifSnapping();
-    if (!CustomLegs.empty() && CustomLegs.front() && !CustomLegs.front()->activeInHierarchy()) {
-        CustomLegs.clear();
-        if (auto* body = spriteOf(BaseBody)) body->setMaskInteraction(platform::MaskInteraction::None);
-        BaseLegsHidden = false;
-    }
+    if (!CustomLegs.empty() && CustomLegs.front() && !CustomLegs.front()->activeInHierarchy())
+        LegsOfWornBottom();
+}
+
+void ActiveItems::LegsOfWornBottom() {
+    CustomLegs.clear();
+    BaseLegsHidden = false;
+    if (PantsCategory)
+        for (platform::SceneObject* c : PantsCategory->children())
+            if (BTN_Instantiate* b = wardrobeButtonOf(c);
+                b && b->HideBaseLegs && c->activeSelf() &&
+                std::ranges::find(PlayerSelectedActiveItem, c) != PlayerSelectedActiveItem.end()) {
+                BaseLegsHidden = true;
+                CustomLegs.push_back(c);
+                break;
+            }
+    CheckBaseLegs();
 }
 
 void ActiveItems::setAccepts(platform::SceneObject* button, bool accepts) {

@@ -151,6 +151,9 @@ class ActiveItems : public platform::BehaviourOf<ActiveItems> {
     std::vector<std::string> BareFaceKinds() const;
     // Poses, arms, legs and eyes.
     void CheckBaseLegs();
+    // Her legs hidden by the bottom still worn that brings its own (a mermaid tail left on when the
+    // gown over it comes off), shown when there is none.
+    void LegsOfWornBottom();
     void CheckCoverEyes();
     void CheckPoses();
     void ResetAllArms();

@@ -61,7 +61,7 @@ void releasePoseAndLegs(ActiveItems& r, platform::SceneObject* item) {
         if (r.PantsCategory)
             for (platform::SceneObject* c : std::vector<platform::SceneObject*>(r.PantsCategory->children()))
                 if (c == item || !contains(r.PlayerSelectedActiveItem, c)) c->setActive(false);
-        r.CheckBaseLegs();
+        r.LegsOfWornBottom();
     }
 }
 

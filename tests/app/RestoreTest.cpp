@@ -91,6 +91,12 @@ const Look kLooks[] = {
     {"the tops cleared over a worn under-garment",
      "call SportsTopBTN BTN_Instantiate.TurnItemOn\ncall BlouseBTN BTN_Instantiate.TurnItemOn\n"
      "call TopsClearBTN BTN_ClearCategory.ClearCategory\n"},
+    {"the ball gown taken off from the bubble over the mermaid tail",
+     "call MermaidTailBTN BTN_Instantiate.TurnItemOn\ncall BallGownBTN BTN_Instantiate.TurnItemOn\n"
+     "wait 0.5\ntap TakeOffBTN\nwait 0.5\n"},
+    {"the ball gown deleted over the mermaid tail",
+     "call MermaidTailBTN BTN_Instantiate.TurnItemOn\ncall BallGownBTN BTN_Instantiate.TurnItemOn\n"
+     "call ButtonDelete BTN_Delete.DeleteLatest\n"},
 };
 
 }  // namespace
