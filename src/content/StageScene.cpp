@@ -137,6 +137,7 @@ void buildPressedFace(StageBuilder& b, SceneObject* girl) {
     face->EyesBackCategory = scene.findIncludingInactive("EyeBackCategory");
     face->MouthCategory = scene.findIncludingInactive("MouthCategory");
     face->EyebrowsCategory = scene.findIncludingInactive("EyeBrowCategory");
+    face->ScriptHolder = scene.findIncludingInactive("ScriptHolder");
     face->facetoshow->setActive(false);
     face->masktoshow->setActive(false);
 }

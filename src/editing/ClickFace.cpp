@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "stage/ActiveItems.hpp"
 
 namespace game {
 
@@ -29,6 +30,8 @@ void ClickFace::onPointerUp(const platform::PointerEvent&) {
     if (facetoshow) facetoshow->setActive(false);
     if (masktoshow) masktoshow->setActive(false);
     maskFeatures(false);
+    // Letting go must not bring the eyes out from under a fringe that covers them.
+    if (ActiveItems* registry = registryOf(ScriptHolder)) registry->CheckCoverEyes();
 }
 
 void ClickFace::references(platform::RefVisitor& v) {
@@ -38,6 +41,7 @@ void ClickFace::references(platform::RefVisitor& v) {
     v.ref("EyesBackCategory", EyesBackCategory);
     v.ref("MouthCategory", MouthCategory);
     v.ref("EyebrowsCategory", EyebrowsCategory);
+    v.ref("ScriptHolder", ScriptHolder);
 }
 
 }  // namespace game

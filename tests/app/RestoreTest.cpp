@@ -11,6 +11,7 @@
 #include "app/ScriptRunner.hpp"
 #include "app/ScriptTargets.hpp"
 #include "app/StageChecks.hpp"
+#include "editing/ClickFace.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "saving/Player.hpp"
@@ -118,6 +119,22 @@ TEST(Restore, UndoThenRedoAndASlotSavedThenLoadedDrawHerAsSheWas) {
             const platform::Image after = app::stagePicture(stage.registry());
             EXPECT_EQ(app::comparePictures(before, after), "");
         }
+}
+
+// Pressing her face and letting go leaves eyes a fringe covers under it, as a load draws them.
+TEST(Restore, AFaceLetGoUnderAFringeOverHerEyesIsDrawnAsASlotLoadDrawsIt) {
+    testsupport::TempDir dir;
+    Stage stage(dir / "data");
+    ASSERT_EQ(stage.run("frames 2\ncall ShaggyFringeBTN BTNHair.ClickedOnItem\nframes 1\n"), "");
+    auto* face = stage.find("Head")->get<game::ClickFace>();
+    ASSERT_NE(face, nullptr);
+    face->onPointerDown(platform::PointerEvent{});
+    face->onPointerUp(platform::PointerEvent{});
+    ASSERT_EQ(stage.run("frames 1\n"), "");
+    const platform::Image before = app::stagePicture(stage.registry());
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(stage.run(kSaveLoad), "");
+    EXPECT_EQ(app::comparePictures(before, app::stagePicture(stage.registry())), "");
 }
 
 // Her picture just after an edit that mirrors an item is the picture of the look, as a picture
