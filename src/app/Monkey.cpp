@@ -445,13 +445,20 @@ void Monkey::undoThenRedo() {
         problem_ = "undo then redo did not draw the look as it was:" + differ;
 }
 
+// The slot controller with one of the page's first three slots selected; null when there is none.
+game::Player* Monkey::selectSlot() {
+    game::ActiveItems* r = registry();
+    auto* player = r && r->PlayerwithScript ? r->PlayerwithScript->get<game::Player>() : nullptr;
+    if (player) play("call Player Player.Selectedslot" + std::to_string(pick(3) + 1));
+    return player;
+}
+
 // A look saved into a slot and loaded at once is the look that was saved.
 void Monkey::saveThenLoad() {
     letTimedSlotsFinish();
-    game::ActiveItems* r = registry();
-    auto* player = r && r->PlayerwithScript ? r->PlayerwithScript->get<game::Player>() : nullptr;
+    game::Player* player = selectSlot();
     if (!player) return wait();
-    play("call Player Player.Selectedslot" + std::to_string(pick(3) + 1));
+    game::ActiveItems* r = registry();
     const Look before = lookOnStage(*r);
     const platform::Image picture = stagePicture(*r);
     if (!callFor("call Player Player.SavePlayer", [&] { return player->SavePlayer(); })) {
@@ -472,9 +479,7 @@ void Monkey::saveThenLoad() {
 }
 
 void Monkey::loadSlot() {
-    game::ActiveItems* r = registry();
-    if (!r || !r->PlayerwithScript || !r->PlayerwithScript->get<game::Player>()) return wait();
-    play("call Player Player.Selectedslot" + std::to_string(pick(3) + 1));
+    if (!selectSlot()) return wait();
     play("call Player Player.LoadPlayer");
     play("frames 1");
 }
@@ -532,10 +537,9 @@ void Monkey::undoBringsBack(const Look& before, const std::vector<int>& coloursB
 
 void Monkey::loadThenUndo() {
     letTimedSlotsFinish();
-    game::ActiveItems* r = registry();
-    auto* player = r && r->PlayerwithScript ? r->PlayerwithScript->get<game::Player>() : nullptr;
+    game::Player* player = selectSlot();
     if (!player) return wait();
-    play("call Player Player.Selectedslot" + std::to_string(pick(3) + 1));
+    game::ActiveItems* r = registry();
     const Look before = lookOnStage(*r);
     const std::vector<int> colours = coloursOf(*r);
     callFor("call Player Player.LoadPlayer", [&] { return player->LoadPlayer(); });

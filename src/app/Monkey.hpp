@@ -28,7 +28,8 @@ class SceneObject;
 }
 namespace game {
 class ActiveItems;
-}
+class Player;
+}  // namespace game
 
 namespace app {
 
@@ -57,6 +58,7 @@ class Monkey {
     // Does one action and checks the rules after it: what broke, "" when all held.
     std::string perform(const Action& action);
     game::ActiveItems* registry();
+    game::Player* selectSlot();
     std::string checkAll();
     int pick(int n);
     float between(float lo, float hi);

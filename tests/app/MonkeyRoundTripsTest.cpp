@@ -24,27 +24,15 @@ const char* const kLoadUnderWay =
     "tap BootsBTN\nframes 1\n"
     "call ScriptHolder SaveLoadFlow.Load 1\n";
 
-class Game {
+class Game : public testsupport::LiveStage {
    public:
-    explicit Game(const std::filesystem::path& data) : host_(testsupport::stageConfig(data)) {
-        host_.start();
-    }
-    std::string run(const std::string& lines) {
-        std::ostringstream out, err;
-        std::istringstream in(lines);
-        return app::ScriptRunner(host_, out, err).run(in, "round-trips.script") == 0 ? "" : err.str();
-    }
-    game::ActiveItems& registry() { return *app::stageRegistry(host_); }
+    using LiveStage::LiveStage;
     bool loading() { return registry().object()->get<game::SaveLoadFlow>()->busy; }
     bool wears(const std::string& name) {
         for (platform::SceneObject* e : registry().PlayerSelectedActiveItem)
             if (e && e->activeInHierarchy() && e->name() == name) return true;
         return false;
     }
-    app::GameHost& host() { return host_; }
-
-   private:
-    app::GameHost host_;
 };
 
 }  // namespace

@@ -23,20 +23,9 @@ namespace {
 
 using platform::SceneObject;
 
-class Stage {
+class Stage : public testsupport::LiveStage {
    public:
-    explicit Stage(const std::filesystem::path& data) : host_(testsupport::stageConfig(data)) {
-        host_.start();
-    }
-
-    // Runs script lines on the stage; an error is the runner's message.
-    std::string run(const std::string& lines) {
-        std::ostringstream out, err;
-        std::istringstream in(lines);
-        return app::ScriptRunner(host_, out, err).run(in, "restore.script") == 0 ? "" : err.str();
-    }
-    SceneObject* find(const std::string& name) { return app::resolveTarget(host_, name, true); }
-    game::ActiveItems& registry() { return *find("ScriptHolder")->get<game::ActiveItems>(); }
+    using LiveStage::LiveStage;
     // The hand drawn over the worn balloon's arm (its template shares its path).
     platform::SpriteRenderer* balloonHand() {
         for (SceneObject* e : registry().PlayerSelectedActiveItem)
@@ -44,9 +33,6 @@ class Stage {
                 return e->child(0)->get<platform::SpriteRenderer>();
         return nullptr;
     }
-
-   private:
-    app::GameHost host_;
 };
 
 // The round trips: each leaves the look on the stage as it found it.

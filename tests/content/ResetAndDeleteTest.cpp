@@ -28,20 +28,9 @@ using platform::SceneObject;
 constexpr const char* kBeside = "450 250";
 constexpr const char* kBar = "270 589";
 
-class Stage {
+class Stage : public testsupport::LiveStage {
    public:
-    explicit Stage(const std::filesystem::path& data) : host_(testsupport::stageConfig(data)) {
-        host_.start();
-    }
-
-    // Runs script lines on the stage; an error is the runner's message.
-    std::string run(const std::string& lines) {
-        std::ostringstream out, err;
-        std::istringstream in(lines);
-        return app::ScriptRunner(host_, out, err).run(in, "reset.script") == 0 ? "" : err.str();
-    }
-    SceneObject* find(const std::string& name) { return app::resolveTarget(host_, name, true); }
-    game::ActiveItems& registry() { return *find("ScriptHolder")->get<game::ActiveItems>(); }
+    using LiveStage::LiveStage;
     // Taps a wardrobe button, turning to its tab and page first as a player does.
     std::string tapButton(const std::string& tab, const std::string& button) {
         std::string lines = "tap " + tab + "Tab\nwait 0.6\n";
@@ -70,9 +59,6 @@ class Stage {
             if (e && e->activeInHierarchy() && e->name().rfind(item, 0) == 0) out.push_back(e);
         return out;
     }
-
-   private:
-    app::GameHost host_;
 };
 
 struct Wardrobe {

@@ -9,6 +9,7 @@
 
 #include "app/GameHost.hpp"
 #include "app/ScriptRunner.hpp"
+#include "app/ScriptTargets.hpp"
 
 namespace testsupport {
 
@@ -39,6 +40,25 @@ inline ScriptResult runScript(const std::string& script, const std::filesystem::
     const int status = app::ScriptRunner(host, out, err).run(in, "test.script");
     return {status, out.str(), err.str()};
 }
+
+// The real stage, live, for a test that runs script lines on it and looks inside between them.
+class LiveStage {
+   public:
+    explicit LiveStage(const std::filesystem::path& data) : host_(stageConfig(data)) { host_.start(); }
+
+    // Runs script lines on the stage; an error is the runner's message.
+    std::string run(const std::string& lines) {
+        std::ostringstream out, err;
+        std::istringstream in(lines);
+        return app::ScriptRunner(host_, out, err).run(in, "test.script") == 0 ? "" : err.str();
+    }
+    platform::SceneObject* find(const std::string& name) { return app::resolveTarget(host_, name, true); }
+    game::ActiveItems& registry() { return *app::stageRegistry(host_); }
+    app::GameHost& host() { return host_; }
+
+   protected:
+    app::GameHost host_;
+};
 
 // What a script printed with `state -` and `query`, one JSON value each, in order.
 inline std::vector<nlohmann::json> printedValues(const std::string& out) {
