@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -410,6 +411,10 @@ TEST_F(ArtCacheTest, ACacheGoneWhileLoadingLeavesOnlyWholeEntries) {
         ArtCache art(pool, disk);
         art.startBodyGrid(paths, 100);
         ASSERT_TRUE(art.bodyGrid(paths[0], 100).has_value());
+        // The piece asked for is written on the pool; let it land so the cache goes with entries
+        // both written and not (a busy machine can otherwise end it before any write ran).
+        for (int i = 0; i < 5000 && entries().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }  // most pieces are still queued here, and nobody asked for them
     const std::size_t written = entries().size();
     EXPECT_GE(written, 1u);
